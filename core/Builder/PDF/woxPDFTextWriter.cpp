@@ -374,7 +374,7 @@ const std::string& woxPDFTextWriter::writeInvisible(woxTextObject& text, woxCoor
 
 double woxPDFTextWriter::stretchOf(const woxTextObject& text) {
     const double stretch = text.getHScaleFactor();
-    return stretch > 0 ? stretch : 1;
+    return stretch != 0 ? stretch : 1;
 }
 
 void woxPDFTextWriter::advance(woxCoordinateSystem& position, const std::vector<Glyph>& glyphs, double stretch) const {

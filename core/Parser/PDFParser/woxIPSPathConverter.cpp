@@ -482,7 +482,10 @@ bool woxIPSPathConverter::isRectangle(const GfxSubpath* subpath) {
             last = step;
         }
     }
-    const bool rectangle = horizontal == 2 && vertical == 2;
+    // The points of a curve are its ends and control points, not corners: an arch can have those of a square.
+    bool curved = false;
+    for (int i = 1; i < points && !curved; ++i) curved = subpath->getCurve(i);
+    const bool rectangle = horizontal == 2 && vertical == 2 && !curved;
     if (logsDevTest()) {
         device_.getLogStreamReference()->log("Rect=%c Line Count: H=%d V=%d\r\n", rectangle ? 'Y' : 'N', horizontal,
                                              vertical);

@@ -276,8 +276,10 @@ float woxIPSTextRuns::getTextRotation(GfxState* state) {
     // The page rotation is already in the transformation.
     const double* ctm = state->getCTM();
     const double* tm = state->getTextMat();
-    const double a = tm[0] * ctm[0] + tm[1] * ctm[2];
-    const double b = tm[0] * ctm[1] + tm[1] * ctm[3];
+    // A negative font size turns the glyphs and their advance half a turn.
+    const double size = state->getFontSize() < 0 ? -1 : 1;
+    const double a = size * (tm[0] * ctm[0] + tm[1] * ctm[2]);
+    const double b = size * (tm[0] * ctm[1] + tm[1] * ctm[3]);
     double degrees = std::atan2(-b, a) * 180.0 / M_PI;
     if (degrees < 0) degrees += 360;
     const double nearest = std::round(degrees / 90.0) * 90.0;

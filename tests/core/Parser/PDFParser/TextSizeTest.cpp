@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,48 @@ TEST(TextSize, KeepsTheWidthOfStretchedAndNarrowedGlyphsInPdfOutput) {
         EXPECT_EQ(read[i].first, expected[i].first);
         EXPECT_NEAR(read[i].second[0], expected[i].second[0], 0.5) << read[i].first;
         EXPECT_NEAR(read[i].second[2], expected[i].second[2], 0.5) << read[i].first;
+    }
+}
+
+// A negative font size turns the glyphs half a turn, a negative horizontal scaling mirrors them along the baseline,
+// and both together with a text matrix that mirrors across it stand them upright again.
+TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
+    struct Case {
+        const char* name;
+        const char* state;
+        bool everyCodedRoad;
+    };
+    const Case cases[] = {
+        {"negative size", "/F1 -40 Tf 1 0 0 1 300 400 Tm", true},
+        {"negative scaling", "/F1 40 Tf -100 Tz 1 0 0 1 300 400 Tm", false},
+        {"both", "/F1 -40 Tf -100 Tz 1 0 0 1 300 400 Tm", false},
+        {"both, and a matrix that mirrors", "/F1 -40 Tf 0.5 0 0 -0.5 100 400 Tm -100 Tz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input =
+            test::PdfText::helveticaLetterPage("F1", std::string("BT 0 g ") + c.state + " (Turned) Tj ET").text();
+        const test::TempDir dir;
+        const test::GreyPage original = test::greyPdfPageOf(dir.write("input.pdf", input));
+        // AFP text has no mirrored glyphs; page images draw what the model holds as PDF output does.
+        std::vector<std::vector<std::string>> roads = {{"-PDF"}};
+        if (c.everyCodedRoad) roads.insert(roads.end(), {{"-AFP"}, {"-TIFF", "-G4", "-pr:72"}});
+        for (const std::vector<std::string>& road : roads) {
+            SCOPED_TRACE(road.front());
+            const test::Converter converter;
+            ASSERT_EQ(converter.convert(input, road, "turned.pdf").status, 0);
+            std::string output = converter.onlyOutput();
+            if (road.front() == "-AFP") {
+                std::filesystem::create_directories(converter.dir / "back");
+                ASSERT_EQ(converter.run({"-PDF", "-op:" + converter.dir / "back", output}).status, 0);
+                output = converter.dir / "back/turned.pdf";
+            }
+            const test::GreyPage page =
+                output.ends_with(".pdf") ? test::greyPdfPageOf(output) : test::greyPictureOf(output);
+            // Glyphs drawn the other way up share little ink with the original beyond their middle line.
+            EXPECT_LT(test::differingSquares(page, original, 4),
+                      static_cast<long>(test::inkedSquares(original, 4).size()) / 4);
+        }
     }
 }
 
