@@ -270,10 +270,8 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     _woxFloatPoint at = start;
     long outColour = -1;
-    // A negative size turns the glyphs and their advances half round, as the two mirrors together do.
-    const bool turned = text->getFontSize() < 0;
-    const bool mirrored = text->mirrorsGlyphs() != turned;
-    const bool backwards = (text->getHScaleFactor() < 0) != turned;
+    const bool mirrored = text->mirrorsGlyphs();
+    const bool backwards = text->getHScaleFactor() < 0;
     // The horizontal scaling of the text stretches its glyphs and their advances along the line, whichever way it runs.
     const float stretch = text->getHScaleFactor() != 0 ? std::abs(text->getHScaleFactor()) : 1.0F;
     for (const uint8_t c : text->getOrgBytes()) {
@@ -319,7 +317,9 @@ void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, bool backwa
         break;
     case 180:
         at.y = start.y - descender;
-        at.x -= (m.getASpace() + m.getBSpace()) * along;
+        // Backwards on a text turned half round, as a negative size and a negative horizontal scaling draw it, the
+        // pen runs to the right and the glyph lies to the right of it.
+        at.x += (backwards ? m.getASpace() : -(m.getASpace() + m.getBSpace())) * along;
         break;
     case 270:
         at.x = start.x - ascender;
@@ -339,7 +339,7 @@ void woxRasterVisitor::moveBeyondType3Glyph(int rotation, bool backwards, const 
     const float along = s * stretch;
     switch (rotation) {
     case 90: at.y += (m.getBSpace() + m.getCSpace()) * along; break;
-    case 180: at.x -= m.getCSpace() * along; break;
+    case 180: at.x += (backwards ? m.getBSpace() + m.getCSpace() : -m.getCSpace()) * along; break;
     case 270: at.y -= m.getCSpace() * along; break;
     default:
         // The baseline of upright text stays where it started.
