@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Base/woxColor.h"
+#include "core/Base/woxColorSpace.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -200,6 +201,11 @@ void stencilTable(_woxRGBQuad* palette, woxGraphicObject::woxColorSpace space, u
     palette[1].blue = static_cast<uint8_t>(rgb >> 16);
     palette[1].green = static_cast<uint8_t>(rgb >> 8);
     palette[1].red = static_cast<uint8_t>(rgb);
+}
+
+/// The colour of the set bits of a one-bit image, from its turned table.
+unsigned long inkOf(const _woxRGBQuad* palette) {
+    return woxRGB{palette[1].red, palette[1].green, palette[1].blue}.pack();
 }
 
 /// Turns a two-entry table that does not begin with white, unless the decode is inverted; whether it was turned.
@@ -487,6 +493,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     writeDebugDIB(formatText("_p%d_O%d_", static_cast<int>(page->getParseId()), objectId) + safeForFileName(name),
                   bitmap->dib);
 
+    // A stencil paints in the fill colour; an image of one bit inks in the colour of its own set bits.
+    const bool ownInk = colorMap && layout.kind == RowKind::Packed1;
     const ImageFields fields{name,
                              placed.orientation,
                              {0, 0},
@@ -495,8 +503,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
                              layout.paddedWidth,
                              height,
                              layout.bitsPerPixel,
-                             placed.space,
-                             placed.fill};
+                             ownInk ? woxColorSpace::RGB : placed.space,
+                             ownInk ? inkOf(bitmap->palette()) : placed.fill};
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode

@@ -21,8 +21,8 @@ class woxIPSOutputDev;
 
 /// The images of a page that `woxIPSOutputDev` draws. Each one becomes a bitmap held by an image object, placed on the
 /// page as it stands or, when the PDF shares it, registered once in the resource registry and placed by a reference
-/// for each use. A soft mask is composited at once over white paper; an explicit stencil mask is left out and the
-/// image drawn alone. Where an output can copy them, the still encoded bytes go with the bitmap.
+/// for each use. A soft mask, and an explicit stencil mask alike, is composited at once over white paper. Where an
+/// output can copy them, the still encoded bytes go with the bitmap.
 class woxIPSImageConverter {
 public:
     using woxColorSpace = woxGraphicObject::woxColorSpace;
@@ -34,11 +34,14 @@ public:
     /// An image or a stencil mask, inline in the content stream or an XObject.
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                    const int* maskColors, bool inlineImg, bool invert, bool isMask);
-    /// Counts the explicit mask of an image, which is not applied; false where the image is not drawn either.
-    bool leaveOutExplicitMask(Stream* str);
     void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                              GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                              int maskHeight, GfxImageColorMap* maskColorMap);
+    /// An image with an explicit stencil mask, composited as a soft mask of opacities 0 and 1 would be: where the
+    /// mask's samples (after `maskInvert`) are 1 the image shows, elsewhere the paper. The composite keeps the finer
+    /// of the two grids, so that a detailed mask over a coarse image keeps its shape.
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight, bool maskInvert);
 
     /// Where the unit square lands in device pels: the top left corner for the rotation and the size drawn.
     void getPosAndPresentationSize(const double* ctm, int rotation, double* x, double* y, float* width,
@@ -69,11 +72,18 @@ private:
                                                       bool isMask);
     /// The name that the image object takes: the dictionary's, else the resources', else a unique one.
     std::string imageNameOf(Dict* dict, Object* ref) const;
+    /// Where a composite is made: on the image's own grid, or on the finer of the image's and the mask's.
+    enum class CompositeGrid { Image, Finer };
+    /// Places an image composited with its mask: inline, or shared where images are forced to page segments.
+    void drawComposited(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
+                        bool interpolate, Stream* maskStr, int maskWidth, int maskHeight,
+                        GfxImageColorMap* maskColorMap, CompositeGrid grid, const char* failure);
     /// The image composited with its soft mask over white paper, as a bitmap image object; null without a dictionary.
     std::unique_ptr<woxImageObject> createImageHavingSM(GfxState* state, Object* ref, Stream* str, int width,
                                                         int height, GfxImageColorMap* colorMap, bool invert,
                                                         Stream* maskStr, int maskWidth, int maskHeight,
-                                                        GfxImageColorMap* maskColorMap, bool interpolate);
+                                                        GfxImageColorMap* maskColorMap, bool interpolate,
+                                                        CompositeGrid grid = CompositeGrid::Image);
     /// In developer test mode: the soft mask, a grey level for each pixel of the image, as a bitmap file.
     void writeMaskDump(const std::string& dumpName, int width, int height, const woxBytes& levels) const;
     /// Logs and notes a soft-masked image whose data, or whose mask's data, broke off.

@@ -1,9 +1,10 @@
-// Images that come with a second image masking them. The model has no transparency for PDF images: an explicit
-// stencil mask is left out and the image drawn alone, while a soft mask is composited at once over white paper, and
-// the opaque result becomes an ordinary bitmap image.
+// Images that come with a second image masking them. The model has no transparency for PDF images: a soft mask, or
+// an explicit stencil mask taken as a soft mask of opacities 0 and 1, is composited at once over white paper, and the
+// opaque result becomes an ordinary bitmap image.
 
 #include "core/Parser/PDFParser/woxIPSImageConverter.h"
 
+#include <Array.h>
 #include <Dict.h>
 #include <GfxState.h>
 #include <Object.h>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Base/woxColorSpace.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
@@ -35,7 +37,6 @@ using pdfimage::dictNameOf;
 using pdfimage::filterNameOf;
 using pdfimage::kHeaderBytes;
 
-constexpr uint32_t kInputWarnings = 0x8000000;
 constexpr int kWhite = 255;
 
 /// The raster a composite is made in, chosen by the image's samples.
@@ -319,18 +320,34 @@ public:
     size_t rowBytes() const { return compositeRowBytes(layout_, width_); }
     size_t paletteBytes() const { return static_cast<size_t>(layout_.paletteEntries) * 4; }
 
-    /// Fills `height` rows; `maskLevels`, where given, gets the mask's grey level of each pixel.
-    void fill(ImageStream& image, MaskRows& mask, int height, uint8_t* rows, uint8_t* maskLevels) const {
+    /// Fills `height` rows from an image of `imageWidth` by `imageHeight` samples, stretched over the composite by
+    /// the nearest sample; `maskLevels`, where given, gets the mask's grey level of each pixel.
+    void fill(ImageStream& image, int imageWidth, int imageHeight, MaskRows& mask, int height, uint8_t* rows,
+              uint8_t* maskLevels) const {
         const size_t pixelBytes = colours_.bytesPerPixel();
+        woxBytes source(static_cast<size_t>(imageWidth) * pixelBytes);
         woxBytes composite(static_cast<size_t>(width_) * pixelBytes);
+        int read = 0;
         for (int row = 0; row < height; ++row) {
-            const unsigned char* samples = image.getLine();
-            const uint8_t* alpha = mask.row(row);
-            if (samples) {
-                colours_.row(samples, width_, composite.data());
-            } else {
-                std::fill(composite.begin(), composite.end(), layout_.raster == Raster::CMYK8 ? 0 : kWhite);
+            const int wanted = static_cast<int>(static_cast<int64_t>(row) * imageHeight / height);
+            while (read <= wanted) {
+                const unsigned char* samples = image.getLine();
+                if (++read <= wanted) continue;
+                if (samples) {
+                    colours_.row(samples, imageWidth, source.data());
+                } else {
+                    std::fill(source.begin(), source.end(), layout_.raster == Raster::CMYK8 ? 0 : kWhite);
+                }
             }
+            if (imageWidth == width_) {
+                std::copy(source.begin(), source.end(), composite.begin());
+            } else {
+                for (int col = 0; col < width_; ++col) {
+                    const auto from = static_cast<size_t>(static_cast<int64_t>(col) * imageWidth / width_);
+                    std::memcpy(composite.data() + col * pixelBytes, source.data() + from * pixelBytes, pixelBytes);
+                }
+            }
+            const uint8_t* alpha = mask.row(row);
             for (int col = 0; col < width_; ++col) compositor_.apply(composite.data() + col * pixelBytes, alpha[col]);
             uint8_t* out = rows + rowBytes() * static_cast<size_t>(row);
             if (layout_.raster == Raster::Mono1)
@@ -368,28 +385,32 @@ std::optional<woxBytes> compositeBitmap(const Composite& composite, int height, 
 
 }  // namespace
 
-// ---- Explicit masks
-
-bool woxIPSImageConverter::leaveOutExplicitMask(Stream* str) {
-    device_.countLeftOut();
-    woxLogStream* log = device_.getLogStreamReference();
-    if (!log || (device_.logFlags_ & kInputWarnings) == 0) return true;
-    Dict* dict = str ? str->getDict() : nullptr;
-    if (!dict) {
-        log->log("    Warning! Image dictionary is null, unable to extract image details");
-        return false;
-    }
-    const std::string name = dictNameOf(dict);
-    log->log("Warning! Unsupported object. T=Image, Name=%s, Image has explicit mask.\n",
-             name.empty() ? "null" : name.c_str());
-    return true;
-}
-
-// ---- Soft masks
+// ---- Soft and explicit masks
 
 void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                                GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                                                int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap) {
+    drawComposited(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight, maskColorMap,
+                   CompositeGrid::Image, "Unable to allocate image in woxIPSOutputDev::drawSoftMaskedImage");
+}
+
+void woxIPSImageConverter::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                           int maskHeight, bool maskInvert) {
+    // A stencil sample of 0 marks where the image is painted, unless the mask's decode array turns it round.
+    Object decode(new Array(nullptr));
+    decode.arrayAdd(Object(maskInvert ? 0 : 1));
+    decode.arrayAdd(Object(maskInvert ? 1 : 0));
+    GfxImageColorMap opacity(1, &decode, new GfxDeviceGrayColorSpace());
+    if (!opacity.isOk()) return;
+    drawComposited(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight, &opacity,
+                   CompositeGrid::Finer, "Unable to allocate image in woxIPSOutputDev::drawMaskedImage");
+}
+
+void woxIPSImageConverter::drawComposited(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                          int maskHeight, GfxImageColorMap* maskColorMap, CompositeGrid grid,
+                                          const char* failure) {
     if (!device_.getPageReference() || !state || !str || width < 1 || height < 1) return;
     const bool invert = pdfimage::isInvertedDecode(colorMap);
     if (logsInfo()) {
@@ -399,8 +420,12 @@ void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Str
     // The composite is held whole; the mask is read row by row, but every one of its samples is decoded. An image
     // off the page is dropped below before anything is allocated.
     if (!isOffPage(state->getCTM())) {
+        const bool finer = grid == CompositeGrid::Finer && maskStr;
+        const int compositeWidth = finer ? std::max(width, maskWidth) : width;
+        const int compositeHeight = finer ? std::max(height, maskHeight) : height;
         if (colorMap && colorMap->getColorSpace() &&
-            !admitsImage(ref, width, height, compositeRowBytes(layoutFor(colorMap), width))) {
+            !admitsImage(ref, compositeWidth, compositeHeight,
+                         compositeRowBytes(layoutFor(colorMap), compositeWidth))) {
             return;
         }
         const int maskBits = maskColorMap ? maskColorMap->getBits() * maskColorMap->getNumPixelComps() : 0;
@@ -409,7 +434,7 @@ void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Str
     const auto make = [&] {
         std::unique_ptr<woxImageObject> image =
             createImageHavingSM(state, ref, str, width, height, colorMap, invert, maskStr, maskWidth, maskHeight,
-                                maskColorMap, interpolate);
+                                maskColorMap, interpolate, grid);
         if (image) image->setMaskType(woxImageObject::MaskType::Soft);
         return image;
     };
@@ -419,12 +444,13 @@ void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Str
         if (std::unique_ptr<woxImageObject> image = make()) addImageAsInlineToPage(std::move(image), state);
         return;
     }
-    placeSharedImage(state, ref, false, make, "Unable to allocate image in woxIPSOutputDev::drawSoftMaskedImage");
+    placeSharedImage(state, ref, false, make, failure);
 }
 
 std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap, bool invert,
-    Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool /*interpolate*/) {
+    Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool /*interpolate*/,
+    CompositeGrid grid) {
     woxPDFPage* page = device_.getPageReference();
     if (!state || !str || !colorMap || !colorMap->getColorSpace() || width < 1 || height < 1 || !page) return nullptr;
     Dict* dict = str->getDict();
@@ -435,42 +461,39 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     const std::string filter = filterNameOf(dict);
     const Placement placed = placementOf(state);
 
-    const Composite composite(state, colorMap, width);
-    std::optional<woxBytes> dib = compositeBitmap(composite, height, page->getResolution());
+    const bool finer = grid == CompositeGrid::Finer && maskStr && maskWidth > 0 && maskHeight > 0;
+    const int compositeWidth = finer ? std::max(width, maskWidth) : width;
+    const int compositeHeight = finer ? std::max(height, maskHeight) : height;
+    const Composite composite(state, colorMap, compositeWidth);
+    std::optional<woxBytes> dib = compositeBitmap(composite, compositeHeight, page->getResolution());
     if (!dib) return nullptr;
     // The mask's dump holds a byte for each pixel, which a one-bit composite may not afford.
-    const bool devTest = settings_.isDevTest() && boundedBitmapBytes(width, height);
-    woxBytes maskLevels(devTest ? static_cast<size_t>(width) * height : 0);
+    const bool devTest = settings_.isDevTest() && boundedBitmapBytes(compositeWidth, compositeHeight);
+    woxBytes maskLevels(devTest ? static_cast<size_t>(compositeWidth) * compositeHeight : 0);
     {
-        MaskRows mask(maskStr, maskWidth, maskHeight, maskColorMap, width, height);
+        MaskRows mask(maskStr, maskWidth, maskHeight, maskColorMap, compositeWidth, compositeHeight);
         std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
         CountedStream samples(routed ? routed.get() : str);
         ImageStream image(&samples, width, colorMap->getNumPixelComps(), colorMap->getBits());
         image.reset();
-        composite.fill(image, mask, height, dib->data() + kHeaderBytes + composite.paletteBytes(),
-                       devTest ? maskLevels.data() : nullptr);
+        composite.fill(image, width, height, mask, compositeHeight,
+                       dib->data() + kHeaderBytes + composite.paletteBytes(), devTest ? maskLevels.data() : nullptr);
         image.close();
         if (samples.cameShort(height, width, colorMap)) tellPartial(ref, name, false);
         if (mask.cameShort()) tellPartial(ref, name, true);
     }
     const std::string dumpName =
         formatText("_p%d_%d_O", static_cast<int>(page->getParseId()), objectId) + pdfimage::safeForFileName(name);
-    if (devTest) writeMaskDump(dumpName + "_mask", width, height, maskLevels);
+    if (devTest) writeMaskDump(dumpName + "_mask", compositeWidth, compositeHeight, maskLevels);
     writeDebugDIB(dumpName, *dib);
 
     const RasterLayout& layout = composite.layout();
     const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(placed.x), 0)),
                                   static_cast<float>(std::max(static_cast<int>(placed.y), 0))};
-    const ImageFields fields{name,
-                             placed.orientation,
-                             position,
-                             placed.presentedWidth,
-                             placed.presentedHeight,
-                             composite.dibWidth(),
-                             height,
-                             layout.bitsPerPixel,
-                             placed.space,
-                             placed.fill};
+    const ImageFields fields{name, placed.orientation, position, placed.presentedWidth, placed.presentedHeight,
+                             composite.dibWidth(), compositeHeight, layout.bitsPerPixel,
+                             // A one-bit composite inks in black, whatever colour the state would fill with.
+                             woxColorSpace::RGB, woxRGB{}.pack()};
     auto made = newImageObject(fields, std::move(*dib));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);

@@ -161,14 +161,12 @@ void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
 }
 
 void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
-                                      GfxImageColorMap* colorMap, bool interpolate, Stream* /*maskStr*/,
-                                      int /*maskWidth*/, int /*maskHeight*/, bool /*maskInvert*/,
-                                      bool /*maskInterpolate*/) {
+                                      GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                                      int maskHeight, bool maskInvert, bool /*maskInterpolate*/) {
     failure_.guard([&] {
-        // The mask is not applied: the image is drawn alone, as an image of the file and therefore shared.
-        if (drawsMark(state, Paint::Fill) && images_.leaveOutExplicitMask(str)) {
-            drawImage(state, ref, str, width, height, colorMap, interpolate, nullptr, false);
-        }
+        if (!drawsMark(state, Paint::Fill)) return;
+        images_.drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight,
+                                maskInvert);
     });
 }
 

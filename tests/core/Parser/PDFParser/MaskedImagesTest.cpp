@@ -233,24 +233,46 @@ TEST_F(SoftMasks, LogLinesTheMaskUpUnderTheImage) {
 
 class ExplicitMasks : public test::PdfPageTest {};
 
-TEST_F(ExplicitMasks, AreCountedAndTheImageIsDrawnAloneAndShared) {
-    startLog("INWARN");
-    PdfPageFile file;
-    const int mask = file.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true", bytes({0xF0}));
-    file.addStream(
-        "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-        "/Name /Logo /Mask " +
-            std::to_string(mask) + " 0 R",
-        bytes({10, 20}));
-    ASSERT_TRUE(parse("masked.pdf", file.text("/XObject << /Im1 6 0 R >>", kDraw)));
-    const std::vector<woxGraphicObject*> all = objects();
-    ASSERT_EQ(all.size(), 1U);
-    auto* reference = dynamic_cast<woxReferenceObject*>(all[0]);
-    ASSERT_TRUE(reference);
-    EXPECT_EQ(theResources().getImage("6"), reference->getObject());
-    EXPECT_EQ(unsupported(), 1);
-    EXPECT_THAT(finishLog(),
-                testing::HasSubstr("Warning! Unsupported object. T=Image, Name=Logo, Image has explicit mask.\n"));
+TEST_F(ExplicitMasks, AreCompositedOverPaperOnTheFinerGridAsOpacitiesOfNoneAndFull) {
+    struct Case {
+        const char* name;
+        int width;
+        std::string samples;
+        std::string mask;  ///< Entries of the mask's dictionary.
+        std::string maskRow;
+        std::vector<int> rows;
+    };
+    // A stencil sample of 0 paints, so that the image shows there.
+    const Case cases[] = {
+        {"finer mask", 2, bytes({10, 20}), "/Width 8", bytes({0xF0}), {255, 255, 255, 255, 20, 20, 20, 20}},
+        {"finer mask, decode [1 0]",
+         2,
+         bytes({10, 20}),
+         "/Width 8 /Decode [1 0]",
+         bytes({0xF0}),
+         {10, 10, 10, 10, 255, 255, 255, 255}},
+        {"coarser mask", 4, bytes({10, 20, 30, 40}), "/Width 2", bytes({0x80}), {255, 255, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPageFile file;
+        const int mask =
+            file.addStream("/Type /XObject /Subtype /Image /Height 1 /ImageMask true " + c.mask, c.maskRow);
+        file.addStream("/Type /XObject /Subtype /Image /Width " + std::to_string(c.width) +
+                           " /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Mask " + std::to_string(mask) +
+                           " 0 R",
+                       c.samples);
+        ASSERT_TRUE(parse("masked.pdf", file.text("/XObject << /Im1 6 0 R >>", kDraw)));
+        const std::vector<woxGraphicObject*> all = objects();
+        ASSERT_EQ(all.size(), 1U);
+        auto* image = dynamic_cast<woxImageObject*>(all[0]);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getMaskType(), woxImageObject::MaskType::Soft);
+        const auto buffer = image->getImageBuffer();
+        EXPECT_EQ(std::vector<int>(buffer.begin() + 40 + 1024, buffer.end()), c.rows);
+        EXPECT_EQ(image->getXSize(), c.rows.size());
+        EXPECT_EQ(unsupported(), 0);
+    }
 }
 
 }  // namespace

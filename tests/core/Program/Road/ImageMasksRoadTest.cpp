@@ -1,4 +1,5 @@
-// Image masks of a PDF, painted in the fill colour, through the outputs that draw them.
+// Image masks of a PDF, painted in the fill colour, and images shown through an explicit mask, through the outputs
+// that draw them.
 
 #include <gmock/gmock.h>
 
@@ -138,11 +139,12 @@ std::string shownSamples(const Converter& converter, Road::ReadBack readBack) {
     return inkedSamples(greyPdfPageOf(reader.onlyOutput()), true);
 }
 
+const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
+                       {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
+                       {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
+                       {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
+
 TEST(ImageMasksRoad, EveryCodingAndDecodeOfAMaskPaintsTheSamplesThatTheInputPaints) {
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
-                          {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
     TempDir dir;
     for (const Mask& mask : masks(dir)) {
         for (bool inlineImage : {false, true}) {
@@ -153,13 +155,108 @@ TEST(ImageMasksRoad, EveryCodingAndDecodeOfAMaskPaintsTheSamplesThatTheInputPain
             const std::string wanted = inkedSamples(greyPdfPageOf(dir / "input.pdf"), true);
             // The shape or its inverse, but neither blank nor solid.
             ASSERT_THAT(wanted, testing::AllOf(testing::HasSubstr("X"), testing::HasSubstr("."))) << wanted;
-            for (const Road& road : roads) {
+            for (const Road& road : kRoads) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
                 const ProcessResult result = converter.convert(input, road.options, "input.pdf");
                 ASSERT_EQ(result.status, 0) << result.out << result.err;
                 EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
             }
+        }
+    }
+}
+
+struct MaskedImage {
+    const char* name;
+    std::string image;  ///< The entries of the image dictionary that say what its samples are, and the samples.
+    std::string samples;
+};
+
+// An image with an explicit stencil mask shows only where the mask paints, whether the mask is finer than the image
+// (a coarse colour field cut to the shape of fine lettering) or coarser, and whichever way its decode reads.
+TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsExplicitMaskPaints) {
+    using namespace std::string_literals;
+    // Blue, red and green so dark, and black, that page images show them black rather than dithered.
+    const std::string field = "\x00\x00\x08\x08\x00\x00\x00\x08\x00\x00\x00\x00"s;
+    const MaskedImage images[] = {
+        {"RGB, coarser than the mask", "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", field},
+        {"indexed, coarser than the mask",
+         "/Width 2 /Height 2 /ColorSpace [/Indexed /DeviceRGB 1 <000008080000>] /BitsPerComponent 8",
+         "\x00\x01\x01\x00"s},
+        {"grey, finer than the mask", "/Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8",
+         std::string(256, '\x04')},
+    };
+    TempDir dir;
+    for (const MaskedImage& image : images) {
+        for (bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(image.name) + (inverted ? ", mask decode [1 0]" : ""));
+            PdfText pdf = PdfText::letterPage("/XObject << /Im0 6 0 R >>", "q 144 0 0 144 72 576 cm /Im0 Do Q");
+            pdf.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true" +
+                              std::string(inverted ? " /Decode [1 0]" : ""),
+                          rowsOf(false));
+            pdf.addStream("/Type /XObject /Subtype /Image " + image.image + " /Mask 5 0 R", image.samples);
+            const std::string input = pdf.text();
+            writeFile(dir / "input.pdf", input);
+            const std::string wanted = inkedSamples(greyPdfPageOf(dir / "input.pdf"), true);
+            ASSERT_THAT(wanted, testing::AllOf(testing::HasSubstr("X"), testing::HasSubstr("."))) << wanted;
+            for (const Road& road : kRoads) {
+                SCOPED_TRACE(road.name);
+                Converter converter;
+                const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+                // Nothing of the page is left out.
+                ASSERT_EQ(result.status, 0) << result.out << result.err;
+                EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
+            }
+        }
+    }
+}
+
+// A one-bit image has black and white of its own: the fill colour, here white over white paper, is not its ink,
+// whether it is drawn as it stands or composited with a mask over what lies beneath it.
+TEST(ImageMasksRoad, AOneBitImageInksInItsOwnColourNotTheFillColour) {
+    std::string opacities;
+    for (uint8_t row : kShape) {
+        for (int bit = 7; bit >= 0; --bit) opacities += static_cast<char>((row >> bit) & 1 ? 255 : 0);
+    }
+    const std::string mask = "/Type /XObject /Subtype /Image /Width 8 /Height 8 ";
+    struct Case {
+        const char* name;
+        std::string image;  ///< Entries of the image dictionary beyond its size and space, and its samples.
+        std::string samples;
+        std::string mask;  ///< The mask's dictionary and samples, where it has one.
+        std::string maskSamples;
+    };
+    const Case cases[] = {
+        {"alone", "", rowsOf(false), "", ""},
+        {"with a soft mask", " /SMask 5 0 R", std::string(8, '\0'),
+         mask + "/ColorSpace /DeviceGray /BitsPerComponent 8", opacities},
+        {"with an explicit mask", " /Mask 5 0 R", std::string(8, '\0'), mask + "/ImageMask true", rowsOf(true)},
+    };
+    // HTML leaves area fills out, so there the white fill colour is only set, and nothing lies beneath the image.
+    const auto pageOf = [](const Case& c, bool fillBeneath) {
+        const std::string content =
+            std::string(fillBeneath ? "1 1 1 rg 0 0 612 792 re f" : "1 1 1 rg") + " q 144 0 0 144 72 576 cm /Im0 Do Q";
+        PdfText pdf =
+            PdfText::letterPage(c.mask.empty() ? "/XObject << /Im0 5 0 R >>" : "/XObject << /Im0 6 0 R >>", content);
+        if (!c.mask.empty()) pdf.addStream(c.mask, c.maskSamples);
+        pdf.addStream(
+            "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 1" + c.image,
+            c.samples);
+        return pdf.text();
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "input.pdf", pageOf(c, true));
+        const std::string wanted = inkedSamples(greyPdfPageOf(dir / "input.pdf"), true);
+        ASSERT_THAT(wanted, testing::AllOf(testing::HasSubstr("X"), testing::HasSubstr("."))) << wanted;
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(road.name);
+            const std::string input = pageOf(c, road.readBack != Road::ReadBack::HtmlPicture);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
         }
     }
 }
