@@ -217,6 +217,10 @@ void readCIDWidths(woxPDFFontFacts& facts, Dict* fontDict) {
     if (!descendant.isDict()) return;
     Object defaultWidth = descendant.dictLookup("DW");
     if (defaultWidth.isNum()) facts.defaultWidth = defaultWidth.getNum();
+    Object system = descendant.dictLookup("CIDSystemInfo");
+    if (Object supplement = system.isDict() ? system.dictLookup("Supplement") : Object(); supplement.isInt()) {
+        facts.supplement = std::max(0, supplement.getInt());
+    }
     Object widths = descendant.dictLookup("W");
     if (!widths.isArray()) return;
     facts.widthArrayExists = true;

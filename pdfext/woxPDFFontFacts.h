@@ -38,6 +38,8 @@ struct woxPDFFontFacts {
     /// Of a CID font: its character map ("Identity-H") and its /DW and /W.
     std::string cMapName;
     double defaultWidth = 1000;
+    /// The /Supplement of a CID font's /CIDSystemInfo.
+    int supplement = 0;
     std::vector<woxCIDWidthException> widths;
 
     /// From the font's dictionary when the font is an indirect object; from the loaded font alone otherwise.

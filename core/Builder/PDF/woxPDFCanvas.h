@@ -72,6 +72,7 @@ public:
     /// The output intent of PDF/A is RGB.
     bool allowsCMYK() const { return !isPDFA(); }
     bool allowsLZW() const { return !isPDFA(); }
+    bool allowsInterpolation() const { return !isPDFA(); }
     bool allowsSoftMasks() const { return pdfAPart_ != 1; }
     bool allowsAttachments() const { return pdfAPart_ != 1; }
 

@@ -58,4 +58,31 @@ std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program) {
     return zpdf::Rect{bounds[0], bounds[1], bounds[2], bounds[3]};
 }
 
+std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
+    // A collection's header: the tag, a version, the count of faces and the offset of each face's directory.
+    constexpr size_t kFirstFaceOffset = 12, kDirectoryHeader = 12, kTableRecord = 16;
+    if (!asText(collection).starts_with("ttcf")) return std::nullopt;
+    const std::optional<uint32_t> faces = readBigEndian<uint32_t>(collection, 8);
+    const std::optional<uint32_t> directory = readBigEndian<uint32_t>(collection, kFirstFaceOffset);
+    if (!faces || *faces == 0 || !directory) return std::nullopt;
+    const std::optional<uint16_t> tables = readBigEndian<uint16_t>(collection, uint64_t{*directory} + 4);
+    const uint64_t directorySize = kDirectoryHeader + uint64_t{kTableRecord} * tables.value_or(0);
+    if (!tables || *tables == 0 || !hasBytes(collection, *directory, directorySize)) return std::nullopt;
+
+    const woxByteSpan records = collection.subspan(*directory, directorySize);
+    woxBytes face(records.begin(), records.end());
+    for (size_t table = 0; table < *tables; ++table) {
+        const size_t record = kDirectoryHeader + kTableRecord * table;
+        const uint32_t offset = loadBigEndian<uint32_t>(&records[record + 8]);
+        const uint32_t length = loadBigEndian<uint32_t>(&records[record + 12]);
+        if (!hasBytes(collection, offset, length)) return std::nullopt;
+        // Tables begin on four bytes, as the format asks.
+        face.resize((face.size() + 3) & ~size_t{3});
+        storeBigEndian<4>(&face[record + 8], face.size());
+        appendBytes(face, collection.subspan(offset, length));
+    }
+    face.resize((face.size() + 3) & ~size_t{3});
+    return face;
+}
+
 }  // namespace woxPDFFontProgram

@@ -14,6 +14,7 @@
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFInputFontMetrics.h"
 #include "core/Builder/PDF/woxPDFInvisibleFont.h"
+#include "core/Builder/PDF/woxPDFNamedCIDFont.h"
 #include "core/Builder/PDF/woxPDFStandardOutputFont.h"
 #include "core/Builder/PDF/woxPDFTrueTypeFont.h"
 #include "core/Builder/PDF/woxPDFType1FileFont.h"
@@ -252,6 +253,11 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         }
         return note(standardFont(standard), DefaultTypeface, canvas_.embedsAllFonts());
     }
+    // A reader draws the characters of such a collection with a face of its own; no file of the font folder, which
+    // holds the faces of Latin letters, has their glyphs. Where every font must be embedded, the mapping must do.
+    if (woxPDFOutputFont* named = canvas_.embedsAllFonts() ? nullptr : namedCIDFont(text, *font)) {
+        return note(*named, CIDOutline, false);
+    }
     const bool named = isStandardFontName(orEmpty(font->getFontTypeFaceName()));
     // The faces of Symbol and ZapfDingbats map their own codes, not the characters, so their programs serve best
     // with those codes: as the standard font, whatever name the input gives it ("SymbolMT").
@@ -421,6 +427,22 @@ woxPDFOutputFont* woxPDFFonts::containerFont(woxAFPFont& font) {
         true);
 }
 
+woxPDFOutputFont* woxPDFFonts::namedCIDFont(const woxTextObject& text, woxAFPFont& font) {
+    std::optional<zpdf::CharacterCollection> collection = woxPDFNamedCIDFont::drawableCollectionOf(font);
+    if (!collection || text.getCIDs().empty()) return nullptr;
+    std::string name = orEmpty(font.getFontTypeFaceName());
+    // The composite font's name ends in that of the input's encoding, which the output replaces.
+    if (const std::string encoding = "-" + std::string(orEmpty(font.getEncoding())); name.ends_with(encoding)) {
+        name.resize(name.size() - encoding.size());
+    }
+    const std::string key = "named|" + name + "|" + orEmpty(font.getName());
+    if (woxPDFOutputFont* known = find(key)) return known;
+    return &keep(key,
+                 std::make_unique<woxPDFNamedCIDFont>(canvas_.file().reserve(), name, std::move(*collection),
+                                                      woxPDFInputFontMetrics(font, text), font),
+                 true);
+}
+
 woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind) {
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
@@ -450,6 +472,8 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         errno = 0;
         std::optional<woxBytes> program = path ? woxUtils::readFile(path) : std::nullopt;
         if (!program) throw UnusableProgram{formatText("%s: %s", orEmpty(path), std::strerror(errno))};
+        // Readers draw the first face of a collection, which a PDF may embed whole.
+        if (std::optional<woxBytes> face = woxPDFFontProgram::firstFaceOf(*program)) program = std::move(face);
         const ProgramKind programKind = woxPDFFontProgram::kindOf(*program);
         if (programKind == ProgramKind::Unknown) {
             throw UnusableProgram{"it is no Type 1, CFF, TrueType or OpenType program"};

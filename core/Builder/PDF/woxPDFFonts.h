@@ -71,6 +71,9 @@ private:
     /// The program that PDF input embedded for the font, and the kind of font it holds. It shows the input's codes
     /// with the input's widths. Null, with a warning that names the font, for a program that cannot be used.
     woxPDFOutputFont* embeddedFont(const woxTextObject& text, woxAFPFont& font, WOX_OP_FONT_TYPE& kind);
+    /// A CID font of a Chinese, Japanese or Korean collection that PDF input named without a program, named again;
+    /// null for any other font.
+    woxPDFOutputFont* namedCIDFont(const woxTextObject& text, woxAFPFont& font);
     /// Also gives the file and the kind of font it holds.
     woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);

@@ -207,6 +207,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     }
     Picture picture(*info, image.getOPImageBuffer(), image.getColorTable());
     picture.isStencil = image.isMask();
+    picture.interpolate = image.isInterpolated() && canvas_.allowsInterpolation();
     picture.ink = inkOf(image, *info, canvas_.isInColor());
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
@@ -357,6 +358,7 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     pdf.height = dimension(info.height);
     pdf.coding = codingOrThrow(info, pdf.decodeParameters);
     pdf.data = picture.data;
+    pdf.interpolate = picture.interpolate;
     std::vector<uint8_t> palette;
     describeColors(picture, pdf, palette);
     if (!pdf.isStencil) {

@@ -73,6 +73,8 @@ private:
         woxByteSpan mask;
         /// The picture is itself a stencil, painted in the fill colour.
         bool isStencil = false;
+        /// A reader may smooth the samples where it enlarges them.
+        bool interpolate = false;
         /// A colour key: the samples of the pixels that are not shown.
         std::vector<int> transparentSamples;
         /// The colour of the dark pixels of a bilevel picture, when it is not black, as red, green and blue.

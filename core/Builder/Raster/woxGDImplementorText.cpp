@@ -534,7 +534,7 @@ bool hasEncodingTable(const woxAFPFont& font) {
 const FontHeader* widthExceptionsOf(const woxAFPFont& font) {
     const auto* resource = font.getFontResource();
     const FontHeader* header = resource ? resource->getHeader() : nullptr;
-    return header && header->getWidthExceptCount() > 0 ? header : nullptr;
+    return header && header->givesWidths() ? header : nullptr;
 }
 
 /// The development log's line for each glyph drawn by itself: which of the spacings placed it.

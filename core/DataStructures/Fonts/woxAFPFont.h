@@ -234,6 +234,17 @@ public:
     const std::string& findExternalProgramFile(woxIni& settings) const;
     bool isFontEmbeded() const { return embedded_; }
     void setFontEmbeded(bool embedded) { embedded_ = embedded; }
+    /// The character collection of a CID font, such as "Adobe-Japan1", and its supplement; empty for other fonts.
+    const std::string& getCharacterCollection() const { return collection_; }
+    int getCollectionSupplement() const { return supplement_; }
+    /// Whether it is a CID font that PDF input named without a program, of a collection of Chinese, Japanese or
+    /// Korean ("Adobe-Japan1", "Adobe-GB1", "Adobe-CNS1", "Adobe-Korea1"), whose glyphs a reader takes from a face
+    /// of that language.
+    bool isNamedCollectionFont() const;
+    void setCharacterCollection(std::string collection, int supplement) {
+        collection_ = std::move(collection);
+        supplement_ = supplement;
+    }
     const char* getEncoding() const { return encoding_.get(); }
     void setEncoding(const char* encoding) { encoding_ = encoding; }
     /// Whether it is "identity-h" or "identity-v", whose codes have two bytes.
@@ -356,6 +367,8 @@ private:
     bool fontMetricExists_ = false;
     bool mergable_ = true;
     bool embedded_ = false;
+    std::string collection_;
+    int supplement_ = 0;
     bool referenced_ = false;
     bool dataObject_ = false;
 };

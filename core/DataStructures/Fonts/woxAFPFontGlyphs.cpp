@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
@@ -33,6 +36,11 @@ const char* woxAFPFont::getFontProgramFile() const {
 
 bool woxAFPFont::hasIdentityEncoding() const {
     return equalsIgnoringCase(encoding_.view(), "identity-h") || equalsIgnoringCase(encoding_.view(), "identity-v");
+}
+
+bool woxAFPFont::isNamedCollectionFont() const {
+    static constexpr std::string_view kCollections[] = {"Adobe-Japan1", "Adobe-GB1", "Adobe-CNS1", "Adobe-Korea1"};
+    return isPDFFont() && !embedded_ && std::ranges::find(kCollections, collection_) != std::end(kCollections);
 }
 
 EncodingTableResource* woxAFPFont::getEncodingTableResource(const char* name) const {

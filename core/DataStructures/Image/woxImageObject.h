@@ -182,6 +182,9 @@ public:
     void setPhotometric(WOXIMG_PHOTOMETRIC photometric) { photometric_ = photometric; }
     woxImgFlip getFlip() const { return flip_; }
     void setFlip(woxImgFlip flip) { flip_ = flip; }
+    /// Whether a reader may smooth the samples where it enlarges them, as a PDF asks with /Interpolate.
+    bool isInterpolated() const { return interpolated_; }
+    void setInterpolated(bool interpolated) { interpolated_ = interpolated; }
     bool isTiled() const { return tiled_; }
     void setTiled(bool tiled) { tiled_ = tiled; }
     /// Known once the input's description has been read.
@@ -447,6 +450,7 @@ private:
     woxImgPalette colorTable_;
     WOXIMG_PHOTOMETRIC photometric_ = WOXIMG_PHOTOMETRIC::WhiteIsZero;
     woxImgFlip flip_ = woxImgFlip::None;
+    bool interpolated_ = false;
     int tileCount_ = 0;
     int leftTrim_ = 0;
     int topTrim_ = 0;

@@ -117,6 +117,9 @@ private:
             } else {
                 image_.setOPColorTable(inkColorTable(ini_, output()));
             }
+        } else if (input().bitsPerPixel == 1 && ini_.isColor() && hasColors(processor_->getColorTable())) {
+            // The colours of a bilevel picture that is not black and white.
+            image_.setOPColorTable(processor_->getColorTable());
         }
         if (isTile()) {
             createOPMaskForPDFWithBestCompression(*image_.addAndRetOPImageSegment(number, std::move(data)));

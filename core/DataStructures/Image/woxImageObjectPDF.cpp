@@ -109,8 +109,10 @@ private:
             constexpr WOXIMG_ENCODETYPE kCandidates[] = {WOXIMG_ENCODETYPE::CcittG4, WOXIMG_ENCODETYPE::Flate};
             return findBestCompression(*processor_, kCandidates, output());
         }
-        if (prefersFlate_) return asRows();
-        return image_.isIocaImage() ? asG4() : asWidenedG4();
+        // The colours of a bilevel picture that is not black and white.
+        if (isColoredPalette()) image_.setOPColorTable(processor_->getColorTable());
+        // Coded at the image's own width: columns added to fill the last byte would squeeze it into its area.
+        return prefersFlate_ ? asRows() : asG4();
     }
 
     woxBytes fromJPEG() {

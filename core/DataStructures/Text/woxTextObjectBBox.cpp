@@ -75,7 +75,7 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     if (!extent || !font_) return;
 
     const auto* header = headerOf(*font_);
-    float width = header && header->getWidthExceptCount() > 0 ? getTextWidthUsingFontWidthInfo() : 0;
+    float width = header && header->givesWidths() ? getTextWidthUsingFontWidthInfo() : 0;
     if (width == 0) width = extent->max.x - extent->min.x;
     width = width * horizontalScale_ + characterIncrement_ * static_cast<float>(length_ - 1);
 

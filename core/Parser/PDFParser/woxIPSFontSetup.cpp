@@ -15,8 +15,10 @@
 #include FT_FREETYPE_H
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -527,7 +529,12 @@ std::vector<int> woxIPSFontSetup::getGIDFromTrueTypeFont(GfxFont* font, const ch
 
 std::vector<int> woxIPSFontSetup::getGIDFromCIDFont(GfxFont* font, const char* path) {
     if (!font || !path) return {};
-    const std::unique_ptr<FoFiType1C> file(FoFiType1C::load(path));
+    // The library's reader of a file steps over a first byte that is not the CFF version and then, when it cannot
+    // parse the rest, frees its buffer from that byte on: the bytes are read here and only lent to it.
+    const std::optional<woxBytes> program = woxUtils::readFile(path);
+    const std::unique_ptr<FoFiType1C> file(program && program->size() <= static_cast<size_t>(INT_MAX)
+                                               ? FoFiType1C::make(program->data(), static_cast<int>(program->size()))
+                                               : nullptr);
     if (!file) {
         if (logsGlyphIdWarnings()) {
             device_.logStream_->log(

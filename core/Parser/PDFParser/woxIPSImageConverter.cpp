@@ -92,7 +92,8 @@ struct Layout {
     int planes = 1;
     size_t paletteBytes = 0;
     size_t rowBytes = 0;
-    int paddedWidth = 0;
+    /// The image's own width. Rows fill whole bytes, and the bits after the last sample are no pixels.
+    int width = 0;
     int padBits = 0;
 };
 
@@ -126,9 +127,9 @@ Layout layoutOf(GfxImageColorMap* colorMap, int width) {
     Layout l;
     const auto w = static_cast<size_t>(width);
     if (comps == 1 && bpp == 1) {
-        l = {RowKind::Packed1, 1, 1, 8, (w + 7) / 8, static_cast<int>((w + 7) / 8 * 8), width % 8 ? 8 - width % 8 : 0};
+        l = {RowKind::Packed1, 1, 1, 8, (w + 7) / 8, width, width % 8 ? 8 - width % 8 : 0};
     } else if (comps == 1 && bpp == 4) {
-        l = {RowKind::Packed4, 4, 1, 64, (w + 1) / 2, width + width % 2, width % 2 ? 4 : 0};
+        l = {RowKind::Packed4, 4, 1, 64, (w + 1) / 2, width, width % 2 ? 4 : 0};
     } else if (comps == 1 && bpp == 8) {
         l = {RowKind::Copied, 8, 1, 1024, w, width, 0};
     } else if (comps == 3 && bpp == 24 && rgbLike) {
@@ -189,7 +190,7 @@ std::optional<Bitmap> newBitmap(const Layout& layout, int height, uint16_t resol
     if (!boundedRows) return std::nullopt;
     Bitmap bitmap{layout, height, static_cast<size_t>(*boundedRows), {}};
     bitmap.dib.assign(kHeaderBytes + layout.paletteBytes + bitmap.rowsBytes, 0);
-    writeHeader(bitmap.dib.data(), layout.paddedWidth, height, layout.planes, layout.bitsPerPixel, bitmap.rowsBytes,
+    writeHeader(bitmap.dib.data(), layout.width, height, layout.planes, layout.bitsPerPixel, bitmap.rowsBytes,
                 pelsPerMetre(resolution));
     return bitmap;
 }
@@ -217,8 +218,8 @@ bool turnToWhiteFirst(_woxRGBQuad* palette, bool invert) {
     return true;
 }
 
-/// One-bit rows as they are read, complemented where asked; the pad columns are shown as part of the padded width,
-/// so they take entry 0, the white or lighter one, whichever way the table was turned.
+/// One-bit rows as they are read, complemented where asked. The pad bits after the last sample of a row are cleared,
+/// so that a reader that takes whole bytes finds entry 0 there, the white or lighter one.
 void finishOneBitRows(Bitmap& bitmap, bool complement) {
     uint8_t* rows = bitmap.rows();
     const Layout& layout = bitmap.layout;
@@ -500,13 +501,14 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
                              {0, 0},
                              placed.presentedWidth,
                              placed.presentedHeight,
-                             layout.paddedWidth,
+                             layout.width,
                              height,
                              layout.bitsPerPixel,
                              ownInk ? woxColorSpace::RGB : placed.space,
                              ownInk ? inkOf(bitmap->palette()) : placed.fill};
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
+    image->setInterpolated(pdfimage::interpolatesOf(dict));
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);

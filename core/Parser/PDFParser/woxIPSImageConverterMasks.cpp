@@ -315,8 +315,8 @@ public:
           width_(width) {}
 
     const RasterLayout& layout() const { return layout_; }
-    /// The width that the bitmap states: one-bit rows fill whole bytes.
-    int dibWidth() const { return layout_.raster == Raster::Mono1 ? (width_ + 7) / 8 * 8 : width_; }
+    /// The width that the bitmap states: the image's own, also where one-bit rows end inside a byte.
+    int dibWidth() const { return width_; }
     size_t rowBytes() const { return compositeRowBytes(layout_, width_); }
     size_t paletteBytes() const { return static_cast<size_t>(layout_.paletteEntries) * 4; }
 
@@ -495,6 +495,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
                              // A one-bit composite inks in black, whatever colour the state would fill with.
                              woxColorSpace::RGB, woxRGB{}.pack()};
     auto made = newImageObject(fields, std::move(*dib));
+    made->setInterpolated(pdfimage::interpolatesOf(dict));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);
     // The composite is not what the encoded bytes show, and no output would apply the mask to them.

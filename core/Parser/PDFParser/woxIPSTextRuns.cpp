@@ -39,6 +39,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
+#include "pdfext/woxCollectionFaces.h"
 
 namespace {
 
@@ -266,6 +267,10 @@ bool woxIPSTextRuns::chkFontHandled(GfxFont* font) {
         const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
         const char* name = collection ? collection->c_str() : "";
         if (equalsIgnoringCase(name, "Adobe-UCS") || equalsIgnoringCase(name, "Adobe-Identity")) return true;
+        // The library reads the character ids of a collection of Chinese, Japanese or Korean by any of its maps and
+        // gives their Unicode values; a font without a program is drawn by those ids alone.
+        Ref program;
+        if (woxCollectionFaces::languageOf(*font) && !font->getEmbeddedFontID(&program)) return true;
         return isCIDIdentityEncoding(fonts_.factsOf(font).cMapName.c_str());
     }
     default: return false;
@@ -467,7 +472,11 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
         if (mustPrepareForRasterization(typeface, parsed, bold, italic, height, run.space, run.color)) {
             fonts_.chkAndProcessFontForRasterization(&font, afpFont);
         }
-        if (afpFont) markOutlineFont(*afpFont, font, bold, italic);
+        if (afpFont) {
+            markOutlineFont(*afpFont, font, bold, italic);
+            const GooString* collection = font.isCIDFont() ? static_cast<GfxCIDFont&>(font).getCollection() : nullptr;
+            if (collection) afpFont->setCharacterCollection(collection->toStr(), fonts_.factsOf(&font).supplement);
+        }
     }
     tagWOX_PDFFONT* pdfFont = device_.pdfPage_->getPDFFont(key.c_str(), static_cast<float>(roundedSize));
     if (!pdfFont) pdfFont = device_.pdfPage_->createPDFFont(key.c_str(), static_cast<float>(roundedSize), afpFont);

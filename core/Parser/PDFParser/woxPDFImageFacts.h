@@ -81,6 +81,13 @@ inline std::string filterNameOf(Dict* dict) {
     return {};
 }
 
+/// /Interpolate, or /I as an image in the content may abbreviate it.
+inline bool interpolatesOf(Dict* dict) {
+    Object interpolate = dict->lookup("Interpolate");
+    if (interpolate.isNull()) interpolate = dict->lookup("I");
+    return interpolate.isBool() && interpolate.getBool();
+}
+
 inline std::string dictNameOf(Dict* dict) {
     Object name = dict->lookup("Name");
     return name.isName() ? name.getName() : std::string();

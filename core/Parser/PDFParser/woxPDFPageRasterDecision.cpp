@@ -65,6 +65,14 @@ bool isTextOfType3Paths(const woxGraphicObject* object) {
            static_cast<const woxType3FontRepresentation*>(representation)->hasVectorGlyph();
 }
 
+/// Text in a CID font of a Chinese, Japanese or Korean collection that the input names without a program: page
+/// images have no face with its glyphs, which the PDF library finds among the installed ones.
+bool isTextOfNamedCollection(const woxGraphicObject* object) {
+    if (object->getType() != GraphObjectType::Text) return false;
+    const woxAFPFont* font = static_cast<const woxTextObject*>(object)->getAfpFont();
+    return font && font->isNamedCollectionFont();
+}
+
 using IntBox = woxPDFIntBox;
 
 _BBox clipPathBox(const woxAreaObject& area) {
@@ -151,7 +159,7 @@ bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
             return true;
         }
         if (imageOf(object) && object->hasTobeRasterized()) return true;
-        if (isTextOfType3Paths(object)) return true;
+        if (isTextOfType3Paths(object) || isTextOfNamedCollection(object)) return true;
     }
     return false;
 }
@@ -188,6 +196,10 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
     }
     woxAFPFont* font = text->getAfpFont();
     if (!font) return false;
+    // PDF output names such a font again, for readers to draw as they drew the input. The other outputs, and PDF
+    // output that must embed its fonts, have no face with its glyphs: the PDF library draws them with one that is
+    // installed, as it does for the input.
+    if (font->isNamedCollectionFont() && settings_.getOutputFormat() != OutputFormat::PDF) return true;
     const woxFontRepresentation* representation = font->getIPFontRepresentation();
     if (representation && representation->getType() == WOX_RT_TYPE3) return hasType3TextTobeRasterized(*font);
 

@@ -18,6 +18,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxMessageCatalogue.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -26,6 +27,7 @@
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontTypes.h"
+#include "pdfext/woxCollectionFaces.h"
 
 namespace {
 
@@ -319,6 +321,16 @@ std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, Gfx
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
     const int found = findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
+    // The default face has none of the glyphs of a Chinese, Japanese or Korean collection, which the library finds
+    // in an installed face of that language.
+    if (const char* language = woxCollectionFaces::languageOf(*font); language && found != woxUtils::kFontFileFound) {
+        if (woxCollectionFaces::hasFaceFor(language)) return nullptr;
+        warnLineAndLog(LogFlag::Font,
+                       "Warning! No installed face has the characters of the font %s (%s): they show as empty "
+                       "boxes. A face of the language \"%s\" draws them",
+                       fontName.c_str(), static_cast<GfxCIDFont*>(font)->getCollection()->c_str(), language);
+        theResources().countUndrawnObject();
+    }
     if (found < 0) {
         if (logsInfo()) {
             log_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n", fontName.c_str());

@@ -177,8 +177,10 @@ void writeFont(File& file, Ref object, const CompositeFont& font) {
 
     Dict glyphs("Font", isTrueType ? "CIDFontType2" : "CIDFontType0");
     glyphs.setName("BaseFont", font.name).set("W", widths);
-    glyphs.set("CIDSystemInfo",
-               Dict().setText("Registry", "Adobe").setText("Ordering", "Identity").set("Supplement", 0));
+    glyphs.set("CIDSystemInfo", Dict()
+                                    .setText("Registry", font.collection.registry)
+                                    .setText("Ordering", font.collection.ordering)
+                                    .set("Supplement", font.collection.supplement));
     // The CIDs of a TrueType font are the ones its map gives a glyph, which PDF/A lists for a subset.
     const std::optional<Ref> cidSet = isTrueType ? std::optional(addCIDSet(file, font.characters)) : std::nullopt;
     glyphs.set("FontDescriptor", addDescriptor(file, font.name, font.descriptor, cidSet));

@@ -64,12 +64,21 @@ struct SimpleFont {
     Characters characters;
 };
 
-/// An embedded TrueType or CFF font with two bytes per character. With TrueType any code stands for any glyph;
-/// with CFF the code must be the glyph id, or the CID in a CID-keyed font.
+/// The character collection whose CIDs a composite font's codes are.
+struct CharacterCollection {
+    std::string registry = "Adobe";
+    std::string ordering = "Identity";
+    int supplement = 0;
+};
+
+/// A TrueType or CFF font with two bytes per character. With TrueType any code stands for any glyph; with CFF the
+/// code must be the glyph id, or the CID in a CID-keyed font. A font without a program is named only: the code is
+/// a CID of the collection, whose glyph the reader finds in a face of its own.
 struct CompositeFont {
     std::string name;
     FontDescriptor descriptor;
     Characters characters;
+    CharacterCollection collection;
 };
 
 /// A font whose glyphs are drawing procedures.

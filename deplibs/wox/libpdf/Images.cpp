@@ -78,6 +78,7 @@ Ref addImage(File& file, const Image& image) {
         setMask(file, entries.set("ColorSpace", colorSpaceOf(image)), image);
     }
     if (image.inverted) entries.set("Decode", invertedRanges(image));
+    if (image.interpolate) entries.set("Interpolate", true);
 
     if (image.coding == Image::Coding::Rows) {
         const std::optional<uint64_t> size = sampleBytes(image);

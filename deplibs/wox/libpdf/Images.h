@@ -26,6 +26,8 @@ struct Image {
     bool isStencil = false;
     /// Reads every sample as its opposite.
     bool inverted = false;
+    /// Lets a reader smooth the samples where it enlarges them.
+    bool interpolate = false;
 
     /// Rows run top down, padded to whole bytes; the file compresses them when it compresses at all.
     Coding coding = Coding::Rows;

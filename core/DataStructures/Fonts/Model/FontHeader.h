@@ -50,6 +50,11 @@ public:
     /// Of a CID-keyed font: the width of a character id that no range holds; 0 when unknown.
     double getDefaultWidth() const { return defaultWidth_; }
     void setDefaultWidth(double width) { defaultWidth_ = width; }
+    /// Whether it gives the advance of some code: by its exceptions, or by the default width of a CID-keyed font,
+    /// which a PDF gives when it lists no width apart.
+    bool givesWidths() const {
+        return !widths_.empty() || (fontType_ == FONT_TYPE::CIDWithRanges && defaultWidth_ > 0);
+    }
     bool isWidthArrayExists() const { return widthArrayExists_; }
     void setWidthArrayExists(bool exists) { widthArrayExists_ = exists; }
 

@@ -28,6 +28,10 @@ bool isEditable(const _woxImgDIB& dib) {
     return dib.bitCount() == 1 || dib.bitCount() == 8 || dib.bitCount() == 24;
 }
 
+bool isCroppable(const _woxImgDIB& dib) {
+    return isEditable(dib) || dib.bitCount() == 4;
+}
+
 /// The first and the last position, in order and inside the length.
 std::pair<long, long> rangeWithin(long from, long to, long length) {
     return std::minmax({std::clamp(from, 0L, length - 1), std::clamp(to, 0L, length - 1)});
@@ -149,22 +153,22 @@ woxImgDIBPtr woxImgTransformer::crop(const _woxImgDIB* dib, long left, long top,
     imgTrace(kClass, "crop");
     if (!dib) return nullptr;
     const int bits = dib->bitCount();
-    if (!isEditable(*dib)) throwImgError(woxImgMsg::UnsupportedCropDepth, bits);
+    if (!isCroppable(*dib)) throwImgError(woxImgMsg::UnsupportedCropDepth, bits);
     if (dib->width() <= 0 || dib->height() <= 0) return nullptr;
 
     const auto [firstColumn, lastColumn] = rangeWithin(left, right, dib->width());
     const auto [firstRow, lastRow] = rangeWithin(top, bottom, dib->height());
     const long width = lastColumn - firstColumn + 1;
+    // The bitmap's own width: columns added to fill the last byte of a row would show as pixels.
     woxImgDIBPtr result = woxImgDIBUtils::createDIB(
-        woxImgDIBUtils::getByteAlignedWidth(width, bits), lastRow - firstRow + 1, bits,
-        woxImgUtils::toDotsPerInch(dib->header().biXPelsPerMeter),
+        width, lastRow - firstRow + 1, bits, woxImgUtils::toDotsPerInch(dib->header().biXPelsPerMeter),
         woxImgUtils::toDotsPerInch(dib->header().biYPelsPerMeter), {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
     if (dib->hasPalette()) result->setPalette(dib->palette());
 
     for (int y = 0; y < result->height(); ++y) {
         const woxByteSpan row = dib->row(firstRow + y);
-        if (bits == 1) {
-            copyBits(row, firstColumn, width, result->row(y));
+        if (bits < 8) {
+            copyBits(row, static_cast<size_t>(firstColumn * bits), static_cast<size_t>(width * bits), result->row(y));
         } else {
             std::ranges::copy(row.subspan(firstColumn * bits / 8, result->rowLength()), result->row(y).begin());
         }

@@ -25,8 +25,8 @@ public:
     static int flipVertical(_woxImgDIB* dib);
     static int flipHorizontal(_woxImgDIB* dib);
 
-    /// The corners are included and moved into the bitmap. At 1 bit the result is widened to whole bytes.
-    /// Raises TIL058 for depths other than 1, 8 and 24.
+    /// The corners are included and moved into the bitmap; the result is as wide as the columns it keeps.
+    /// Raises TIL058 for depths other than 1, 4, 8 and 24.
     static woxImgDIBPtr crop(const _woxImgDIB* dib, long left, long top, long right, long bottom);
 
     /// Paints the colour (red in its lowest byte) wherever the mask is 0, and gives the number of rows visited.

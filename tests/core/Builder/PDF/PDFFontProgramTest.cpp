@@ -60,6 +60,31 @@ TEST(FontProgram, NamesItselfOnlyWhereItsClearTextSaysSo) {
     for (const auto& [text, name] : cases) EXPECT_EQ(woxPDFFontProgram::nameOf(bytesOf(text)), name) << text;
 }
 
+TEST(FontProgram, TakesTheFirstFaceOfACollectionOnlyWhenAllOfItIsThere) {
+    using namespace std::string_view_literals;
+    // Two faces; the first has one table of five bytes, "glyf" at 36, which its own file puts at 28 and pads.
+    const std::string_view collection =
+        "ttcf\0\1\0\0\0\0\0\2\0\0\0\x14\0\0\0\x14"
+        "\0\1\0\0\0\1\0\x10\0\0\0\0"
+        "glyf\0\0\0\0\0\0\0\x30\0\0\0\5"
+        "ABCDE"sv;
+    const std::optional<woxBytes> face = woxPDFFontProgram::firstFaceOf(bytesOf(collection));
+    ASSERT_TRUE(face);
+    EXPECT_EQ(asText(*face), "\0\1\0\0\0\1\0\x10\0\0\0\0glyf\0\0\0\0\0\0\0\x1C\0\0\0\5ABCDE\0\0\0"sv);
+    EXPECT_EQ(woxPDFFontProgram::kindOf(*face), Kind::TrueType);
+
+    const std::string_view broken[] = {
+        collection.substr(0, collection.size() - 1),  // the table ends past the bytes
+        collection.substr(0, 30),                     // the directory does
+        "ttcf\0\1\0\0\0\0\0\0"sv,                     // no face
+        "ttcf\0\1\0\0\0\0\0\1\xFF\xFF\xFF\xF0"sv,     // a directory far beyond the bytes
+        collection.substr(4),                         // no collection at all
+    };
+    for (const std::string_view bytes : broken) {
+        EXPECT_FALSE(woxPDFFontProgram::firstFaceOf(bytesOf(bytes))) << testing::PrintToString(std::string(bytes));
+    }
+}
+
 TEST(FontProgram, GivesItsBoxOnlyWhenAllFourNumbersAreThere) {
     const std::optional<zpdf::Rect> box =
         woxPDFFontProgram::boundingBoxOf(bytesOf("/FontBBox {-168 -218.5 1000 898} readonly def"));

@@ -646,6 +646,27 @@ std::string withoutGlyphNames(std::string trueType) {
     throw std::runtime_error("no post table");
 }
 
+TEST(EmbeddedFonts, ADamagedCFFProgramOfACIDFontInAnEncodingOfItsCollectionCostsNoMoreThanItsText) {
+    // The library steps over a first byte that is not the CFF version, as some producers put a blank there.
+    test::PdfPageFile pdf;
+    const int program = pdf.addStream("/Subtype /CIDFontType0C", "a program");
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H /DescendantFonts [<< /Type "
+        "/Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) "
+        "/Supplement 2 >> /FontDescriptor " +
+        descriptor(pdf, "Ryumin-Light", "/FontFile3 " + std::to_string(program) + " 0 R") + " 0 R >>] >>");
+    const std::string input =
+        pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 24 Tf 10 100 Td <8240824182428243> Tj ET");
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4"}, {"-ASCII"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "damaged.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_EQ(converter.outputs().size(), 1U);
+    }
+}
+
 TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatItHasNoUnicode) {
     const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
     const std::string input =
@@ -679,6 +700,52 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeLosesItsTextOnlyInASCIIOutputAndSaysSo
     const test::ProcessResult written = html.convert(input, {"-HTML"}, "input.pdf");
     EXPECT_EQ(written.status, 0) << written.out << written.err;
     EXPECT_THAT(test::readFile(html.outputPath("input.html")), HasSubstr("<img src="));
+}
+
+/// A TrueType collection of the programs, in their order: the header, the offset of each face's directory, and each
+/// program whole, its tables' offsets moved to where it now lies.
+std::string collectionOf(const std::vector<std::string>& programs) {
+    const auto put32 = [](std::string& to, size_t at, uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) to[at + byte] = static_cast<char>(value >> (24 - 8 * byte));
+    };
+    const auto get32 = [](const std::string& from, size_t at) {
+        uint32_t value = 0;
+        for (int byte = 0; byte < 4; ++byte) value = value << 8 | static_cast<unsigned char>(from[at + byte]);
+        return value;
+    };
+    std::string collection("ttcf\0\1\0\0", 8);
+    collection.resize(12 + 4 * programs.size());
+    put32(collection, 8, static_cast<uint32_t>(programs.size()));
+    for (size_t face = 0; face < programs.size(); ++face) {
+        std::string program = programs[face];
+        const auto start = static_cast<uint32_t>(collection.size());
+        put32(collection, 12 + 4 * face, start);
+        const size_t tables = static_cast<unsigned char>(program[4]) << 8 | static_cast<unsigned char>(program[5]);
+        for (size_t table = 0; table < tables; ++table) {
+            put32(program, 12 + 16 * table + 8, get32(program, 12 + 16 * table + 8) + start);
+        }
+        collection += program;
+    }
+    return collection;
+}
+
+TEST(EmbeddedFonts, ACIDFontWhoseProgramIsACollectionShowsTheGlyphsOfItsFirstFace) {
+    // The second face would show upright glyphs of other widths.
+    const std::string program =
+        collectionOf({extFont("LiberationSerif-Italic.ttf"), extFont("LiberationSans-Regular.ttf")});
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), true);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_THAT(page.said, Not(HasSubstr("cannot be used")));
+        EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+        EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 15); });
 }
 
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
@@ -734,6 +801,20 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
     EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
+}
+
+TEST(EmbeddedFonts, ACIDFontOfOnlyADefaultWidthSpacesItsGlyphsByItOnPageImages) {
+    // Glyphs of about half an em, a full em apart: at their own advances the lines would end half way.
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    ASSERT_THAT(input, HasSubstr("/DW 1000"));
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPageImageRoad(input, [&](const test::GreyPage& image) {
+        EXPECT_LT(test::lostSquares(original, image), 4);
+        EXPECT_LT(test::differingSquares(original, image), 15);
+    });
 }
 
 TEST(EmbeddedFonts, ACodeThatTheWidthsOfAFontOfOneByteCodesLeaveOutDoesNotMoveThePenBackInEveryOutput) {

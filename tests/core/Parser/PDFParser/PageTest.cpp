@@ -514,7 +514,8 @@ TEST_F(PDFPage, ABlockThatAnObjectOfAnotherColourReachesIntoHasNoColourOfItsOwn)
 
 // ---- Pages that the parser makes
 
-/// A one-page PDF of 612 x 792 points with the content, and the font F1 of the given dictionary.
+/// A one-page PDF of 612 x 792 points with the content, the font F1 of the given dictionary, and a stream 6 that a
+/// font may name as its program.
 std::string onePagePDF(const std::string& content, const std::string& font) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -524,15 +525,17 @@ std::string onePagePDF(const std::string& content, const std::string& font) {
         "/Contents 4 0 R >>");
     pdf.addStream("", content);
     pdf.add(font);
+    pdf.addStream("/Subtype /CIDFontType0C", "a program");
     return pdf.text();
 }
 
-/// A composite font whose encoding the device does not write as text.
+/// A composite font whose encoding the device does not write as text: one that the PDF embeds. (One that it only
+/// names is drawn by its character ids.)
 constexpr char kJapaneseFont[] =
     "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H /DescendantFonts [<< /Type /Font "
     "/Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) "
     "/Supplement 2 >> /FontDescriptor << /Type /FontDescriptor /FontName /Ryumin-Light /Flags 4 /FontBBox [0 -141 "
-    "1000 859] /ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >> >>] >>";
+    "1000 859] /ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 /FontFile3 6 0 R >> >>] >>";
 
 class ParsedPDFPage : public test::PoolTest {
 protected:

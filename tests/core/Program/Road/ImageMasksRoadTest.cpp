@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BilevelCodes.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
@@ -28,33 +29,6 @@ std::string rowsOf(bool inverse) {
     return rows;
 }
 
-/// The shape as CCITT Group 4 data, black where its bits are set.
-std::string g4Of(const TempDir& dir) {
-    const std::string pbm = dir / "shape.pbm", g4 = dir / "shape.g4";
-    writeFile(pbm, "P4\n8 8\n" + rowsOf(false));
-    outputOf({"convert", pbm, "group4:" + g4});
-    return readFile(g4);
-}
-
-std::string u32(uint32_t value) {
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-            static_cast<char>(value)};
-}
-
-/// A JBIG2 stream as PDF embeds it: a page of the shape's size and one generic region, coded as MMR (which is Group
-/// 4 with 1 for black).
-std::string jbig2Of(const std::string& g4) {
-    const auto segment = [](uint32_t number, uint8_t type, const std::string& data) {
-        constexpr char kNoReferences = 0, kFirstPage = 1;
-        return u32(number) + static_cast<char>(type) + kNoReferences + kFirstPage + u32(data.size()) + data;
-    };
-    constexpr uint8_t kPageInformation = 48, kImmediateGenericRegion = 38;
-    const std::string unplaced = u32(0) + u32(0);
-    const std::string page = u32(kSamples) + u32(kSamples) + unplaced + std::string(3, '\0');
-    const std::string region = u32(kSamples) + u32(kSamples) + unplaced + std::string(1, '\0') + "\x01" + g4;
-    return segment(0, kPageInformation, page) + segment(1, kImmediateGenericRegion, region);
-}
-
 struct Mask {
     std::string name;
     std::string filter;  ///< The entries that say how the data are coded, under their names in an image dictionary.
@@ -66,7 +40,7 @@ struct Mask {
 
 /// Every coding of a mask, with and without an inverted decode; the fax code with both readings of its bits.
 std::vector<Mask> masks(const TempDir& dir) {
-    const std::string g4 = g4Of(dir);
+    const std::string g4 = groupFourOf(dir, kSamples, kSamples, rowsOf(false));
     const std::string fax = "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 8 /Rows 8";
     std::vector<Mask> all;
     for (bool inverted : {false, true}) {
@@ -75,7 +49,7 @@ std::vector<Mask> masks(const TempDir& dir) {
         all.push_back({"Flate" + decode, "/Filter /FlateDecode", deflated(rowsOf(false)), inverted});
         all.push_back({"G4" + decode, fax + " >>", g4, inverted});
         all.push_back({"G4 BlackIs1" + decode, fax + " /BlackIs1 true >>", g4, inverted});
-        all.push_back({"JBIG2" + decode, "/Filter /JBIG2Decode", jbig2Of(g4), inverted, false});
+        all.push_back({"JBIG2" + decode, "/Filter /JBIG2Decode", jbig2Of(g4, kSamples, kSamples), inverted, false});
     }
     return all;
 }

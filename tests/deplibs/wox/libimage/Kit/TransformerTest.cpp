@@ -56,15 +56,15 @@ TEST_F(Transformer, RotatesFreelyOnlyWithAFilter) {
               23);
 }
 
-TEST_F(Transformer, CropsWithinTheBitmap) {
-    for (const int bits : {1, 8, 24}) {
+// Columns that end inside a byte, from a column that starts inside one, at the depths whose pixels share bytes.
+TEST_F(Transformer, CropsWithinTheBitmapToTheColumnsItKeeps) {
+    for (const int bits : {1, 4, 8, 24}) {
         const woxImgDIBPtr dib = scrambled(bits);
-        const std::string widen = bits == 1 ? " +repage -background black -extent 32x10" : "";
-        EXPECT_TRUE(rgbOf(*woxImgTransformer::crop(dib.get(), 500, 14, 11, 5)) ==
-                    magickResult(*dib, "-crop 26x10+11+5" + widen))
-            << bits;
+        const woxImgDIBPtr cropped = woxImgTransformer::crop(dib.get(), 500, 14, 11, 5);
+        EXPECT_EQ(cropped->width(), 26) << bits;
+        EXPECT_TRUE(rgbOf(*cropped) == magickResult(*dib, "-crop 26x10+11+5")) << bits;
     }
-    EXPECT_THAT(imageErrorOf([] { woxImgTransformer::crop(scrambled(4).get(), 0, 0, 1, 1); }), StartsWith("TIL058"));
+    EXPECT_THAT(imageErrorOf([] { woxImgTransformer::crop(scrambled(32).get(), 0, 0, 1, 1); }), StartsWith("TIL058"));
 }
 
 TEST_F(Transformer, PaintsWhereTheMaskIsZero) {
