@@ -507,11 +507,12 @@ FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored, double stretch)
             static_cast<FT_Fixed>(sinA * stretch * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
 }
 
-/// How much wider than their natural width the extra record asks the glyphs to be drawn.
+/// How much wider than their natural width the extra record asks the glyphs to be drawn; below 0 they are mirrored
+/// and set backwards.
 double stretchOf(const gdFTStringExtraPtr extra) {
     if (!extra || !(extra->flags & woxFTEX_STRETCH)) return 1;
     const double stretch = static_cast<const woxFTStringExtra*>(extra)->stretch;
-    return stretch > 0 ? stretch : 1;
+    return stretch != 0 ? stretch : 1;
 }
 
 class Typesetter {
@@ -651,8 +652,10 @@ const char* Typesetter::place(FT_UInt glyph) {
     const MeasuredGlyph* measured = measure(glyph);
     if (!measured) return "Problem loading glyph";
     const FT_Pos top = pens_.measureY - measured->bearingY;
-    extent_.add(pens_.measureX + stretched(measured->bearingX), top, pens_.measureX + stretched(measured->advance),
-                top + measured->height);
+    // Glyphs set backwards reach from their pen to the left.
+    const FT_Pos start = pens_.measureX + stretched(measured->bearingX);
+    const FT_Pos end = pens_.measureX + stretched(measured->advance);
+    extent_.add(std::min(start, end), top, std::max(start, end), top + measured->height);
     if (setting_.render) {
         const char* failure = nullptr;
         const RenderedGlyph* rendered = renderGlyph(glyph, &failure);

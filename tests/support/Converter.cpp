@@ -39,6 +39,16 @@ std::string Converter::onlyOutput() const {
     return outputPath(names.front());
 }
 
+std::string Converter::outputEndingIn(std::string_view suffix) const {
+    std::vector<std::string> names = outputs();
+    std::erase_if(names, [suffix](const std::string& name) { return !name.ends_with(suffix); });
+    if (names.size() != 1) {
+        throw std::runtime_error("expected one output ending in " + std::string(suffix) + ", found " +
+                                 std::to_string(names.size()));
+    }
+    return outputPath(names.front());
+}
+
 std::string Converter::logs() const {
     std::string text;
     for (const std::string& name : filesIn(dir / "log")) text += readFile(dir / ("log/" + name));

@@ -32,6 +32,9 @@ public:
     std::string outputPath(std::string_view name) const { return (dir / "out/").append(name); }
     /// The path of the one output; throws when there are more or none.
     std::string onlyOutput() const;
+    /// The path of the one output whose name ends in `suffix`, such as an HTML page beside its pictures; throws when
+    /// there are more or none.
+    std::string outputEndingIn(std::string_view suffix) const;
     /// The text of all logs and error reports.
     std::string logs() const;
 

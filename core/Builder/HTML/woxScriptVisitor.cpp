@@ -16,10 +16,15 @@
 #include "core/DataStructures/Content/woxAnnotationObject.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxCurveObject.h"
 #include "core/DataStructures/Content/woxCurvedLineObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Content/woxMarkerObject.h"
+#include "core/DataStructures/Document/woxListWalk.h"
+#include "core/DataStructures/Document/woxMedia.h"
+#include "core/DataStructures/Document/woxPage.h"
+#include "core/DataStructures/Document/woxRasterBlock.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Image/woxImageObject.h"
@@ -155,6 +160,8 @@ int woxScriptVisitor::initializeDoc(woxDocument* document) {
 void woxScriptVisitor::initializePage(woxPage* page) {
     ++pageNumber_;
     wordSpacing_.reset();
+    rasterisedClipDepth_ = 0;
+    inRasterisedArea_ = false;
     woxVisitor::initializePage(page);
     logResult("initializePage", factory_ ? factory_->initializePage(page) : 0);
 }
@@ -181,11 +188,12 @@ void woxScriptVisitor::finalizePage() {
 
 int woxScriptVisitor::leaveOut(woxGraphicObject& object, const char* kind) {
     const Presentability presentable = place(object);
-    if (presentable == Presentability::Presented) countLeftOut(kind);
+    if (presentable == Presentability::Presented) countLeftOut(object, kind);
     return static_cast<int>(presentable);
 }
 
-void woxScriptVisitor::countLeftOut(const char* kind) {
+void woxScriptVisitor::countLeftOut(woxGraphicObject& object, const char* kind) {
+    if (isRasterised(object)) return;
     const auto entry = std::ranges::find(leftOut_, std::string_view(kind), [](const auto& e) { return e.first; });
     if (entry != leftOut_.end()) {
         ++entry->second;
@@ -211,6 +219,31 @@ void woxScriptVisitor::finalizeDoc() {
     documentOpen_ = false;
     logResult("finalizeDoc", factory_ ? factory_->finalizeDoc() : 0);
     woxVisitor::finalizeDoc();
+}
+
+bool woxScriptVisitor::isRasterised(woxGraphicObject& object) const {
+    if (rasterisedClipDepth_ > 0 || inRasterisedArea_ || object.hasTobeRasterized()) return true;
+    const woxPage::RasterBlockList* blocks = currentPage_ ? currentPage_->getRasterBlocks() : nullptr;
+    const _BBox* box = blocks ? object.getBBox() : nullptr;
+    if (!box) return false;
+    // What reaches beyond the page is not drawn, and the blocks end at the page's edges.
+    const woxMedia& media = currentPage_->getMedia();
+    const float width = static_cast<float>(media.getWidth()), height = static_cast<float>(media.getHeight());
+    const _woxFloatPoint min{std::clamp(box->min.x, 0.0f, width), std::clamp(box->min.y, 0.0f, height)};
+    const _woxFloatPoint max{std::clamp(box->max.x, 0.0f, width), std::clamp(box->max.y, 0.0f, height)};
+    return std::ranges::any_of(elementsOf(blocks), [min, max](const _RBBox* block) {
+        return block && block->bbox && block->bbox->min.x <= min.x && block->bbox->min.y <= min.y &&
+               max.x <= block->bbox->max.x && max.y <= block->bbox->max.y;
+    });
+}
+
+void woxScriptVisitor::beginControlObject(woxBeginControlObject* marker) {
+    if (!marker || !hasAny(marker->getFlags(), ControlFlag::ClipBegin)) return;
+    if (rasterisedClipDepth_ > 0 || marker->hasTobeRasterized()) ++rasterisedClipDepth_;
+}
+
+void woxScriptVisitor::endControlObject(woxEndControlObject* marker) {
+    if (marker && hasAny(marker->getFlags(), ControlFlag::ClipEnd) && rasterisedClipDepth_ > 0) --rasterisedClipDepth_;
 }
 
 woxVisitor::Presentability woxScriptVisitor::place(woxGraphicObject& object) {
@@ -345,7 +378,7 @@ int woxScriptVisitor::writeGocaLine(woxLineObject& line) {
     const bool across = from.y == to.y, down = from.x == to.x;
     const float scale = line.scaleTo(coordinateSystem_->getResolution());
     if ((!across && !down) || scale <= 0) {
-        countLeftOut("slanted lines");
+        countLeftOut(line, "slanted lines");
         return 1;
     }
 
@@ -375,7 +408,8 @@ int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
         return static_cast<int>(presentable);
     }
     // The callback has the area's place, size and colour, but not the path that its fill covers.
-    if (area->getPatternSymbol() != PatternSymbolType::NO_FILL) countLeftOut("area fills");
+    inRasterisedArea_ = isRasterised(*area);
+    if (area->getPatternSymbol() != PatternSymbolType::NO_FILL) countLeftOut(*area, "area fills");
     return callAt(*area, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeVector, "writeVector");
 }
 

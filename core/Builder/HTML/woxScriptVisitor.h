@@ -67,7 +67,9 @@ public:
     void addCurvePoint(float, float, bool) override {}
     void beginGOCAObject(woxGOCAObject*) override {}
     void endGOCAObject(woxGOCAObject*) override {}
-    void endAreaObject(woxAreaObject*) override {}
+    void endAreaObject(woxAreaObject*) override { inRasterisedArea_ = false; }
+    void beginControlObject(woxBeginControlObject* marker) override;
+    void endControlObject(woxEndControlObject* marker) override;
     void writeAFPObject(woxAFPObject*) override {}
     void writeNOP(woxNOP*, bool) override {}
     void logFontDetails(woxTextObject*, woxMappedRes*, woxAFPFont*, bool) override {}
@@ -102,7 +104,11 @@ private:
     int writeGocaLine(woxLineObject& line);
     /// Notes a kind of object that the script cannot have; the page's are named and counted when it ends.
     int leaveOut(woxGraphicObject& object, const char* kind);
-    void countLeftOut(const char* kind);
+    /// Counts an object that the page loses; one that the image of a raster block shows is not lost.
+    void countLeftOut(woxGraphicObject& object, const char* kind);
+    /// Whether the image of a raster block of the page shows the object: it is marked to be rasterised, lies in an
+    /// area or a clip that is, or lies within a block, whose image holds all that the page draws there.
+    bool isRasterised(woxGraphicObject& object) const;
     void reportLeftOut();
     void logResult(const char* callback, int result) const;
 
@@ -110,8 +116,10 @@ private:
     woxContainerFontAdvances containerFonts_;
     woxWordSpacing wordSpacing_;
     bool initialized_ = false;
-    bool documentOpen_ = false;  ///< Between the script's start and end of a document.
-    int pageNumber_ = 0;         ///< Within the run, for the warnings.
+    bool documentOpen_ = false;    ///< Between the script's start and end of a document.
+    int pageNumber_ = 0;           ///< Within the run, for the warnings.
+    int rasterisedClipDepth_ = 0;  ///< Clips open within a clip whose content is rasterised, itself included.
+    bool inRasterisedArea_ = false;
     /// The kinds of object of the page that no callback has, with their numbers, in the order they came.
     std::vector<std::pair<const char*, int>> leftOut_;
 };

@@ -140,9 +140,30 @@ void woxPDFGraphicsWriter::startAt(zpdf::Point p, bool continues) {
     if (continues && current_) {
         if (!(*current_ == p)) content.lineTo(p);
     } else {
+        closeFilledFigure();
         content.moveTo(p);
+        figureStart_ = p;
     }
     current_ = p;
+}
+
+bool woxPDFGraphicsWriter::fills(const woxAreaObject& area) {
+    return area.getFillType() != woxAreaObject::eFillType::None &&
+           area.getPatternSymbol() != PatternSymbolType::NO_FILL;
+}
+
+void woxPDFGraphicsWriter::closeFilledFigure() {
+    // Points that the content writes alike, in its thousandths of a point, are one point.
+    constexpr double kGrid = 0.0005;
+    const bool back = current_ && figureStart_ && std::fabs(current_->x - figureStart_->x) < kGrid &&
+                      std::fabs(current_->y - figureStart_->y) < kGrid;
+    if (area_ && back && fills(*area_)) closePath();
+    figureStart_.reset();
+}
+
+void woxPDFGraphicsWriter::closePath() {
+    canvas_.content().closePath();
+    figureStart_.reset();
 }
 
 void woxPDFGraphicsWriter::paint(bool fill, bool stroke, bool evenOdd) {
@@ -210,6 +231,7 @@ void woxPDFGraphicsWriter::writeBox(woxBoxObject& box, _woxFloatPoint first, _wo
     zpdf::Content& content = canvas_.content();
     if (fill) content.setFillColor(canvas_.colorOf(box));
 
+    closeFilledFigure();
     const zpdf::Point a = at(first), c = at(diagonal);
     const double left = std::min(a.x, c.x), right = std::max(a.x, c.x);
     const double bottom = std::min(a.y, c.y), top = std::max(a.y, c.y);
@@ -291,7 +313,7 @@ void woxPDFGraphicsWriter::writeArc(woxArcObject& arc, _woxFloatPoint center, st
         content.curveTo(plus(pointAt(a), tangentAt(a), k), plus(pointAt(b), tangentAt(b), -k), pointAt(b));
     }
     current_ = pointAt(first + sweep);
-    if (!piece) content.closePath();
+    if (!piece) closePath();
     paint(false, true);
 }
 
@@ -344,14 +366,14 @@ void woxPDFGraphicsWriter::beginArea(woxAreaObject& area) {
 }
 
 void woxPDFGraphicsWriter::endArea(woxAreaObject& area) {
+    closeFilledFigure();
     area_ = nullptr;
     current_.reset();
     zpdf::Content& content = canvas_.content();
-    const PatternSymbolType pattern = area.getPatternSymbol();
     const woxAreaObject::eFillType fillType = area.getFillType();
     // The path of a removed area has been written all the same; it is only ended.
     const bool shown = !area.isRemoved() && !area.isSuppressed();
-    const bool fill = shown && fillType != woxAreaObject::eFillType::None && pattern != PatternSymbolType::NO_FILL;
+    const bool fill = shown && fills(area);
     const bool stroke = shown && strokes(area);
     if (fill) setFill(area);
     if (stroke) {

@@ -68,6 +68,12 @@ private:
     static bool strokes(const woxAreaObject& area);
     /// Begins a piece of path: a fresh figure, or one that goes on from the current point of the area.
     void startAt(zpdf::Point p, bool continues);
+    /// Closes the figure of a filled area that has come back to where it began, as the closed paths and rectangles
+    /// that such figures mostly were: readers fit the edges of a closed rectangle to their pixels, so that a rule a
+    /// fraction of a pixel thick still shows, and leave an open one to fade.
+    void closeFilledFigure();
+    void closePath();
+    static bool fills(const woxAreaObject& area);
     void paint(bool fill, bool stroke, bool evenOdd = false);
     /// Sets the fill of an area: its colour, through its pattern when it has one.
     void setFill(const woxAreaObject& area);
@@ -78,6 +84,8 @@ private:
     woxPDFCanvas& canvas_;
     woxAreaObject* area_ = nullptr;
     std::optional<zpdf::Point> current_;
+    /// Where the open figure of the path began; none once it is closed.
+    std::optional<zpdf::Point> figureStart_;
     bool clipOpen_ = false;
 
     struct MadePattern {

@@ -2,14 +2,22 @@
 
 // What the sources of the PDF rasteriser share: the failures they raise and the error callback of one rendering.
 
+#include <cmath>
 #include <string>
 
 #include "core/Base/woxException.h"
 #include "core/Base/woxMessageCatalogue.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "pdfext/xpdfLibrary.h"
 
 namespace pdfraster {
+
+/// The pixel that a corner at `position` pixels falls in, from which a rectangle of the page is rendered and cut. A
+/// corner within a thousandth of a pixel of an edge lies on it, whatever the float arithmetic that found it left.
+inline int firstPixelOf(float position) {
+    return saturatingCast<int>(std::floor(position + 0.001f));
+}
 
 /// E231 with the library's code and message, and the place of the call.
 [[noreturn]] inline void throwLibraryError(int code, const std::string& message, const char* location) {

@@ -236,8 +236,8 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         PDFDoc* document = pdfPage->getPDFDocumentRef();
         display(device, pageNumber, "woxXPDFSplashVisitor::createSplashBMP()->()displayPageSlice", [&] {
             document->displayPageSlice(device, pageNumber, resolution, resolution, 0, false, true, false,
-                                       static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height,
-                                       abortRendering, device);
+                                       firstPixelOf(topLeft.x), firstPixelOf(topLeft.y), width, height, abortRendering,
+                                       device);
         });
         SplashBitmap* bitmap = device->getBitmap();
         raiseRecordedError("woxXPDFSplashVisitor::createSplashBMP()->()getBitmap");
@@ -255,6 +255,12 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         }
         return bitmap;
     });
+}
+
+_woxFloatPoint woxXPDFSplashVisitor::sliceOrigin(woxPage* page, _woxFloatPoint topLeft) const {
+    const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
+    return {static_cast<float>(firstPixelOf(topLeft.x * scale)) / scale,
+            static_cast<float>(firstPixelOf(topLeft.y * scale)) / scale};
 }
 
 SplashBitmap* woxXPDFSplashVisitor::renderPage(woxPage* page, woxSplashOutputDev* device, int id) {

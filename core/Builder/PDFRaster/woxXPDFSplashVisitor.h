@@ -105,6 +105,9 @@ public:
     /// The rectangle of the page between the corners, in page units, at the rendering resolution.
     SplashBitmap* createSplashBMP(woxPage* page, woxSplashOutputDev* device, _woxFloatPoint topLeft,
                                   _woxFloatPoint bottomRight, int id);
+    /// Where the top-left pixel of the rectangle that `createSplashBMP` renders from `topLeft` lies, in page units:
+    /// at the pixel that the corner falls in.
+    _woxFloatPoint sliceOrigin(woxPage* page, _woxFloatPoint topLeft) const;
     /// The whole page, scaled by the "ScaleToSize" setting.
     SplashBitmap* renderPage(woxPage* page, woxSplashOutputDev* device, int id);
     /// The development dump of a bitmap, as a DIB file in the temporary directory.

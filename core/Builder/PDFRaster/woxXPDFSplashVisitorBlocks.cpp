@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -121,12 +122,11 @@ int lengthWithin(int limit, int start, int length, bool devTest, const char* mes
 }
 
 /// The pixels of the bitmap between the corners, its top-left pixel lying at `origin`, all at the bitmap's
-/// resolution. A block never reads outside the bitmap: what lies beyond it is cut off, and a block wholly outside has
-/// no pixels.
+/// resolution, from the pixel that the top-left corner falls in. A block never reads outside the bitmap: what lies
+/// beyond it is cut off, and a block wholly outside has no pixels.
 std::optional<PixelCut> cutOf(const woxSplashPageBitmap& bitmap, _woxFloatPoint topLeft, _woxFloatPoint bottomRight,
                               _woxFloatPoint origin, bool devTest) {
-    PixelCut cut{static_cast<int>(woxUtils::round(topLeft.x - origin.x)),
-                 static_cast<int>(woxUtils::round(topLeft.y - origin.y)),
+    PixelCut cut{firstPixelOf(topLeft.x) - firstPixelOf(origin.x), firstPixelOf(topLeft.y) - firstPixelOf(origin.y),
                  static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x)) + 1,
                  static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y)) + 1};
     if (cut.x < 0) cut.width += std::exchange(cut.x, 0);
@@ -139,6 +139,14 @@ std::optional<PixelCut> cutOf(const woxSplashPageBitmap& bitmap, _woxFloatPoint 
                               "OrgDestHt:%d, ModifiedHeight=%d");
     if (cut.width < 1 || cut.height < 1) return std::nullopt;
     return cut;
+}
+
+/// The pixels of the bitmap that the block covers, the bitmap's top-left pixel lying at `origin` (page units).
+std::optional<PixelCut> blockCutOf(const woxSplashPageBitmap& bitmap, const _RBBox& block, _woxFloatPoint origin,
+                                   float scale, bool devTest) {
+    const _woxFloatPoint topLeft{block.bbox->min.x * scale, block.bbox->min.y * scale};
+    const _woxFloatPoint bottomRight{block.bbox->max.x * scale, block.bbox->max.y * scale};
+    return cutOf(bitmap, topLeft, bottomRight, {origin.x * scale, origin.y * scale}, devTest);
 }
 
 int paletteColoursOf(int bitsPerPixel) {
@@ -227,6 +235,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
             const auto [min, max] = enclosingArea(*blocks);
             const woxSplashPageBitmap bitmap = viewBitmap(device, createSplashBMP(page, device, min, max, 1));
             if (!bitmap.data) return nullptr;
+            const _woxFloatPoint origin = sliceOrigin(page, min);
             const bool devTest = ini_->isDevTest();
             if (devTest) logDevTestText("\nGet Block Images from SplashImage");
 
@@ -242,9 +251,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                 }
                 const bool oneColour = block->uniqueColor && block->socaColor;
                 std::unique_ptr<woxImageObject> image =
-                    oneColour ? createImageFromPageBMP(page, bitmap, min, block, id, true, block->colorSpace,
+                    oneColour ? createImageFromPageBMP(page, bitmap, origin, block, id, true, block->colorSpace,
                                                        block->colorValue)
-                              : createImageFromPageBMP(page, bitmap, min, block, id, false, block->colorSpace, 0);
+                              : createImageFromPageBMP(page, bitmap, origin, block, id, false, block->colorSpace, 0);
                 if (image) {
                     if (!images) images = std::make_unique<ObjectList>(true);
                     images->add(image.release());
@@ -281,8 +290,8 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                     viewBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));
                 if (!bitmap.data) break;
                 std::unique_ptr<woxImageObject> image =
-                    createImageFromPageBMP(page, bitmap, block->bbox->min, block, id, oneColour, block->colorSpace,
-                                           oneColour ? block->colorValue : 0);
+                    createImageFromPageBMP(page, bitmap, sliceOrigin(page, block->bbox->min), block, id, oneColour,
+                                           block->colorSpace, oneColour ? block->colorValue : 0);
                 if (image) {
                     if (!images) images = std::make_unique<ObjectList>(true);
                     images->add(image.release());
@@ -309,12 +318,17 @@ std::unique_ptr<woxImageObject> woxXPDFSplashVisitor::createImageFromPageBMP(
     if ((socaBlock || bilevelAFP) && header->biBitCount != 1) {
         if (woxBytes dithered = ditherDIB(dib, id); !dithered.empty()) dib = std::move(dithered);
     }
+    // The image lies where its first pixel was drawn, which is the block's corner moved to the pixel it falls in:
+    // placed at the corner itself, everything in it would stand up to a pixel off.
     const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
-    const _woxFloatPoint position{block->bbox->min.x * scale, block->bbox->min.y * scale};
+    const std::optional<PixelCut> cut = blockCutOf(bitmap, *block, origin, scale, false);
+    if (!cut) return nullptr;
+    const _woxFloatPoint position{static_cast<float>(firstPixelOf(origin.x * scale) + cut->x),
+                                  static_cast<float>(firstPixelOf(origin.y * scale) + cut->y)};
     std::unique_ptr<woxImageObject> image =
         makeImageObject(page, std::move(dib), position, id, socaBlock, colorSpace, color);
     // Where the page places it, in the page's own units, as outputs that draw at the page's resolution read it.
-    if (image) image->setNativeAbsPos(block->bbox->min);
+    if (image) image->setNativeAbsPos({position.x / scale, position.y / scale});
     return image;
 }
 
@@ -343,8 +357,7 @@ woxBytes woxXPDFSplashVisitor::getDIBFromPageBMP(woxPage* page, const woxSplashP
     const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
     const _woxFloatPoint topLeft{block->bbox->min.x * scale, block->bbox->min.y * scale};
     const _woxFloatPoint bottomRight{block->bbox->max.x * scale, block->bbox->max.y * scale};
-    const std::optional<PixelCut> cut =
-        cutOf(bitmap, topLeft, bottomRight, {origin.x * scale, origin.y * scale}, devTest);
+    const std::optional<PixelCut> cut = blockCutOf(bitmap, *block, origin, scale, devTest);
     if (!cut) return {};
 
     const size_t rowLength = woxImgDIBUtils::getScanlineSize(cut->width, outputBits);

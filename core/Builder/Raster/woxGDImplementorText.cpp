@@ -98,27 +98,21 @@ double pointSizeOf(const woxTextObject& text, const woxAFPFont* font) {
     return height <= 0 ? 10.0 : height / 10.0;
 }
 
-/// How much wider than their natural width the glyphs of a text are drawn, as a PDF page may ask.
+/// How much wider than their natural width the glyphs of a text are drawn, as a PDF page may ask; below 0 they are
+/// mirrored and set backwards.
 double stretchOf(const woxTextObject& text) {
-    const float stretch = std::abs(text.getHScaleFactor());
-    return stretch > 0 ? stretch : 1;
-}
-
-/// A negative horizontal scaling runs a text backwards along its baseline, its glyphs mirrored along it: turned half
-/// round and mirrored across the baseline.
-bool runsBackwards(const woxTextObject& text) {
-    return text.getHScaleFactor() < 0;
+    const float stretch = text.getHScaleFactor();
+    return stretch != 0 ? stretch : 1;
 }
 
 /// Counter-clockwise, in radians. The rotation of text is its inline axis, clockwise, but that of text of PDF input
 /// at an angle other than a right one is that angle, counter-clockwise.
 double angleOf(const woxTextObject& text) {
-    const double turn = runsBackwards(text) ? kPi : 0;
     const float given = text.getRotation();
-    if (std::fmod(given, 90.0F) != 0) return given * kPi / 180 + turn;
+    if (std::fmod(given, 90.0F) != 0) return given * kPi / 180;
     const auto rotation = static_cast<int>(given);
     const int angle = rotation != 0 ? 360 - rotation : 0;
-    return angle * kPi / 180 + turn;
+    return angle * kPi / 180;
 }
 
 /// Moves along the text's baseline: its inline axis, or, for text of PDF input at another angle, the angle itself.
@@ -130,7 +124,6 @@ void moveTextPosition(const woxTextObject& text, double& x, double& y, double di
         y -= distance * std::sin(angle);
         return;
     }
-    if (runsBackwards(text)) distance = -distance;
     switch (text.getIAxisRot() % 360) {
     case 0: x += distance; break;
     case 90: y += distance; break;
@@ -341,7 +334,7 @@ woxGDImplementor::TextStyle woxGDImplementor::styleOf(const woxTextObject& text,
             angleOf(text),
             static_cast<int>(ini_->getTTFFontInterpreter()),
             resolution,
-            text.mirrorsGlyphs() != runsBackwards(text),
+            text.mirrorsGlyphs(),
             stretchOf(text)};
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -82,6 +83,9 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     const auto [x, y] = getAbsolutePos();
     _BBox box;
     evaluateBBox(x, y, width, extent->max.y - extent->min.y, getRotation(), extent, &box.min, &box.max);
+    // A negative horizontal scale sets the text backwards from its position.
+    if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
+    if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
     setBBox(&box);
 
     if (!theLog().isLevelAll()) return;

@@ -57,6 +57,8 @@ void widenAlong(CellSide& side, double shift) {
 /// The box in glyph space that a run of a Type 3 font covers: the glyph's box set at each pen position, the pen
 /// moving by each glyph's advance. A code without metrics advances by the width of the box. The advance is the one
 /// that the glyph's procedure gave, in glyph space: the width of the metrics is fitted to the size of an image glyph.
+/// The box of d1 that a glyph gives itself may reach beyond the font's box, which readers draw all the same: the
+/// run covers both.
 woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codePage, woxByteSpan codes,
                                 const woxTextObject::FontBox& glyph) {
     const woxFontMetrics* metrics = font.getIPFontRepresentation()->getFontMetrics();
@@ -69,7 +71,7 @@ woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codeP
         last = std::max(last, pen);
         const char* name = codePage.getCharName(codes[index]);
         const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(name ? metrics->getCharMetrics(name) : nullptr);
-        if (type3 && boxless) {
+        if (type3) {
             const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
             const woxTextObject::FontBox own = {pen + std::min(llx, urx), std::min(lly, ury), pen + std::max(llx, urx),
                                                 std::max(lly, ury)};
@@ -79,8 +81,12 @@ woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codeP
         }
         pen += type3 ? type3->getCharmetrics()[0] : glyph[2] - glyph[0];
     }
-    if (ownBoxes && (*ownBoxes)[2] > (*ownBoxes)[0] && (*ownBoxes)[3] > (*ownBoxes)[1]) return *ownBoxes;
-    return {glyph[0] + first, glyph[1], glyph[2] + last, glyph[3]};
+    const bool ownArea = ownBoxes && (*ownBoxes)[2] > (*ownBoxes)[0] && (*ownBoxes)[3] > (*ownBoxes)[1];
+    if (boxless && ownArea) return *ownBoxes;
+    const woxTextObject::FontBox fontRun = {glyph[0] + first, glyph[1], glyph[2] + last, glyph[3]};
+    if (boxless || !ownArea) return fontRun;
+    return {std::min(fontRun[0], (*ownBoxes)[0]), std::min(fontRun[1], (*ownBoxes)[1]),
+            std::max(fontRun[2], (*ownBoxes)[2]), std::max(fontRun[3], (*ownBoxes)[3])};
 }
 
 const char* orNull(const char* text) {

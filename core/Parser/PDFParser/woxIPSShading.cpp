@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
@@ -130,6 +131,7 @@ bool woxIPSShading::logsDevTestInfo() const {
 void woxIPSShading::setInShading(int on) {
     if (on) {
         inShading_ = true;
+        shadingHasPieces_ = false;
         shadingArea_ = std::make_unique<woxAreaObject>();
         // A gradient has no one colour, so the region it is rendered in is never drawn in one colour either.
         shadingArea_->setShading(true);
@@ -196,10 +198,14 @@ void woxIPSShading::widenShadingArea(GfxState* state, const GfxPath* path) {
     if (bounds.empty) return;
     const _woxFloatPoint pieceMin = toFloat(std::floor(bounds.xMin), std::floor(bounds.yMin));
     const _woxFloatPoint pieceMax = toFloat(std::floor(bounds.xMax), std::floor(bounds.yMax));
-    // The area starts at (0, 0), so its box always holds the page origin.
+    // The box is that of the pieces alone. Grown from the (0, 0) of a new area, it would reach the page's corner, and
+    // everything between the shading and the corner would be rendered into its image.
     const _woxFloatPoint oldMin = shadingArea_->getMinPoint(), oldMax = shadingArea_->getMaxPoint();
-    const _woxFloatPoint min{std::min(oldMin.x, pieceMin.x), std::min(oldMin.y, pieceMin.y)};
-    const _woxFloatPoint max{std::max(oldMax.x, pieceMax.x), std::max(oldMax.y, pieceMax.y)};
+    const bool first = !std::exchange(shadingHasPieces_, true);
+    const _woxFloatPoint min =
+        first ? pieceMin : _woxFloatPoint{std::min(oldMin.x, pieceMin.x), std::min(oldMin.y, pieceMin.y)};
+    const _woxFloatPoint max =
+        first ? pieceMax : _woxFloatPoint{std::max(oldMax.x, pieceMax.x), std::max(oldMax.y, pieceMax.y)};
     setBox(*shadingArea_, min, max);
     if (trace) {
         trace->log("Shading Path BBOX> NewMin=%0.2f,%0.2f NewMax=%0.2f,%0.2f Min=%0.2f,%0.2f Max=%0.2f,%0.2f \r\n",
@@ -287,6 +293,7 @@ void woxIPSShading::handleShading(GfxState* state, GfxShading* shading) {
     state->transform(box.xMin, box.yMin, &x0, &y0);
     state->transform(box.xMax, box.yMax, &x1, &y1);
     setBox(*shadingArea_, toFloat(x0, y0), toFloat(x1, y1));
+    shadingHasPieces_ = true;
     if (logsInfo()) {
         device_.getLogStreamReference()->log("Shading area boundary>TL=(%.2f, %.2f), BR=(%.2f, %.2f)\r\n", y0, x0, y1,
                                              x1);

@@ -25,7 +25,7 @@ public:
     /// Non-zero begins a shading, whose fill pieces are collected into one area; zero hands the area to the page.
     void setInShading(int on);
     bool inShading() const { return inShading_; }
-    /// Widens the open shading's area by the box of the state's path.
+    /// Widens the open shading's area by the box of the state's path; the first piece gives it its box.
     void renderShadingPath(GfxState* state);
     /// Each whole shading is logged and taken by its box.
     void functionShadedFill(GfxState* state, GfxFunctionShading* shading);
@@ -72,4 +72,6 @@ private:
     bool inShading_ = false;
     /// The area of the open shading, until the page takes it.
     std::unique_ptr<woxAreaObject> shadingArea_;
+    /// Whether a piece has given the open shading's area its box.
+    bool shadingHasPieces_ = false;
 };

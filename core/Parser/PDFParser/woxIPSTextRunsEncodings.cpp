@@ -48,6 +48,14 @@ std::vector<std::u32string> lettersOf(const woxShownString& shown) {
     return letters;
 }
 
+/// The font as a warning names it: by its name, or by its name in the page's resources when it has none, as a
+/// Type 3 font often has not.
+std::string warnedNameOf(GfxFont* font) {
+    std::string name = woxIPSFontSetup::fontNameOf(font);
+    if (name.empty()) name = font->getTag();
+    return name;
+}
+
 }  // namespace
 
 // ---- Encodings
@@ -134,6 +142,19 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
                                         RunText& run) {
     const auto recorded = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
     run.unicode.assign(recorded.begin(), recorded.end());
+    // Some producers map the glyphs that have no character, such as the italic letters of a mathematical font, to
+    // U+0000. Such a glyph can be drawn only from the font's own program, as the text of a font without Unicode
+    // values is.
+    if (Ref program; font->getEmbeddedFontID(&program) && std::ranges::find(run.unicode, 0) != run.unicode.end()) {
+        run.glyphNamesExist = false;
+        // The outputs of text alone lose such characters; the others keep their glyphs.
+        const OutputFormat format = ini_.getOutputFormat();
+        if (format == OutputFormat::ASCII || format == OutputFormat::HTML) {
+            warnOfCharactersLeftOut(font);
+        } else {
+            warnOfTextWithoutUnicode(font);
+        }
+    }
     const char* codePage = "nostdencoding";
     if (fonts_.factsOf(font).customEncoding) {
         codePage = "WinAnsi";
@@ -256,7 +277,7 @@ void woxIPSTextRuns::warnOfTextWithoutUnicode(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "
                    "searching and copying may not find its characters",
-                   woxIPSFontSetup::fontNameOf(font).c_str());
+                   warnedNameOf(font).c_str());
 }
 
 void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
@@ -267,7 +288,7 @@ void woxIPSTextRuns::warnOfTextNotWritten(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The text of the font %s cannot be written as text: the page shows it as an image, "
                    "and searching and copying will not find its words",
-                   woxIPSFontSetup::fontNameOf(font).c_str());
+                   warnedNameOf(font).c_str());
 }
 
 bool woxIPSTextRuns::countFirstLossOf(GfxFont* font) {
@@ -287,7 +308,7 @@ void woxIPSTextRuns::warnOfCharactersLeftOut(GfxFont* font) {
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s names glyphs that have no Unicode value: the text leaves their characters "
                    "out",
-                   woxIPSFontSetup::fontNameOf(font).c_str());
+                   warnedNameOf(font).c_str());
 }
 
 void woxIPSTextRuns::warnOfInvisibleTextLeftOut(const RunText& text) {

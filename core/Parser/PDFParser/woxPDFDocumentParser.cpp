@@ -26,6 +26,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFFileEnd.h"
+#include "core/Parser/PDFParser/woxPDFFormFields.h"
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
@@ -226,6 +227,9 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
     checkFileEnd();
+    // What the library says of the fields it says again when it reads them itself.
+    const HeldMessages held;
+    formFields_ = std::make_unique<woxPDFFormFields>(*pdfDoc_);
 }
 
 bool woxPDFDocumentParser::checkPageCount() {
@@ -370,6 +374,7 @@ void woxPDFDocumentParser::finalize() {
     pageParser_.reset();
     device_.reset();
     libraryPages_.reset();
+    formFields_.reset();
     destNameTree_.reset();
     pdfDoc_.reset();
     pageNumbers_.clear();

@@ -29,6 +29,7 @@ class XPDFErrorHandlerScope;
 class woxDocument;
 class woxPage;
 class woxIPSOutputDev;
+class woxPDFFormFields;
 class woxPDFLibraryPages;
 class woxPDFPage;
 class woxPDFPageParser;
@@ -157,6 +158,9 @@ private:
     bool drawsWithoutObjects(Page& page) const;
     /// Mends, warns of and counts a page whose crop box has no area; false for a page that has no box to draw in.
     bool checkPageBox(long pageNumber, Page* page);
+    /// Readies the library to set up the page's annotations; warns of and counts a page that is drawn without them,
+    /// since the library would take too long.
+    void checkFormSetUp(long pageNumber, Page& page);
     /// Warns of and counts a page that the library could not draw, so that the run does not report success.
     void checkPageDrawn(long pageNumber, const woxPDFPage* page, unsigned warningsBefore);
     /// Warns once in the input, and counts each page, where coded output draws text of the page in an image of the
@@ -188,6 +192,8 @@ private:
     std::unique_ptr<PDFDoc> pdfDoc_;
     /// Lets go of the library's pages that the model no longer holds.
     std::unique_ptr<woxPDFLibraryPages> libraryPages_;
+    /// What the library would take to set up the form of `pdfDoc_`; made before the library builds it.
+    std::unique_ptr<woxPDFFormFields> formFields_;
     std::unique_ptr<woxIPSOutputDev> device_;
     /// The information entries and the metadata of `pdfDoc_`.
     woxPDFDocInfo docInfo_;

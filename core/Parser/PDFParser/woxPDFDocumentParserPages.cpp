@@ -21,6 +21,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFFormFields.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/woxPageDisposition.h"
@@ -313,6 +314,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
     Page* source = catalog ? catalog->getPage(static_cast<int>(pageNumber)) : nullptr;
     if (!checkPageBox(pageNumber, source)) return nullptr;
+    if (source && formFields_) checkFormSetUp(pageNumber, *source);
     std::unique_ptr<woxPDFPage> page = source && drawsWithoutObjects(*source) ? pageParser_->frame(pageNumber, *source)
                                                                               : pageParser_->parse(pageNumber);
     if (device_) setUnsupportedObjectCount(getUnsupportedObjectCount() + device_->takeUnsupportedObjectCount());
@@ -365,6 +367,20 @@ bool woxPDFDocumentParser::checkPageBox(long pageNumber, Page* page) {
     // The page's attributes belong to the library's page, which every later drawing of the page reads again.
     const_cast<PDFRectangle&>(crop) = media;
     return true;
+}
+
+void woxPDFDocumentParser::checkFormSetUp(long pageNumber, Page& page) {
+    std::string reason;
+    {
+        // What the library says of the annotations it says again when it reads them itself.
+        const HeldMessages held;
+        reason = formFields_->prepare(page);
+    }
+    if (reason.empty()) return;
+    incUnsupportedObjectCount();
+    warnLineAndLog(LogFlag::InputWarnings,
+                   "Warning! Page %ld of the PDF is drawn without its annotations and form fields: %s", pageNumber,
+                   reason.c_str());
 }
 
 // The library reports a page it cannot read, or a content stream it cannot decode, only as a warning, and draws

@@ -194,6 +194,11 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
         }
         return true;
     }
+    // AFP text has no way to mirror its characters, nor to set them backwards.
+    if (hasAny(settings_.getOutputFormat(), OutputFormat::AFP) &&
+        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0)) {
+        return true;
+    }
     woxAFPFont* font = text->getAfpFont();
     if (!font) return false;
     // PDF output names such a font again, for readers to draw as they drew the input. The other outputs, and PDF

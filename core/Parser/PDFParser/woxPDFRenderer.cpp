@@ -13,6 +13,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxException.h"
 #include "core/Base/woxIni.h"
+#include "core/Parser/PDFParser/woxPDFFormFields.h"
 #include "core/Parser/PDFParser/woxPDFPageTree.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "pdfext/woxXPDFParams.h"
@@ -162,6 +163,7 @@ int woxPDFRenderer::open(const char* fileName) {
         return -4;
     }
     readPagesOfTree(*pdfDoc_, countPagesInTree(*pdfDoc_));
+    const woxPDFFormFields fields(*pdfDoc_);  // keeps the parents of the form's fields as read
     pageCount_ = getPageCount();
     return 0;
 }
@@ -184,6 +186,7 @@ int woxPDFRenderer::open(const unsigned char* buffer, unsigned long length) {
         return -3;
     }
     readPagesOfTree(*pdfDoc_, countPagesInTree(*pdfDoc_));
+    const woxPDFFormFields fields(*pdfDoc_);  // keeps the parents of the form's fields as read
     pageCount_ = getPageCount();
     return 0;
 }

@@ -101,6 +101,59 @@ TEST(FontProgram, GivesItsBoxOnlyWhenAllFourNumbersAreThere) {
     }
 }
 
+/// A collection of `faces` fonts, each of two tables "abcd" and "wxyz" (of 5 and 2 bytes, which ask for padding),
+/// that all share the table "wxyz".
+std::string collectionOf(int faces) {
+    const auto u16 = [](int value) { return std::string{char(value >> 8), char(value & 0xFF)}; };
+    const auto u32 = [&](int value) { return u16(value >> 16) + u16(value & 0xFFFF); };
+    const int directory = 12 + 16 * 2;
+    const int tablesStart = 12 + 4 * faces + directory * faces;
+    std::string collection = "ttcf" + u32(0x10000) + u32(faces);
+    for (int face = 0; face < faces; ++face) collection += u32(12 + 4 * faces + directory * face);
+    for (int face = 0; face < faces; ++face) {
+        collection += u32(0x10000) + u16(2) + u16(32) + u16(1) + u16(0);
+        collection += "abcd" + u32(0) + u32(tablesStart + 2 + 8 * face) + u32(5);
+        collection += "wxyz" + u32(0) + u32(tablesStart) + u32(2);
+    }
+    collection += "WZ";
+    for (int face = 0; face < faces; ++face) collection += "face" + std::to_string(face) + "ABC";
+    return collection;
+}
+
+TEST(FontProgram, TakesTheFirstFaceOfACollectionWhoseFacesShareATableWithItsOwnTablesOnly) {
+    const std::string collection = collectionOf(2);
+    const std::optional<woxBytes> first = woxPDFFontProgram::firstFaceOf(bytesOf(collection));
+    ASSERT_TRUE(first);
+    const std::string lone(first->begin(), first->end());
+    // The directory of the first face, its tables at offsets in the lone face, each on a four-byte boundary, and the
+    // last padded to one as well.
+    ASSERT_EQ(lone.size(), 44U + 8 + 4);
+    EXPECT_EQ(lone.substr(0, 6), std::string("\0\1\0\0\0\2", 6));
+    EXPECT_EQ(lone.substr(12, 4), "abcd");
+    EXPECT_EQ(lone.substr(20, 4), std::string("\0\0\0\x2C", 4));
+    EXPECT_EQ(lone.substr(44, 5), "face0");
+    EXPECT_EQ(lone.substr(36, 4), std::string("\0\0\0\x34", 4));
+    EXPECT_EQ(lone.substr(52, 2), "WZ");
+    EXPECT_EQ(woxPDFFontProgram::kindOf(*first), Kind::TrueType);
+}
+
+TEST(FontProgram, FindsNoFaceInWhatIsNoWholeCollection) {
+    const std::string whole = collectionOf(1);
+    std::string tableBeyondTheEnd = whole;
+    tableBeyondTheEnd[12 + 4 + 12 + 12] = '\x7F';  // the length of the table "abcd"
+    const std::string cases[] = {
+        whole.substr(0, 40),                      // the directory is cut
+        whole.substr(0, whole.size() - 4),        // so is a table
+        tableBeyondTheEnd,                        //
+        std::string("ttcf\0\1\0\0\0\0\0\0", 12),  // no font
+        std::string("\0\1\0\0\0\x0C\0\x80", 8),   // a lone font
+        "",
+    };
+    for (const std::string& bytes : cases) {
+        EXPECT_FALSE(woxPDFFontProgram::firstFaceOf(bytesOf(bytes))) << testing::PrintToString(bytes);
+    }
+}
+
 TEST(WinAnsiEncoding, CodesEveryCharacterItShowsAsItReadsItBack) {
     for (int code = 0x20; code <= 0xFF; ++code) {
         const char32_t character = woxPDFStandardFonts::fromWinAnsi(static_cast<uint8_t>(code));

@@ -5,6 +5,7 @@
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -340,7 +341,7 @@ TEST_F(PDFRaster, CutsEachBlockFromOneRenderingOfTheirArea) {
     EXPECT_STREQ(first->getImgName(), "R0000001");
     EXPECT_STREQ(second->getImgName(), "R0000002");
     EXPECT_EQ(first->getAbsolutePos(), (_woxFloatPoint{300, 300}));
-    EXPECT_NEAR(second->getAbsolutePos().x, 2900.0 / 3, 0.01);
+    EXPECT_EQ(second->getAbsolutePos().x, 966);  // the pixel that its corner at 966.67 falls in
 
     const SeenDIB grey(*first);
     EXPECT_EQ(grey.header.biWidth, 401);
@@ -391,6 +392,40 @@ TEST_F(PDFRaster, NumbersTheBlocksInListOrderWhetherOrNotTheyGiveAnImage) {
         EXPECT_STREQ(static_cast<woxImageObject*>(images->getFirst()->getInfo())->getImgName(), "R0000001");
         EXPECT_STREQ(static_cast<woxImageObject*>(images->getNext(images->getFirst())->getInfo())->getImgName(),
                      "R0000003");
+    }
+}
+
+// Wherever a block's corner falls within a pixel, its image lies on the pixels it was cut from, so that what it
+// holds stands where the page draws it, to the pixel.
+TEST_F(PDFRaster, PlacesEachBlockImageOnThePixelsItWasCutFrom) {
+    const std::unique_ptr<woxImageObject> whole = pageImage();
+    ASSERT_TRUE(whole);
+    const SeenDIB page1(*whole);
+    for (const char* switches : {"", "SLICE"}) {
+        SCOPED_TRACE(switches);
+        theIni().setPrivateKey(switches);
+        page.setRasterBlocks(nullptr);
+        addBlock({{95.2f, 95.9f}, {205.5f, 205.1f}});
+        addBlock({{290.6f, 97.45f}, {410, 210}});
+        const auto images = started().processAndFetchRasterBlocksAsImage(&page);
+        ASSERT_TRUE(images);
+        ASSERT_EQ(images->getCount(), 2);
+        for (const woxGraphicObject* object : *images) {
+            const auto& image = static_cast<const woxImageObject&>(*object);
+            const _woxFloatPoint at = image.getAbsolutePos();
+            ASSERT_EQ(at.x, std::round(at.x));
+            ASSERT_EQ(at.y, std::round(at.y));
+            EXPECT_NEAR(image.getNativeAbsPos().x * 240 / 72, at.x, 0.01);
+            EXPECT_NEAR(image.getNativeAbsPos().y * 240 / 72, at.y, 0.01);
+            const SeenDIB seen(image);
+            long differing = 0;
+            for (int y = 0; y < seen.header.biHeight; ++y) {
+                for (int x = 0; x < seen.header.biWidth; ++x) {
+                    differing += seen.byte(x, y) != page1.byte(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y);
+                }
+            }
+            EXPECT_EQ(differing, 0) << image.getImgName();
+        }
     }
 }
 

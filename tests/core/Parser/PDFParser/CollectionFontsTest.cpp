@@ -101,7 +101,9 @@ TEST(CollectionFonts, ShowTheirCharactersAsTheInputDoesOnEveryRoad) {
             if (pdf) {
                 EXPECT_THAT(textOf(converter.onlyOutput()), AllOf(HasSubstr("ABC"), HasSubstr("あいうえお")));
             }
-            if (road.front() == "-PDFA") EXPECT_EQ(test::pdfA1bFindings(converter.onlyOutput()), "");
+            if (road.front() == "-PDFA") {
+                EXPECT_EQ(test::pdfA1bFindings(converter.onlyOutput()), "");
+            }
             if (road.front() == "-PDF") {
                 // Named with its collection, so that a reader draws its characters as it did the input's.
                 const std::string fonts = test::outputOf({"pdffonts", converter.onlyOutput()});

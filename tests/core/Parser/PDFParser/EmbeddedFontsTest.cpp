@@ -561,8 +561,10 @@ TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance)
 /// stand in the place of either.
 std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey, const std::string& program,
                           const std::string& fileDict, bool programWidths, bool vertical = false,
-                          const std::string& widths = {}) {
+                          const std::string& widths = {}, const std::string& toUnicode = {}) {
     test::PdfPageFile pdf;
+    const std::string unicodeEntry =
+        toUnicode.empty() ? "" : " /ToUnicode " + std::to_string(pdf.addStream("", toUnicode)) + " 0 R";
     const std::string file = std::to_string(pdf.addStream(fileDict, program));
     std::vector<int> used;
     for (int glyph = 1; glyph <= 10; ++glyph) used.insert(used.end(), {glyph, glyph + 35});
@@ -576,7 +578,7 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
                 descriptor(pdf, "GHIJKL+Hanzi", "/" + fileKey + " " + file + " 0 R") + " 0 R >>"));
     const int font =
         pdf.add(std::string("<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-") +
-                (vertical ? "V" : "H") + " /DescendantFonts [" + glyphs + " 0 R] >>");
+                (vertical ? "V" : "H") + " /DescendantFonts [" + glyphs + " 0 R]" + unicodeEntry + " >>");
     std::string first, second;
     for (int glyph = 1; glyph <= 10; ++glyph) {
         first += formatText("%04X", glyph);
@@ -748,6 +750,49 @@ TEST(EmbeddedFonts, ACIDFontWhoseProgramIsACollectionShowsTheGlyphsOfItsFirstFac
                          [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 15); });
 }
 
+// Some producers map glyphs that have no character to U+0000: AFP output, whose fonts have characters, not glyphs,
+// draws the line of such glyphs as an image of its place, and the outputs of text alone say that they leave them out.
+TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgramOnEveryRoad) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Adobe-Identity-UCS def /CMapType 2 "
+        "def 1 begincodespacerange <0000> <FFFF> endcodespacerange 20 beginbfchar\n";
+    for (int glyph = 1; glyph <= 10; ++glyph) {
+        toUnicode += formatText("<%04X> <0000>\n<%04X> <%04X>\n", glyph, glyph + 35, 'A' + glyph - 1);
+    }
+    toUnicode += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    const std::string input = pageInCIDFont("CIDFontType2", "FontFile2", program,
+                                            "/Length1 " + std::to_string(program.size()), true, false, {}, toUnicode);
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_LT(page.differingSquares, 8);
+        EXPECT_THAT(page.text, HasSubstr("ABCDEFGHIJ"));
+    });
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 8); });
+    const test::Converter converter;
+    const test::ProcessResult afp = converter.convert(input, {"-AFP"}, "nothing.pdf");
+    EXPECT_EQ(afp.status, 0) << afp.out << afp.err;
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    // The ten glyphs of the first line, lost, leave some twenty squares bare.
+    EXPECT_LT(test::lostSquares(original, test::greyPdfPageOf(converter.dir / "back/nothing.pdf")), 4);
+    // The outputs of text alone have nothing to show for them, and say so.
+    for (const char* road : {"-ASCII", "-HTML"}) {
+        SCOPED_TRACE(road);
+        const test::Converter text;
+        const test::ProcessResult written = text.convert(input, {road}, "nothing.pdf");
+        EXPECT_EQ(written.status, 2) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, HasSubstr("the text leaves their characters out"));
+        // An HTML page has the pictures of its raster blocks beside it.
+        EXPECT_THAT(test::readFile(std::string(road) == "-HTML" ? text.outputEndingIn(".html") : text.onlyOutput()),
+                    HasSubstr("ABCDEFGHIJ"));
+    }
+}
+
 TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     const std::string input =
@@ -777,6 +822,39 @@ TEST(EmbeddedFonts, TextInAVerticalCIDFontRunsDownThePageInEveryOutput) {
         EXPECT_EQ(written.status, 2) << written.out << written.err;
         EXPECT_THAT(written.out + written.err, HasSubstr("Hanzi"));
     }
+}
+
+// A negative horizontal scale sets the text from right to left, each glyph mirrored, as readers draw it.
+TEST(EmbeddedFonts, TextOfANegativeHorizontalScaleRunsBackwardsMirroredInEveryOutput) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    test::PdfPageFile pdf;
+    const int file = pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Quill /FirstChar 32 /LastChar 126 "
+        "/Widths " +
+        afmWidths(extFont("NimbusRoman-Italic.afm")) + " /Encoding /WinAnsiEncoding /FontDescriptor " +
+        descriptor(pdf, "ABCDEF+Quill", "/FontFile2 " + std::to_string(file) + " 0 R") + " 0 R >>");
+    // The scale is of the text state, which the end of a text object keeps.
+    const std::string input = pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                                       "BT /F 30 Tf -100 Tz 180 140 Td (Paid 12) Tj ET BT 190 80 Td (Quill) Tj ET");
+    const test::TempDir dir;
+    const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+    // Glyphs set forwards from the start of the line would leave its squares bare, and ink some twenty others.
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        ASSERT_EQ(page.result.status, 0) << page.said;
+        EXPECT_LT(page.differingSquares, 8);
+        EXPECT_EQ(page.pdfaFindings, "");
+    });
+    onEveryPageImageRoad(input,
+                         [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 8); });
+    // AFP text cannot mirror its characters: AFP output draws such text as an image, and says that its words are lost.
+    const test::Converter converter;
+    const test::ProcessResult afp = converter.convert(input, {"-AFP"}, "backwards.pdf");
+    EXPECT_EQ(afp.status, 2) << afp.out << afp.err;
+    std::filesystem::create_directories(converter.dir / "back");
+    const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
+    ASSERT_EQ(back.status, 0) << back.out << back.err;
+    EXPECT_LT(test::differingSquares(original, test::greyPdfPageOf(converter.dir / "back/backwards.pdf")), 8);
 }
 
 TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {
@@ -889,8 +967,9 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
         const test::ProcessResult result = converter.convert(input, {road}, "named.pdf");
         EXPECT_EQ(result.status, std::string(road).starts_with("-PDF") || std::string(road) == "-c" ? 0 : status)
             << result.out << result.err;
-        // HTML output may show a word in a picture of its part of the page, beside the page's file.
-        if (converter.outputs().size() != 1 && std::string(road) != "-HTML") continue;
+        // An HTML page has the pictures of its raster blocks beside it.
+        const bool html = std::string(road) == "-HTML";
+        if (!html && converter.outputs().size() != 1) continue;
         std::string& text = texts[road];
         if (std::string(road) == "-AFP") {
             std::filesystem::create_directories(converter.dir / "back");
@@ -898,9 +977,8 @@ std::map<std::string, std::string> textOnEveryRoad(const std::string& input, int
                 converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
             EXPECT_EQ(back.status, 0) << back.out << back.err;
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.dir / "back/named.pdf", "-"});
-        } else if (std::string(road) == "-ASCII" || std::string(road) == "-HTML") {
-            text = test::readFile(std::string(road) == "-HTML" ? converter.outputPath("named.html")
-                                                               : converter.onlyOutput());
+        } else if (std::string(road) == "-ASCII" || html) {
+            text = test::readFile(html ? converter.outputEndingIn(".html") : converter.onlyOutput());
             text += result.out + result.err;
         } else {
             text = test::outputOf({"pdftotext", "-enc", "UTF-8", converter.onlyOutput(), "-"});

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Base/woxIni.h"
@@ -38,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseFromTheOrigin) {
+TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseOverItsPieces) {
     PdfPageFile file;
     ASSERT_TRUE(parse("axial.pdf", file.text("/Shading << /Sh1 " + std::string(kAxial) + " >> >>",
                                              "q 20 20 100 100 re W n /Sh1 sh Q")));
@@ -47,12 +49,12 @@ TEST_F(Shadings, ShadingBecomesOneAreaToRasteriseFromTheOrigin) {
     const woxAreaObject& area = *areas[0];
     EXPECT_EQ(area.getFillType(), woxAreaObject::eFillType::NonZeroWinding);
     EXPECT_TRUE(!area.getObjectList() || area.getObjectList()->getCount() == 0);
-    // Its box holds the page origin and reaches the far corner of the clipped shading, y counted down.
-    EXPECT_FLOAT_EQ(area.getMinPoint().x, 0);
-    EXPECT_FLOAT_EQ(area.getMinPoint().y, 0);
+    // Its box is that of the clipped shading, y counted down, and not one that reaches the page's corner.
+    EXPECT_NEAR(area.getMinPoint().x, 20, 2);
+    EXPECT_NEAR(area.getMinPoint().y, 80, 2);
     EXPECT_NEAR(area.getMaxPoint().x, 120, 2);
     EXPECT_NEAR(area.getMaxPoint().y, 180, 2);
-    EXPECT_FLOAT_EQ(area.getAbsoluteXPos(), 0);
+    EXPECT_NEAR(area.getAbsoluteXPos(), 20, 2);
     // It carries the colour of its last piece, the black end of the gradient, and is known for a shading.
     EXPECT_TRUE(area.isShading());
     EXPECT_EQ(area.getFGColorSpace(), woxGraphicObject::woxColorSpace::RGB);
@@ -195,6 +197,77 @@ TEST(TilingPatterns, ARuleStrokedWithAPatternShowsOnEveryCodedRoad) {
             output.ends_with(".pdf") ? test::greyPdfPageOf(output) : test::greyPictureOf(output);
         EXPECT_EQ(test::lostSquares(original, page), 0);
     }
+}
+
+/// The widths and heights of the images of a PDF file, as `pdfimages` lists them.
+std::vector<std::pair<int, int>> imageSizesOf(const std::string& pdf) {
+    std::vector<std::pair<int, int>> sizes;
+    std::istringstream listing(test::outputOf({"pdfimages", "-list", pdf}));
+    std::string line;
+    for (int header = 0; header < 2 && std::getline(listing, line); ++header) {
+    }
+    while (std::getline(listing, line)) {
+        std::istringstream fields(line);
+        int page = 0, number = 0, width = 0, height = 0;
+        std::string type;
+        if (fields >> page >> number >> type >> width >> height) sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
+// A small radial gradient far from the page's top left corner, with words in that corner: the shading's image covers
+// the shading, not everything between it and the corner, which would take the words into it.
+TEST(ShadingRoads, ARasterisedShadingCoversItsOwnRegionOnly) {
+    PdfPageFile file;
+    file.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    file.add(
+        "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [150 50 0 150 50 30] /Function << /FunctionType 2 "
+        "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> /Extend [false false] >>");
+    const std::string input = file.text("/Font << /F1 5 0 R >> /Shading << /Sh1 6 0 R >>",
+                                        "BT /F1 12 Tf 10 180 Td (Corner words) Tj ET /Sh1 sh");
+    for (const std::vector<std::string>& road : std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, road, "shading.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        std::string output = converter.onlyOutput();
+        if (road.front() == "-AFP") {
+            std::filesystem::create_directories(converter.dir / "back");
+            ASSERT_EQ(converter.run({"-PDF", "-op:" + converter.dir / "back", output}).status, 0);
+            output = converter.dir / "back/shading.pdf";
+        }
+        // The gradient's 60 points square is 200 pixels at the rendering resolution of 240; the corner is twice as
+        // far from the page's corner.
+        const std::vector<std::pair<int, int>> sizes = imageSizesOf(output);
+        ASSERT_EQ(sizes.size(), 1U);
+        EXPECT_LE(sizes[0].first, 210);
+        EXPECT_LE(sizes[0].second, 210);
+        EXPECT_THAT(test::outputOf({"pdftotext", output, "-"}), testing::HasSubstr("Corner words"));
+    }
+}
+
+// HTML shows the gradient as the picture of its raster block, rather than leave it out without a word.
+TEST(ShadingRoads, HtmlShowsARasterisedShadingAsAPicture) {
+    PdfPageFile file;
+    file.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [120 0 180 0] /Function << /FunctionType 2 "
+        "/Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> /Extend [true true] >>");
+    const std::string input = file.text("/Shading << /Sh1 5 0 R >>", "q 120 20 60 60 re W n /Sh1 sh Q");
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(input, {"-HTML"}, "shading.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, testing::Not(testing::HasSubstr("left out")));
+    std::vector<std::string> pictures;
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".png")) pictures.push_back(name);
+    }
+    ASSERT_EQ(pictures.size(), 1U);
+    EXPECT_THAT(test::readFile(converter.outputPath("shading.html")), testing::HasSubstr(pictures[0]));
+    // The gradient runs from white at its left to black at its right, 200 pixels at 240 to the inch.
+    const test::GreyPage picture = test::greyPictureOf(converter.outputPath(pictures[0]));
+    EXPECT_NEAR(picture.width(), 200, 3);
+    EXPECT_FALSE(picture.isInk(5, picture.height() / 2));
+    EXPECT_TRUE(picture.isInk(picture.width() - 5, picture.height() / 2));
 }
 
 TEST_F(Shadings, LargeTilingCellsAreDrawnTileByTile) {

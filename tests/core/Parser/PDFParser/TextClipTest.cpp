@@ -61,7 +61,7 @@ TEST(TextClip, KeepsTheWordsButShowsNoneOfTheTextThatOnlyClips) {
 
     const test::Converter html;
     html.convert(input, {"-HTML"}, "clip.pdf");
-    EXPECT_THAT(test::spansOf(test::readFile(html.outputPath("clip.html"))),
+    EXPECT_THAT(test::spansOf(test::readFile(html.outputEndingIn(".html"))),
                 Not(testing::Contains(HasSubstr("ABC123"))));
 }
 

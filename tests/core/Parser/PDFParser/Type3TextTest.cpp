@@ -75,11 +75,29 @@ TEST(Type3Text, OfAGlyphToEachStringMakesTheWordsOfTheLine) {
             const test::ProcessResult result = output.run({road, pdf});
             const bool html = std::string_view(road) == "-HTML";
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            // HTML output shows the glyphs in a picture of their part of the page, beside the page's file.
-            const std::string text = test::readFile(html ? output.outputPath("type3.html") : output.onlyOutput());
+            const std::string text = test::readFile(html ? output.outputEndingIn(".html") : output.onlyOutput());
             EXPECT_EQ(html ? test::sortedWordsOfSpans(text) : test::sortedWordsOf(text),
                       (std::vector<std::string>{"Plain", "Synthesised", "bold", "words"}));
         }
+    }
+}
+
+// A Type 3 font has no name of its own: the warning that its glyphs have no characters names it as the page does.
+TEST(Type3Text, WhoseGlyphsHaveNoCharactersIsNamedByItsResourceWhenSaidToLoseThem) {
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /Shapes 5 0 R >>", "BT /Shapes 12 Tf 72 692 Td (abab) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs "
+        "<< /square 6 0 R /triangle 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /square /triangle] >> "
+        "/FirstChar 97 /LastChar 98 /Widths [1000 1000] /Resources << >> >>");
+    pdf.add(test::pdfStream("", "1000 0 0 0 750 750 d1 0 0 750 750 re f"));
+    pdf.add(test::pdfStream("", "1000 0 0 0 750 750 d1 0 0 m 375 750 l 750 0 l f"));
+    for (const char* road : {"-ASCII", "-HTML"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf.text(), {road}, "shapes.pdf");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_THAT(result.out + result.err, testing::HasSubstr("The font Shapes names glyphs"));
     }
 }
 

@@ -43,6 +43,8 @@ struct Font {
     Painting painting;
     /// Some producers give a box of zeros.
     const char* box = "0 0 100 100";
+    /// Named as an AFP character set and code page, which AFP output builds again from the glyphs.
+    bool characterSet = false;
     /// A blank below the letters that paints an empty image of one sample at a unit of glyph space, as PDFlib writes
     /// the space of a bitmap font.
     bool blankFirst = false;
@@ -154,7 +156,8 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
         {"F1", Painting::MaskXObject},
         {"F1", Painting::BilevelImageXObject},
         {"F1", Painting::InlineMaskInverted, "0 0 0 0"},
-        {"F1", Painting::MaskXObject, "0 0 0 0", true},
+        {"C0H200A0_T1V10500", Painting::InlineMaskInverted, "0 0 100 100", true},
+        {"F1", Painting::MaskXObject, "0 0 0 0", false, true},
     };
     const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
                           {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
@@ -164,7 +167,8 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
             SCOPED_TRACE(std::string(font.name) + " painting " + std::to_string(static_cast<int>(font.painting)) +
                          " in [" + font.box + "], layout " + std::to_string(static_cast<int>(layout)));
             Converter source;
-            const std::string input = pageShowing(font, layout == Layout::Upright ? 100 : -100, layout);
+            const bool mirrored = layout != Layout::Upright;
+            const std::string input = pageShowing(font, mirrored ? -100 : 100, layout);
             writeFile(source.dir / "input.pdf", input);
             const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
             // Six glyphs of about five squares of eight pixels each way.
@@ -173,7 +177,9 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
                 const ProcessResult result = converter.convert(input, road.options, "input.pdf");
-                ASSERT_EQ(result.status, road.status) << result.out << result.err;
+                // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image.
+                const bool text = road.readBack == Road::ReadBack::Afp && font.characterSet && !mirrored;
+                ASSERT_EQ(result.status, text ? 0 : road.status) << result.out << result.err;
                 // A run that loses glyphs, or draws them elsewhere or in another font, scores 0.6 or less.
                 EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
             }
@@ -233,6 +239,40 @@ TEST(Type3ImageGlyphsRoad, GlyphsPaintedInColoursOfTheirOwnKeepThem) {
         Converter converter;
         const ProcessResult result = converter.convert(input, road.options, "input.pdf");
         ASSERT_EQ(result.status, road.status) << result.out << result.err;
+        EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+    }
+}
+
+// A font drawn upside down by its matrix, as some producers of CJK pages write it, whose glyphs turn their images
+// upright again and lie outside the font's own box, which readers draw all the same: each glyph's own box of d1 holds
+// it, and every road draws it whole.
+TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 -0.01 0 0] /FontBBox [0 0 100 100] /FirstChar 65 "
+        "/LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 /a66 /a67] >> "
+        "/CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
+    // The clip marks the glyphs as drawn by paths, whose text is drawn as an image of its place.
+    for (int glyph = 0; glyph < 3; ++glyph) {
+        pdf.add(pdfStream("",
+                          "100 0 0 -80 80 0 d1 q 0 -80 80 80 re W n 80 0 0 -80 0 0 cm BI /IM true /W 16 /H 16 "
+                          "/D [1 0] ID " +
+                              shapeOf(glyph, false) + "\nEI Q"));
+    }
+    const std::string input = pdf.text();
+    Converter source;
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    ASSERT_GT(inkedSquares(wanted).size(), 60u);
+    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
+                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
+                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        ASSERT_EQ(result.status, road.status) << result.out << result.err;
+        // The image of a box below the baseline holds none of the glyphs: 0.1 or less.
         EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
     }
 }
