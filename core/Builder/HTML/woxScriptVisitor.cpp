@@ -295,7 +295,7 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
         return {};
     }
     const auto resolution = static_cast<float>(coordinateSystem_->getResolution());
-    const float em = static_cast<float>(std::max(0, text.getCurrentFontHeight())) * resolution / kDecipointsPerInch;
+    const float em = static_cast<float>(std::max(0, text.getDrawnFontHeight())) * resolution / kDecipointsPerInch;
     const bool apart = wordSpacing_.partsWords(coordinateSystem_->getNativePos(), increment * text.scaleTo(resolution),
                                                em, std::max(1.0F, resolution / kPointsPerInch));
     const std::span<const int> own = characters.empty() ? text.getUnicodeText() : std::span<const int>(characters);
@@ -344,7 +344,7 @@ void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoi
     }
     if (advance <= 0) return;
     advance *= text.scaleTo(coordinateSystem_->getResolution());
-    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font->getHeight();
+    const int height = text.getDrawnFontHeight() > 0 ? text.getDrawnFontHeight() : font->getHeight();
     const float em =
         static_cast<float>(height) * static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
     // From the baseline the letters stand towards the page's top when upright, towards its right when they read down.

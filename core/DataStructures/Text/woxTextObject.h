@@ -191,6 +191,9 @@ public:
     /// downwards, so upright glyphs have a negative determinant from glyph space to the page, mirrored ones a
     /// positive one; text without these matrices is upright. The font matrix counts for Type 3 fonts alone.
     bool mirrorsGlyphs() const;
+    /// The height, in tenths of a point, of the em that the run's glyphs are drawn on: the current font height, but
+    /// for a Type 3 font whose glyphs the font matrix does not draw on an em of one unit of text space.
+    int getDrawnFontHeight() const;
     const FontBox& getFontBBox() const { return pdf().fontBox; }
     void setFontBBox(std::span<const double, 4> box) { std::ranges::copy(box, editPDF().fontBox.begin()); }
 

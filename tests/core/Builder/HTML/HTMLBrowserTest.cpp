@@ -420,5 +420,106 @@ TEST(HTMLOutputInABrowser, DrawsOnceTheWordsThatAPictureOfThePageHolds) {
     EXPECT_GE(bestInkScoreOfRows(shot, wanted, 140, 330, 1), 0.95);
 }
 
+/// The box of a page's ink, in its pixels; all zeros on a blank page.
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+InkBox inkBoxOf(const GreyPage& page) {
+    InkBox box{page.width(), page.height(), -1, -1};
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (!page.isInk(x, y)) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    }
+    return box.right < 0 ? InkBox{} : box;
+}
+
+/// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them: in a grid of pels that the font
+/// matrix scales, here by 0.0042 as in `matrix`, with a font box of zeros and boxes of their own, so that the em of its
+/// glyphs is about a sixth of the size that the page gives the font. Each glyph is ink all over its box: "H" reaches
+/// 29 units above the baseline, "x" 21, "g" and "y" from 9 below it to 21 above.
+std::string type3Word(const std::string& name, const std::string& matrix, const std::string& placed) {
+    PdfText pdf = PdfText::letterPage("/Font << /" + name + " 5 0 R >>",
+                                      "BT /" + name + " 120 Tf " + placed + " Tm (Hxgy) Tj ET");
+    const struct {
+        int code, width, bottom, top;
+    } glyphs[] = {{'H', 25, 0, 29}, {'g', 21, -9, 21}, {'x', 20, 0, 21}, {'y', 20, -9, 21}};
+    std::string widths;
+    for (int code = 'H'; code <= 'y'; ++code) {
+        const auto glyph = std::ranges::find(glyphs, code, [](const auto& g) { return g.code; });
+        widths += std::to_string(glyph == std::end(glyphs) ? 0 : glyph->width) + " ";
+    }
+    pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [" + matrix +
+            "] /FontBBox [0 0 0 0] /FirstChar 72 /LastChar 121 /Widths [" + widths +
+            "] /Encoding << /Type /Encoding /Differences [72 /H 103 /g 120 /x /y] >> /CharProcs << /H 6 0 R /g 7 0 R "
+            "/x 8 0 R /y 9 0 R >> /Resources << >> >>");
+    for (const auto& glyph : glyphs) {
+        const std::string width = std::to_string(glyph.width - 2), height = std::to_string(glyph.top - glyph.bottom);
+        pdf.addStream("", std::to_string(glyph.width) + " 0 1 " + std::to_string(glyph.bottom) + " " +
+                              std::to_string(glyph.width - 1) + " " + std::to_string(glyph.top) + " d1 q " + width +
+                              " 0 0 " + height + " 1 " + std::to_string(glyph.bottom) +
+                              " cm BI /W 1 /H 1 /IM true ID " + std::string(1, '\0') + "\nEI Q");
+    }
+    return pdf.text();
+}
+
+// The words of a Type 3 font were set in the size that the page gives the font, as if its glyphs were drawn on an em
+// of one unit of text space, as other fonts are; glyphs drawn in pels, which the font matrix scales, came out six times
+// as tall and wide as the page has them. The span covers the glyphs of the page, upright, turned or slanted, whether
+// the browser sets the word itself or a picture of the glyphs covers it.
+TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
+    const struct {
+        const char* name;
+        const char* matrix;
+        const char* placed;
+        /// Named as an AFP character set and code page, which the other outputs build from the glyphs, the font is
+        /// written as text alone; another is also drawn as a picture of its glyphs.
+        bool pictured;
+    } cases[] = {
+        {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", true},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", false},
+        {"F1", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", true},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", false},
+        {"F1", "0.0042 0 0.0015 0.0042 0 0", "1 0 0 1 72 700", true},
+        {"C0H200A0_T1V10500", "0.0042 0 0.0015 0.0042 0 0", "1 0 0 1 72 700", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + " [" + each.matrix + "] placed by [" + each.placed + "]");
+        const Converter converter;
+        const std::string input = type3Word(each.name, each.matrix, each.placed);
+        const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+        ASSERT_LE(result.status, 2) << result.out << result.err;
+        const std::string html = converter.outputPath("input.html");
+        EXPECT_EQ(readFile(html).find("<img") != std::string::npos, each.pictured);
+
+        constexpr int kWidth = 816, kHeight = 560;
+        const std::string inputPath = converter.dir / "input.pdf";
+        writeFile(inputPath, input);
+        const std::string wanted = outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                                             std::to_string(kWidth), "-H", std::to_string(kHeight), inputPath});
+        const InkBox glyphs = inkBoxOf(GreyPage(wanted));
+        // The span's box, in pixels of the page, from the top of the face's ascent to the foot of its descent.
+        const std::string shot = pageShotOf(html, kWidth, kHeight);
+        std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+        ASSERT_EQ(spans.size(), 1U);
+        const DrawnSpan& word = spans.front();
+        EXPECT_EQ(word.text, "Hxgy");
+        const bool turned = std::string(each.placed)[0] == '0';
+        const double across = turned ? glyphs.right - glyphs.left : glyphs.bottom - glyphs.top;
+        ASSERT_GT(across, 20);
+        EXPECT_NEAR(word.left, glyphs.left, across / 4);
+        EXPECT_NEAR(word.right, glyphs.right, across / 4);
+        EXPECT_NEAR(word.top, glyphs.top, across / 4);
+        EXPECT_NEAR(word.bottom, glyphs.bottom, across / 4);
+        // The picture of the glyphs hides the span beneath it.
+        if (each.pictured) {
+            EXPECT_GE(inkScore(GreyPage(shot), GreyPage(wanted)), 0.95);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test

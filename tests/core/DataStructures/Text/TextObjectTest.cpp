@@ -1,3 +1,4 @@
+#include <array>
 #include <stdexcept>
 
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
@@ -186,6 +187,58 @@ TEST_F(TextBox, OfAType3RunComesFromTheFontsBox) {
     // Without metrics each glyph advances by the box's width: two boxes of 30 by 50 pixels side by side, with a
     // margin of two pixels around them.
     expectBox(text->getBBox(), {{498, 658}, {562, 712}});
+}
+
+// A Type 3 font has no em of its own. One drawn in pels, which its matrix scales by a small factor, is drawn on the
+// em that the reach of its glyphs tells, whichever way the run turns or its matrix slants; one drawn on an em of a
+// unit of text space keeps the size that the page gives it, and another run keeps its own height.
+TEST_F(TextObject, GivesAType3RunTheEmThatItsGlyphsAreDrawnOn) {
+    pdfFont.setFontType(FONT_TYPE::Type3);
+    pdfFont.setIPFontRepresentation(std::make_unique<woxType3FontRepresentation>());
+    auto metrics = std::make_unique<woxType3FontMetrics>();
+    // Glyphs in pels: one from the baseline to 29 above it, one from 9 below it to 21 above, and a blank.
+    const std::array<std::array<double, 6>, 3> boxes = {{{25, 0, 1, 0, 24, 29}, {21, 0, 1, -9, 20, 21}, {11, 0}}};
+    metrics->setCharMetricsCount(boxes.size());
+    for (size_t slot = 0; slot < boxes.size(); ++slot) {
+        auto character = std::make_unique<woxType3CharMetrics>();
+        character->setCharmetrics(boxes[slot]);
+        metrics->setCharMetricsAt(slot, std::move(character));
+    }
+    pdfFont.getIPFontRepresentation()->setFontMetrics(std::move(metrics));
+    // The page's units are pels of 240 to the inch, the page upside down as PDF input turns it.
+    const woxTextObject::Matrix page = {240.0 / 72, 0, 0, -240.0 / 72, 0, 0};
+    const struct {
+        const char* what;
+        woxTextObject::Matrix fontMatrix;
+        woxTextObject::FontBox box;
+        woxTextObject::Matrix textMatrix;
+        int height;
+    } cases[] = {
+        // 38 pels of 0.0042 at 120 points: 19.15 points from the foot of a descender to the top of a capital.
+        {"pels", {0.0042, 0, 0, 0.0042, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 1, 72, 700}, 167},
+        {"pels, turned", {0.0042, 0, 0, 0.0042, 0, 0}, {0, 0, 0, 0}, {0, 1, -1, 0, 200, 480}, 167},
+        {"pels, slanted", {0.0042, 0, 0.0015, 0.0042, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 1, 72, 700}, 167},
+        {"pels, upside down", {0.0042, 0, 0, -0.0042, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 1, 72, 700}, 167},
+        {"pels, in a box of its own", {0.0042, 0, 0, 0.0042, 0, 0}, {0, -20, 30, 56}, {1, 0, 0, 1, 72, 700}, 333},
+        {"thousandths", {0.001, 0, 0, 0.001, 0, 0}, {-166, -225, 1000, 931}, {1, 0, 0, 1, 72, 700}, 1200},
+        {"hundredths", {0.01, 0, 0, 0.01, 0, 0}, {0, 0, 100, 100}, {1, 0, 0, 1, 72, 700}, 1200},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const auto text = pdfRun("ab");
+        text->setUnitsPerInch(240);
+        text->setCurrentFontHeight(1200);
+        text->setFontSize(120);
+        text->setCTM(page);
+        text->setTextMatrix(each.textMatrix);
+        text->setFontMatrix(each.fontMatrix);
+        text->setFontBBox(each.box);
+        EXPECT_EQ(text->getDrawnFontHeight(), each.height);
+    }
+    pdfFont.setFontType(FONT_TYPE::Type1);
+    const auto other = pdfRun("ab");
+    other->setFontMatrix(woxTextObject::Matrix{0.0042, 0, 0, 0.0042, 0, 0});
+    EXPECT_EQ(other->getDrawnFontHeight(), 100);
 }
 
 TEST_F(TextBox, ARunToBeRasterisedNeedsAFontFile) {
