@@ -437,13 +437,15 @@ InkBox inkBoxOf(const GreyPage& page) {
     return box.right < 0 ? InkBox{} : box;
 }
 
-/// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them: in a grid of pels that the font
-/// matrix scales, here by 0.0042 as in `matrix`, with a font box of zeros and boxes of their own, so that the em of its
-/// glyphs is about a sixth of the size that the page gives the font. Each glyph is ink all over its box: "H" reaches
-/// 29 units above the baseline, "x" 21, "g" and "y" from 9 below it to 21 above.
-std::string type3Word(const std::string& name, const std::string& matrix, const std::string& placed) {
+/// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them, in the `colour` that the content
+/// sets: in a grid of pels that the font matrix scales, here by 0.0042 as in `matrix`, with a font box of zeros and
+/// boxes of their own, so that the em of its glyphs is about a sixth of the size that the page gives the font. Each
+/// glyph is ink all over its box: "H" reaches 29 units above the baseline, "x" 21, "g" and "y" from 9 below it to 21
+/// above.
+std::string type3Word(const std::string& name, const std::string& matrix, const std::string& placed,
+                      const std::string& colour = "") {
     PdfText pdf = PdfText::letterPage("/Font << /" + name + " 5 0 R >>",
-                                      "BT /" + name + " 120 Tf " + placed + " Tm (Hxgy) Tj ET");
+                                      "BT " + colour + " /" + name + " 120 Tf " + placed + " Tm (Hxgy) Tj ET");
     const struct {
         int code, width, bottom, top;
     } glyphs[] = {{'H', 25, 0, 29}, {'g', 21, -9, 21}, {'x', 20, 0, 21}, {'y', 20, -9, 21}};
@@ -519,6 +521,23 @@ TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
             EXPECT_GE(inkScore(GreyPage(shot), GreyPage(wanted)), 0.95);
         }
     }
+}
+
+// The picture of a part of the page in one colour, such as the bitmap glyphs of a Type 3 font in blue, is a mask of
+// its ink, which the other outputs paint in that colour: HTML output saved it, and showed the words, in black.
+TEST(HTMLOutputInABrowser, ShowsAPictureOfOneColourInThatColour) {
+    const Converter converter;
+    const std::string input = type3Word("F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", "0 0 1 rg");
+    const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+    ASSERT_NE(readFile(html).find("<img"), std::string::npos);
+    pageShotOf(html, kWindowWidth, kWindowHeight);
+    // The colours of the word's part of the window, the span beneath the picture and the picture on top.
+    const std::string colours =
+        outputOf({"convert", html + ".png", "-crop", "100x40+90+100", "+repage", "-format", "%c", "histogram:info:"});
+    EXPECT_THAT(colours, testing::HasSubstr("#0000FF"));
+    EXPECT_THAT(colours, testing::Not(testing::HasSubstr("#000000")));
 }
 
 }  // namespace
