@@ -213,6 +213,8 @@ public:
     // An *extent* is a box around the origin of the unrotated run, at the IPS page resolution: `min.y` is negative,
     // above the baseline. Results are 1 for measured, 0 for nothing to measure and negative for not measurable.
 
+    /// The characters of the run, whose codes may take several bytes each.
+    size_t getCharacterCount() const;
     int findBBoxForBlankText();
     /// For a font that PDF input names by a Chinese, Japanese or Korean collection without a program.
     int findBBoxOfNamedCollection();

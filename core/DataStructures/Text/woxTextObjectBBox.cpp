@@ -93,7 +93,7 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     const auto* header = headerOf(*font_);
     float width = header && header->givesWidths() ? getTextWidthUsingFontWidthInfo() : 0;
     if (width == 0) width = extent->max.x - extent->min.x;
-    width = width * horizontalScale_ + characterIncrement_ * static_cast<float>(length_ - 1);
+    width = width * horizontalScale_ + characterIncrement_ * (static_cast<float>(getCharacterCount()) - 1);
 
     const auto [x, y] = getAbsolutePos();
     _BBox box;
@@ -131,6 +131,14 @@ void woxTextObject::evaluateBBox(float x, float y, float width, float height, fl
     }
     *topLeft = box.min;
     *bottomRight = box.max;
+}
+
+size_t woxTextObject::getCharacterCount() const {
+    // A CID font's codes take two bytes in the identity encoding, and one to four in the others, whose ids the run
+    // holds.
+    if (font_ && font_->hasIdentityEncoding()) return length_ / 2;
+    if (font_ && !getCIDs().empty() && de::tarn::ips::isCIDKeyed(font_->getFontType())) return getCIDs().size();
+    return length_;
 }
 
 float woxTextObject::getTextWidthUsingFontWidthInfo() const {

@@ -375,13 +375,8 @@ double bestInkScoreOfRows(const std::string& drawn, const std::string& wanted, i
     return best;
 }
 
-/// あいうえお in a Japanese font that the page names without a program, coded in EUC-H, and words inside a clip
-/// that a shading fills and that cuts them, which the picture of that part of the page shows.
-std::string japaneseAndShadedWords() {
-    PdfText pdf =
-        PdfText::letterPage("/Font << /J 5 0 R /H 8 0 R >> /Shading << /Sh 9 0 R >>",
-                            "BT /J 24 Tf 72 720 Td <A4A2A4A4A4A6A4A8A4AA> Tj ET q 72 560 150 120 re W n /Sh sh "
-                            "BT /H 28 Tf 0.9 0.1 0.1 rg 90 610 Td (Shaded words) Tj ET Q");
+/// Adds, as objects 5 to 7, a Japanese font that the page names without a program, coded in EUC-H.
+void addJapaneseFont(PdfText& pdf) {
     pdf.add(
         "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light-EUC-H /Encoding /EUC-H /DescendantFonts [6 0 R] >>");
     pdf.add(
@@ -390,6 +385,16 @@ std::string japaneseAndShadedWords() {
     pdf.add(
         "<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 6 /FontBBox [-170 -331 1024 903] /ItalicAngle 0 "
         "/Ascent 723 /Descent -241 /CapHeight 709 /StemV 69 >>");
+}
+
+/// あいうえお in a Japanese font that the page names without a program, coded in EUC-H, and words inside a clip
+/// that a shading fills and that cuts them, which the picture of that part of the page shows.
+std::string japaneseAndShadedWords() {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /J 5 0 R /H 8 0 R >> /Shading << /Sh 9 0 R >>",
+                            "BT /J 24 Tf 72 720 Td <A4A2A4A4A4A6A4A8A4AA> Tj ET q 72 560 150 120 re W n /Sh sh "
+                            "BT /H 28 Tf 0.9 0.1 0.1 rg 90 610 Td (Shaded words) Tj ET Q");
+    addJapaneseFont(pdf);
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     pdf.add(
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [72 0 372 0] /Function << /FunctionType 2 /Domain [0 1] "
@@ -538,6 +543,32 @@ TEST(HTMLOutputInABrowser, ShowsAPictureOfOneColourInThatColour) {
         outputOf({"convert", html + ".png", "-crop", "100x40+90+100", "+repage", "-format", "%c", "histogram:info:"});
     EXPECT_THAT(colours, testing::HasSubstr("#0000FF"));
     EXPECT_THAT(colours, testing::Not(testing::HasSubstr("#000000")));
+}
+
+// The spacing that the page sets between characters was reckoned once for each byte of their codes, so that a word
+// of Japanese in a code of two bytes a character came out as wide as if it had twice the characters.
+TEST(HTMLOutputInABrowser, SpacesTheCharactersOfACodeOfSeveralBytesAsThePageDoes) {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /J 5 0 R >>", "BT /J 24 Tf 72 720 Td 8 Tc <A4A2A4A4A4A6A4A8A4AA> Tj ET");
+    addJapaneseFont(pdf);
+    const std::string input = pdf.text();
+    const Converter converter;
+    const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+
+    constexpr int kWidth = 816, kHeight = 300;
+    writeFile(converter.dir / "input.pdf", input);
+    const InkBox glyphs = inkBoxOf(
+        GreyPage(outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                           std::to_string(kWidth), "-H", std::to_string(kHeight), converter.dir / "input.pdf"})));
+    pageShotOf(html, kWidth, kHeight);
+    const std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+    ASSERT_EQ(spans.size(), 1U);
+    // Five characters of 32 pixels, with 10.67 pixels after each of the first four: 203 pixels, where the spacing
+    // after nine of its ten bytes made 256.
+    EXPECT_NEAR(spans.front().left, glyphs.left, 6);
+    EXPECT_NEAR(spans.front().right, glyphs.right, 6);
 }
 
 }  // namespace
