@@ -320,11 +320,11 @@ void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoi
     constexpr float kDecipointsPerInch = 720;
     woxAFPFont* font = text.getAfpFont();
     if (!font) return;
-    // The own box of an upright run in a Type 3 font covers the font's box at each glyph, well past where a glyph
-    // ends; a turned run keeps it. That of a run in a character set that the input does not hold is measured in a
-    // font file like it, whose glyphs reach past their advances: the run has the advances of the face that the other
-    // outputs draw it in.
-    const bool type3 = font->isType3() && std::fmod(text.getRotation(), 360.0F) == 0;
+    // The own box of a run in a Type 3 font, upright or turned by a right angle, covers the font's box at each glyph,
+    // well past where a glyph ends; a run turned by another angle keeps it. That of a run in a character set that
+    // the input does not hold is measured in a font file like it, whose glyphs reach past their advances: the run has
+    // the advances of the face that the other outputs draw it in.
+    const bool type3 = font->isType3() && std::fmod(text.getRotation(), 90.0F) == 0;
     const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
     const bool standIn = !font->isDataObject() && !font->isType3() && !characterSet->isFound() &&
                          text.getTextWidthUsingFontWidthInfo() <= 0;

@@ -242,6 +242,9 @@ public:
 private:
     /// The increment of a space that measures take: none where presentation text leaves the space to the font.
     float spaceIncrement() const { return spaceIncrement_ == kIncrementNotSet ? 0 : spaceIncrement_; }
+    /// The size in points that a Type 3 run is drawn at, by its matrices, which the height holds only in whole
+    /// points: a font drawn at one point or less, as many are, has a height of none.
+    double type3PointSize() const;
 
     /// What only runs of PDF input have. It is kept apart so that all the others stay small.
     struct PDFState {

@@ -156,6 +156,7 @@ float woxTextObject::getTextWidthUsingFontWidthInfo() const {
     const std::span<const unsigned> ids = getCIDs();
     const bool byIds = !doubleByte && !ids.empty() && de::tarn::ips::isCIDKeyed(font_->getFontType());
     const size_t count = byIds ? ids.size() : doubleByte ? bytes.size() / 2 : bytes.size();
+    const double points = font_->isType3() ? type3PointSize() : pointSize(fontHeight_);
     double width = 0;
     for (size_t index = 0; index < count; ++index) {
         const int code = byIds        ? static_cast<int>(ids[index])
@@ -164,7 +165,7 @@ float woxTextObject::getTextWidthUsingFontWidthInfo() const {
         if (spaceIncrement() != 0 && (isUnicodeSpace(index) || (!doubleByte && !byIds && code == ' '))) {
             width += spaceIncrement();
         } else if (const double advance = header->getWidthExcept(code); advance > 0) {
-            width += advance * pointSize(fontHeight_);
+            width += advance * points;
         } else if (!doubleByte && !byIds) {
             logDevTestText("\n\tWarning! Character Width is zero. Font:%s, Character:%d(0x%02X)", font_->getName(),
                            code, code);

@@ -266,6 +266,16 @@ bool woxTextObject::mirrorsGlyphs() const {
     return glyphs * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
 }
 
+double woxTextObject::type3PointSize() const {
+    constexpr double kPointsPerInch = 72;
+    if (getCTM() == PDFState::kUnset || getTextMatrix() == PDFState::kUnset || getUnitsPerInch() == 0) {
+        return pointSize(fontHeight_);
+    }
+    // The length on the page of a unit of text space across the baseline, at the font's size.
+    const LinearMap toPage = LinearMap::of(getTextMatrix()).then(LinearMap::of(getCTM()));
+    return std::hypot(toPage.c, toPage.d) * std::fabs(getFontSize()) * kPointsPerInch / getUnitsPerInch();
+}
+
 int woxTextObject::getDrawnFontHeight() const {
     // A face's glyphs reach from its ascent to its descent, about 1.15 of its em, which the box of a font holds.
     constexpr double kReachPerEm = 1.15;
@@ -278,20 +288,21 @@ int woxTextObject::getDrawnFontHeight() const {
         !font_->getIPFontRepresentation()->getFontMetrics() || getUnitsPerInch() == 0) {
         return fontHeight_;
     }
-    // The reach of the glyphs in glyph space: the font's box, or where producers give it no area, the boxes that the
-    // glyphs give themselves.
-    const FontBox& box = getFontBBox();
-    double bottom = box[1], top = box[3];
-    if (box[2] <= box[0] || box[3] <= box[1]) {
-        bottom = top = 0;
-        for (const auto& metrics : font_->getIPFontRepresentation()->getFontMetrics()->getCharMetricsArr()) {
-            const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(metrics.get());
-            if (!type3) continue;
-            const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
-            if (llx == urx || lly == ury) continue;
-            bottom = std::min({bottom, lly, ury});
-            top = std::max({top, lly, ury});
-        }
+    // The reach of the glyphs in glyph space: the boxes that they give themselves, or where none has an area, the
+    // font's box. Producers write a box of zeros, or of a thousand units whatever the glyphs, for the font more often
+    // than for its glyphs.
+    double bottom = 0, top = 0;
+    for (const auto& metrics : font_->getIPFontRepresentation()->getFontMetrics()->getCharMetricsArr()) {
+        const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(metrics.get());
+        if (!type3) continue;
+        const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
+        if (llx == urx || lly == ury) continue;
+        bottom = std::min({bottom, lly, ury});
+        top = std::max({top, lly, ury});
+    }
+    if (const FontBox& box = getFontBBox(); top == bottom && box[2] > box[0] && box[3] > box[1]) {
+        bottom = box[1];
+        top = box[3];
     }
     // On the page, in its units, the height across the baseline of a unit of text space and of the em of the glyphs.
     const LinearMap toPage =

@@ -443,14 +443,15 @@ InkBox inkBoxOf(const GreyPage& page) {
 }
 
 /// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them, in the `colour` that the content
-/// sets: in a grid of pels that the font matrix scales, here by 0.0042 as in `matrix`, with a font box of zeros and
-/// boxes of their own, so that the em of its glyphs is about a sixth of the size that the page gives the font. Each
-/// glyph is ink all over its box: "H" reaches 29 units above the baseline, "x" 21, "g" and "y" from 9 below it to 21
-/// above.
+/// sets: in a grid of pels that the font matrix scales, here by 0.0042 at 120 points as in `matrix` and `size`, with a
+/// font box of zeros and boxes of their own, so that the em of its glyphs is about a sixth of the size that the page
+/// gives the font. Each glyph is ink all over its box: "H" reaches 29 units above the baseline, "x" 21, "g" and "y"
+/// from 9 below it to 21 above.
 std::string type3Word(const std::string& name, const std::string& matrix, const std::string& placed,
-                      const std::string& colour = "") {
+                      const std::string& colour = "", const std::string& size = "120",
+                      const std::string& box = "0 0 0 0") {
     PdfText pdf = PdfText::letterPage("/Font << /" + name + " 5 0 R >>",
-                                      "BT " + colour + " /" + name + " 120 Tf " + placed + " Tm (Hxgy) Tj ET");
+                                      "BT " + colour + " /" + name + " " + size + " Tf " + placed + " Tm (Hxgy) Tj ET");
     const struct {
         int code, width, bottom, top;
     } glyphs[] = {{'H', 25, 0, 29}, {'g', 21, -9, 21}, {'x', 20, 0, 21}, {'y', 20, -9, 21}};
@@ -459,8 +460,8 @@ std::string type3Word(const std::string& name, const std::string& matrix, const 
         const auto glyph = std::ranges::find(glyphs, code, [](const auto& g) { return g.code; });
         widths += std::to_string(glyph == std::end(glyphs) ? 0 : glyph->width) + " ";
     }
-    pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [" + matrix +
-            "] /FontBBox [0 0 0 0] /FirstChar 72 /LastChar 121 /Widths [" + widths +
+    pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [" + matrix + "] /FontBBox [" + box +
+            "] /FirstChar 72 /LastChar 121 /Widths [" + widths +
             "] /Encoding << /Type /Encoding /Differences [72 /H 103 /g 120 /x /y] >> /CharProcs << /H 6 0 R /g 7 0 R "
             "/x 8 0 R /y 9 0 R >> /Resources << >> >>");
     for (const auto& glyph : glyphs) {
@@ -485,6 +486,10 @@ TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
         /// Named as an AFP character set and code page, which the other outputs build from the glyphs, the font is
         /// written as text alone; another is also drawn as a picture of its glyphs.
         bool pictured;
+        /// Drawn at 0.14 points by a larger matrix, a size that tenths of a point hold as 0.1.
+        const char* size = "120";
+        /// The font's box, which reaches past the advance of a glyph, unlike the glyphs' own boxes.
+        const char* box = "0 0 0 0";
     } cases[] = {
         {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", true},
         {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", false},
@@ -492,11 +497,16 @@ TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
         {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", false},
         {"F1", "0.0042 0 0.0015 0.0042 0 0", "1 0 0 1 72 700", true},
         {"C0H200A0_T1V10500", "0.0042 0 0.0015 0.0042 0 0", "1 0 0 1 72 700", false},
+        {"F1", "3.6 0 0 3.6 0 0", "1 0 0 1 72 700", true, "0.14", "0 -9 40 29"},
+        {"C0H200A0_T1V10500", "3.6 0 0 3.6 0 0", "1 0 0 1 72 700", false, "0.14", "0 -9 40 29"},
+        {"F1", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", true, "120", "0 -9 40 29"},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", false, "120", "0 -9 40 29"},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(std::string(each.name) + " [" + each.matrix + "] placed by [" + each.placed + "]");
+        SCOPED_TRACE(std::string(each.name) + " [" + each.matrix + "] placed by [" + each.placed + "] at " + each.size +
+                     " in [" + each.box + "]");
         const Converter converter;
-        const std::string input = type3Word(each.name, each.matrix, each.placed);
+        const std::string input = type3Word(each.name, each.matrix, each.placed, "", each.size, each.box);
         const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
         ASSERT_LE(result.status, 2) << result.out << result.err;
         const std::string html = converter.outputPath("input.html");
