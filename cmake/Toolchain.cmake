@@ -18,10 +18,13 @@ add_compile_options(-Wall -Wextra $<$<BOOL:${SKARVEL_WERROR}>:-Werror>)
 # GCC 12 sees overlapping copies in plain std::string concatenations (GCC bug 105329).
 add_compile_options($<$<AND:$<CONFIG:Release>,$<CXX_COMPILER_ID:GNU>>:-Wno-restrict>)
 
+# GCC's "undefined" leaves out casts of floating values beyond the integer's range, which page coordinates from a
+# file can reach; they are asked for by name.
 if(SKARVEL_SANITIZE)
-    add_compile_options(-g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all)
+    add_compile_options(-g1 -fno-omit-frame-pointer -fsanitize=address,undefined,float-cast-overflow
+                        -fno-sanitize-recover=all)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
-    add_link_options(-fsanitize=address,undefined)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 find_program(CCACHE ccache)

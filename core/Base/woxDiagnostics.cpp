@@ -58,6 +58,10 @@ void printUnlessQuiet(const char* format, ...) {
     va_end(values);
 }
 
+void warnOfInvalidValue(const char* setting, const char* value, const char* outcome) {
+    printUnlessQuiet("Warning! Invalid %s (%s), %s\n", setting, value ? value : "", outcome);
+}
+
 void logLine(LogFlag flags, const char* format, ...) {
     va_list values;
     va_start(values, format);

@@ -25,6 +25,9 @@ woxLogStream& theLog();
 /// Ends the line where the text does not, as the texts of many warnings about settings leave it to their printer.
 [[gnu::format(printf, 1, 2)]] void printConsoleLine(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void printUnlessQuiet(const char* format, ...);
+/// A value that a setting does not take, unless quiet, in the one form of all such warnings; the run goes on with
+/// what `outcome` says: "Warning! Invalid Script Unit Base (cm), Using default Unit Base Pixel".
+void warnOfInvalidValue(const char* setting, const char* value, const char* outcome);
 
 // The log. Nothing is formatted unless one of the flags is set; ask `logWants` where the values are costly.
 

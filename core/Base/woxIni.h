@@ -152,7 +152,7 @@ public:
     void setPreview(const char* text);
 
     const char* getLogLevel() const { return logLevel_.get(); }
-    void setLogLevel(const char* text) { logLevel_ = setMutator(text); }
+    void setLogLevel(const char* text);
     void setLogging(const char* text);
     void setLoggingFonts(const char* text);
     uint16_t getExceptionLogLevel() const { return exceptionLogLevel_; }
@@ -654,7 +654,7 @@ public:
     bool isAFPOutputForcePDFImageAsPSEG() const { return has(AFPOutputFlag::ForcePDFImageAsPSEG); }
 
     const char* getAFPComplianceLevel() const { return afpComplianceLevel_.get(); }
-    void setAFPComplianceLevel(const char* text) { afpComplianceLevel_ = setMutator(text); }
+    void setAFPComplianceLevel(const char* text);
     /// "0", "1" or "n".
     const char* getResourceGroup() const { return resourceGroup_; }
     void setResourceGroup(const char* text);

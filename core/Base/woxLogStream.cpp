@@ -1,9 +1,11 @@
 #include "core/Base/woxLogStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
@@ -99,6 +101,25 @@ void woxLogStream::setLogLevel(const char* text) {
         if (tokens.find(token.pattern) == std::string::npos) continue;
         flags_ = token.effect == Effect::Replace ? token.flags : flags_ | token.flags;
     }
+}
+
+std::string woxLogStream::tokensWithoutEffect(const char* text) {
+    const std::string_view given = orEmpty(text);
+    const std::string tokens = upperCase(given) + ',';
+    std::string ignored;
+    for (size_t start = 0, comma = 0; start < given.size(); start = comma + 1) {
+        comma = tokens.find(',', start);
+        const std::string_view token = trimmed(given.substr(start, comma - start), " \t");
+        if (token.empty()) continue;
+        // As the patterns see it: with the comma after it, and the one before unless it opens the list.
+        const size_t from = start == 0 ? 0 : start - 1;
+        const std::string_view seen = std::string_view(tokens).substr(from, comma + 1 - from);
+        const auto occurs = [seen](const LevelToken& level) { return seen.find(level.pattern) != seen.npos; };
+        if (std::ranges::any_of(kLevelTokens, occurs)) continue;
+        if (!ignored.empty()) ignored += ',';
+        ignored += token;
+    }
+    return ignored;
 }
 
 void woxLogStream::open(const char* name) {

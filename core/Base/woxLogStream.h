@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "deplibs/wox/common/woxEnum.h"
@@ -75,6 +76,9 @@ public:
     uint16_t getLogLevel() const { return static_cast<uint16_t>(flags_); }
     /// Takes a list of tokens such as "1,2,FONT".
     void setLogLevel(const char* text);
+    /// The tokens of such a list that set nothing where they stand, as given and joined by commas: "VERBOSE" and
+    /// "9", or "WARN" as the first token.
+    static std::string tokensWithoutEffect(const char* text);
 
     /// Neither opens a file while nothing is wanted. A name with a '/' is the whole path; a name without one, in the
     /// log directory, gets the process id (and a number when that is taken) before its extension, and never

@@ -6,6 +6,7 @@
 #include "core/Base/Config/woxScriptUnit.h"
 #include "core/Base/woxColor.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxLogStream.h"
 #include "core/Base/woxLogicalLocation.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
@@ -137,6 +138,13 @@ void woxIni::setPreview(const char* text) {
     preview_ = isOn(text) || isWord(text, "-pv");
 }
 
+void woxIni::setLogLevel(const char* text) {
+    logLevel_ = setMutator(text);
+    // A misspelt level would leave the run without the log that was asked for, and without a word.
+    const std::string ignored = woxLogStream::tokensWithoutEffect(text);
+    if (!ignored.empty()) warnOfInvalidValue("Logging Level", text, ("Ignoring " + ignored).c_str());
+}
+
 void woxIni::setLogging(const char* text) {
     if (text) logLevel_ = isOn(text) || isWord(text, "-l") ? "LOGGING" : "0";
 }
@@ -265,14 +273,13 @@ void woxIni::setScriptUnitBase(const char* text) {
     const auto unit = valueOf(kScriptUnits, scriptUnitBase_.get());
     // Positions of a script in a unit that was misspelt would be taken as pixels without a word.
     if (!unit && scriptUnitBase_ && !isWord(scriptUnitBase_.get(), "Pixel")) {
-        printUnlessQuiet("Warning! Invalid Script Unit Base (%s), Using default Unit Base Pixel\n",
-                         scriptUnitBase_.get());
+        warnOfInvalidValue("Script Unit Base", scriptUnitBase_.get(), "Using default Unit Base Pixel");
     }
     zulsf_setUnitBase(unit.value_or(_zulsf_UnitBase::Pels));
 }
 
 void woxIni::setCOLDFormat(const char* text) {
     const auto format = valueOf(kCOLDFormats, text);
-    if (text && !format) printUnlessQuiet("Warning! Invalid COLD Format (%s), Using default Format PERL\n", text);
+    if (text && !format) warnOfInvalidValue("COLD Format", text, "Using default Format PERL");
     coldFormat_ = format.value_or(COLDFormat::Perl);
 }

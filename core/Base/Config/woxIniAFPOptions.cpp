@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "core/Base/Config/woxIniWords.h"
 #include "core/Base/woxDiagnostics.h"
@@ -19,6 +21,8 @@ constexpr Named<AFPOutputFlag> kOutputPositions[] = {
     {"write Begin Named Page Group/End Named Page Group SFIs", AFPOutputFlag::WriteBNGENG},
     {"force PDF images as page segment", AFPOutputFlag::ForcePDFImageAsPSEG},
 };
+
+constexpr std::string_view kComplianceLevels[] = {"modcap", "modcais1", "modcais2"};
 
 }  // namespace
 
@@ -47,7 +51,21 @@ void woxIni::setAFPOutputFlags(const char* text) {
 }
 
 void woxIni::setResourceGroup(const char* text) {
-    if (text) resourceGroup_ = *text == '0' ? "0" : *text == '1' ? "1" : "n";
+    if (!text) return;
+    resourceGroup_ = *text == '0' ? "0" : *text == '1' ? "1" : "n";
+    // Only the first character counts: "0" none, "1" one for the run, "n" one for each output file.
+    if (*text != '\0' && !std::strchr("01nN", *text)) {
+        warnOfInvalidValue("Resource Group", text, "Using default n, a resource file for each output file");
+    }
+}
+
+void woxIni::setAFPComplianceLevel(const char* text) {
+    afpComplianceLevel_ = setMutator(text);
+    // The AFP writers take any other name for the default level.
+    if (!isNullOrEmpty(text) &&
+        !std::ranges::any_of(kComplianceLevels, [text](auto level) { return isWord(text, level); })) {
+        warnOfInvalidValue("AFP Compliance Level", text, "Using default Level modcap");
+    }
 }
 
 void woxIni::setTextPresentationFidelity(const char* text) {

@@ -129,7 +129,7 @@ void woxIni::setOPFileCreationMode(const char* text) {
     }
     // A mode that is not known would split the output otherwise than asked, without a word.
     if (text) {
-        printUnlessQuiet("Warning! Invalid File Creation Mode (%s), Using %s\n", text,
-                         fileCreationModeName(fileCreationMode_));
+        warnOfInvalidValue("File Creation Mode", text,
+                           (std::string("Using ") + fileCreationModeName(fileCreationMode_)).c_str());
     }
 }

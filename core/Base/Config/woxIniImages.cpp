@@ -107,9 +107,21 @@ void woxIni::setImageProcessFlags(const char* text) {
     static constexpr ImageProcessFlag kPositions[] = {BestMatchAlgorithm, IgnoreDecompressionError, WidthFromData,
                                                       OptimizeBPPBasedOnColor};
     imageProcessFlags_ = Default;
-    const TextList entries = entriesOf(text);
-    if (entries.size() > std::size(kPositions)) return;
-    for (size_t i = 0; i < entries.size(); ++i) applyOnOff(imageProcessFlags_, kPositions[i], entries[i].c_str());
+    // By position, so that an empty one keeps its default: ",,off" turns the third off.
+    const std::string_view given = orEmpty(text);
+    TextList positions = trimmedFieldsOf(given, std::ranges::count(given, ',') + 1);
+    while (!positions.empty() && positions.back().empty()) positions.pop_back();
+    const bool applies = positions.size() <= std::size(kPositions);
+    bool understood = applies;
+    for (size_t i = 0; applies && i < positions.size(); ++i) {
+        const char* position = positions[i].c_str();
+        if (*position != '\0' && !applyOnOff(imageProcessFlags_, kPositions[i], position)) understood = false;
+    }
+    if (understood) return;
+    std::string taken;
+    for (const ImageProcessFlag flag : kPositions)
+        taken.append(taken.empty() ? "Using " : ",").append(onOffText(has(flag)));
+    warnOfInvalidValue("Image Process Flags", text, taken.c_str());
 }
 
 void woxIni::setImageProcessValues(const char* text) {
@@ -141,7 +153,14 @@ void woxIni::parseInputResolutions() {
 
 void woxIni::setResizeFilter(const char* text) {
     const char* comma = std::strchr(orEmpty(text), ',');
-    if (!comma) return;
+    if (!comma) {
+        // One name alone names neither filter for certain, and the ones in use stay.
+        if (!isNullOrEmpty(text)) {
+            warnOfInvalidValue("Image Resize Filter", text,
+                               "not a stretch and a shrink filter such as Mitchell,Lanczos. Ignoring it");
+        }
+        return;
+    }
     stretchFilter_ = filterNamed("Stretch", {text, comma}, kDefaultStretchFilter);
     shrinkFilter_ = filterNamed("Shrink", comma + 1, kDefaultShrinkFilter);
 }
@@ -161,7 +180,12 @@ void woxIni::setBarcodeHeight(const char* text) {
 }
 
 void woxIni::setTTFFontInterpreter(const char* text) {
-    ttfInterpreter_ = valueOf(kTTFInterpreters, text).value_or(eTTFFontInterpreter::None);
+    const auto interpreter = valueOf(kTTFInterpreters, text);
+    ttfInterpreter_ = interpreter.value_or(eTTFFontInterpreter::None);
+    // Without an interpreter TrueType glyphs are drawn unhinted; a misspelt name must not choose that in silence.
+    if (!interpreter && !isNullOrEmpty(text) && !isWord(text, "None")) {
+        warnOfInvalidValue("TrueType Font Interpreter", text, "Using None");
+    }
 }
 
 void woxIni::setFontAntiAliasing(const char* text) {

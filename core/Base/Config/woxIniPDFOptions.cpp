@@ -1,6 +1,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "core/Base/Config/woxPDFOutConfig.h"
@@ -176,7 +177,8 @@ void woxIni::setPDFDocLimits(const char* text) {
 
 void woxIni::setPDFAConformanceLevel(char level) {
     const bool known = level != '\0' && std::string_view("ABU").find(upperCase(level)) != std::string_view::npos;
-    if (!known && level != '\0') printUnlessQuiet("Warning! Invalid PDF/A Level (%c), Using default Level B\n", level);
+    if (!known && level != '\0')
+        warnOfInvalidValue("PDF/A Level", std::string(1, level).c_str(), "Using default Level B");
     pdfaId_.conformance = known ? level : 'B';
 }
 
@@ -190,7 +192,7 @@ void woxIni::setDefaultPDFAExtSchemaDefinition() {
 
 void woxIni::setPDFUAConformanceLevel(char level) {
     const bool known = upperCase(level) == kPDFUALevelWithPDFA;
-    if (!known && level != '\0') printUnlessQuiet("Warning! Invalid PDF/UA Level (%c), Ignoring Level\n", level);
+    if (!known && level != '\0') warnOfInvalidValue("PDF/UA Level", std::string(1, level).c_str(), "Ignoring Level");
     pdfuaId_.conformance = known ? kPDFUALevelWithPDFA : '\0';
 }
 
@@ -198,8 +200,7 @@ void woxIni::setOutputLanguage(const char* text) {
     woxNullableText language = setMutator(text);
     // Written into the file as it stands, a text that is no tag makes a PDF/UA file invalid.
     if (!language.isNullOrEmpty() && !woxUtils::isLanguageTag(language.get())) {
-        printUnlessQuiet("Warning! Invalid Output Language (%s), not a language tag such as en-US. Ignoring it\n",
-                         language.get());
+        warnOfInvalidValue("Output Language", language.get(), "not a language tag such as en-US. Ignoring it");
         return;
     }
     outputLanguage_ = std::move(language);

@@ -46,11 +46,16 @@ void woxPDFEmbeddedSimpleFont::write(zpdf::File& file) {
     zpdf::writeFont(file, object(), font_);
 }
 
-woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics,
+                                             const woxAFPFont& font)
     : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)) {
     font_.name = this->name();
     font_.descriptor = metrics_.descriptor(font);
+}
+
+woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
+                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+    : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
 }
 

@@ -56,10 +56,12 @@ public:
     void write(zpdf::File& file) override;
 
 protected:
+    /// The font without a program, whose codes name the glyphs of a face that the reader finds.
+    woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+
     const std::u32string* copiedTextOf(std::string_view code) const override {
         return copiedTextIn(font_.characters, code);
     }
 
-private:
     zpdf::CompositeFont font_;
 };

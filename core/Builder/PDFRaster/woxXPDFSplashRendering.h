@@ -8,10 +8,18 @@
 #include "core/Base/woxException.h"
 #include "core/Base/woxMessageCatalogue.h"
 #include "core/Builder/PDFRaster/woxXPDFSplashVisitor.h"
+#include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "pdfext/xpdfLibrary.h"
 
 namespace pdfraster {
+
+/// Whether the page draws marks through a soft mask. The library draws bilevel bitmaps without any transparency, so
+/// such a page is drawn in grey and made bilevel afterwards.
+inline bool drawsThroughSoftMasks(woxPage* page) {
+    const auto* pdf = dynamic_cast<const woxPDFPage*>(page);
+    return pdf && pdf->hasSoftMaskedMarks();
+}
 
 /// The pixel that a corner at `position` pixels falls in, from which a rectangle of the page is rendered and cut. A
 /// corner within a thousandth of a pixel of an edge lies on it, whatever the float arithmetic that found it left.

@@ -223,21 +223,21 @@ SplashBitmap* woxXPDFSplashVisitor::createSplashBMP(woxPage* page, woxSplashOutp
         const float scale = static_cast<float>(resolution) / page->getMedia().getResolution();
         topLeft = {topLeft.x * scale, topLeft.y * scale};
         bottomRight = {bottomRight.x * scale, bottomRight.y * scale};
-        const int width = 1 + static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x));
-        const int height = 1 + static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y));
+        const int width = saturatingCast<int>(woxUtils::round(bottomRight.x - topLeft.x) + 1);
+        const int height = saturatingCast<int>(woxUtils::round(bottomRight.y - topLeft.y) + 1);
+        const int left = firstPixelOf(topLeft.x), top = firstPixelOf(topLeft.y);
 
         const bool devTest = ini_->isDevTest();
         const std::clock_t start = std::clock();
         if (devTest) {
-            logDevTestText("\nCreatingSplashImage=>PageId=%d, X=%d, Y=%d, Wd=%d, Ht=%d", pageNumber,
-                           static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height);
+            logDevTestText("\nCreatingSplashImage=>PageId=%d, X=%d, Y=%d, Wd=%d, Ht=%d", pageNumber, left, top, width,
+                           height);
         }
         refuseUnboundedPageImage(width, height);
         PDFDoc* document = pdfPage->getPDFDocumentRef();
         display(device, pageNumber, "woxXPDFSplashVisitor::createSplashBMP()->()displayPageSlice", [&] {
-            document->displayPageSlice(device, pageNumber, resolution, resolution, 0, false, true, false,
-                                       firstPixelOf(topLeft.x), firstPixelOf(topLeft.y), width, height, abortRendering,
-                                       device);
+            document->displayPageSlice(device, pageNumber, resolution, resolution, 0, false, true, false, left, top,
+                                       width, height, abortRendering, device);
         });
         SplashBitmap* bitmap = device->getBitmap();
         raiseRecordedError("woxXPDFSplashVisitor::createSplashBMP()->()getBitmap");

@@ -23,6 +23,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "deplibs/wox/common/woxBitmapHeader.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontUtils.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -40,10 +41,10 @@ double elapsedMilliseconds(std::clock_t start) {
 }
 
 /// Blocks for black and white AFP output are drawn bilevel: a grey anti-aliased hairline breaks into dots when the
-/// image is later made black and white.
-PageBMPType colourKind(const woxIni& ini) {
+/// image is later made black and white. Not those of a page that draws through soft masks, which bilevel loses.
+PageBMPType colourKind(const woxIni& ini, woxPage* page) {
     if (ini.getOutputFormat() == OutputFormat::AFP && ini.getFormatType() == woxIni::kFormatTypeBW &&
-        ini.isCodedOutput()) {
+        ini.isCodedOutput() && !pdfraster::drawsThroughSoftMasks(page)) {
         return PageBMPType::Monochrome;
     }
     return ini.isColor() ? PageBMPType::Colour : PageBMPType::Grey;
@@ -116,7 +117,7 @@ std::array<uint8_t, 3> targetColourOf(unsigned long color, int sourceBits, bool 
 /// The length of a run of pixels from `start` that ends within `limit`. The development log tells of a run cut short,
 /// in the words of `message`: the limit, the start, the length asked for and the one given.
 int lengthWithin(int limit, int start, int length, bool devTest, const char* message) {
-    if (start + length <= limit) return length;
+    if (length <= limit - start) return length;
     if (devTest) logDevTestText(message, limit, start, length, limit - start);
     return limit - start;
 }
@@ -126,11 +127,15 @@ int lengthWithin(int limit, int start, int length, bool devTest, const char* mes
 /// beyond it is cut off, and a block wholly outside has no pixels.
 std::optional<PixelCut> cutOf(const woxSplashPageBitmap& bitmap, _woxFloatPoint topLeft, _woxFloatPoint bottomRight,
                               _woxFloatPoint origin, bool devTest) {
-    PixelCut cut{firstPixelOf(topLeft.x) - firstPixelOf(origin.x), firstPixelOf(topLeft.y) - firstPixelOf(origin.y),
-                 static_cast<int>(woxUtils::round(bottomRight.x - topLeft.x)) + 1,
-                 static_cast<int>(woxUtils::round(bottomRight.y - topLeft.y)) + 1};
-    if (cut.x < 0) cut.width += std::exchange(cut.x, 0);
-    if (cut.y < 0) cut.height += std::exchange(cut.y, 0);
+    const auto offset = [](float from, float origin) {
+        return saturatingCast<int>(int64_t{firstPixelOf(from)} - firstPixelOf(origin));
+    };
+    const auto extent = [](double span) { return saturatingCast<int>(woxUtils::round(span) + 1); };
+    PixelCut cut{offset(topLeft.x, origin.x), offset(topLeft.y, origin.y), extent(bottomRight.x - topLeft.x),
+                 extent(bottomRight.y - topLeft.y)};
+    // In 64 bits, since a block far before the bitmap may also be far wider than it.
+    if (cut.x < 0) cut.width = saturatingCast<int>(int64_t{cut.width} + std::exchange(cut.x, 0));
+    if (cut.y < 0) cut.height = saturatingCast<int>(int64_t{cut.height} + std::exchange(cut.y, 0));
     cut.width = lengthWithin(bitmap.width, cut.x, cut.width, devTest,
                              "\n\tDestination width exceeds Splash BMP width. SrcWidth=%d, StartXPos=%d, "
                              "OrgDestWd=%d, ModifiedWidth=%d");
@@ -228,7 +233,7 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
     return withUnknownFailureAs(
         failure, "woxXPDFSplashVisitor::processAndFetchPageAsImage()", [&]() -> std::unique_ptr<ObjectList> {
             const ErrorHandlerScope handler;
-            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind(*ini_));
+            woxSplashOutputDev* device = createSplashOutputDevice(page, colourKind(*ini_, page));
             if (!device) return nullptr;
             // The blocks are cut at the rendering resolution around the page's vector objects, which "ScaleToSize"
             // does not move, so the area is rendered unscaled.
@@ -283,8 +288,9 @@ std::unique_ptr<woxVisitor::ObjectList> woxXPDFSplashVisitor::processRasterBlock
                 ++id;
                 if (!block->bbox) continue;
                 const bool oneColour = block->uniqueColor && block->socaColor;
-                woxSplashOutputDev* device =
-                    createSplashOutputDevice(page, oneColour ? PageBMPType::Monochrome : colourKind(*ini_));
+                woxSplashOutputDev* device = createSplashOutputDevice(
+                    page, oneColour && !pdfraster::drawsThroughSoftMasks(page) ? PageBMPType::Monochrome
+                                                                               : colourKind(*ini_, page));
                 if (!device) break;
                 const woxSplashPageBitmap bitmap =
                     viewBitmap(device, createSplashBMP(page, device, block->bbox->min, block->bbox->max, id));

@@ -82,6 +82,7 @@ woxXPDFSplashVisitor::PageBMPType woxXPDFSplashVisitor::choosePageBMPType(woxPag
     const bool dither = ini.isBWSamplerDither() || page->getThresholdLevel() == woxPage::kThresholdDither ||
                         dithersToBlackAndWhite(page);
     if (kind != PageBMPType::Monochrome && dither) kind = PageBMPType::Monochrome;
+    if (kind == PageBMPType::Monochrome && pdfraster::drawsThroughSoftMasks(page)) kind = PageBMPType::Grey;
     if (page->getThreshold() && kind != PageBMPType::Monochrome) kind = PageBMPType::Colour;
     return kind;
 }

@@ -1,6 +1,8 @@
 #include <gd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
@@ -17,8 +20,41 @@
 
 namespace {
 
+/// The most pages' area that an image is drawn over by resampling; one that reaches further is drawn where it is on
+/// the page only.
+constexpr int64_t kFarReach = 16;
+
 int rounded(float value) {
-    return static_cast<int>(woxUtils::round(value));
+    return saturatingCast<int>(woxUtils::round(value));
+}
+
+/// Draws the part of the source scaled to `width` by `height` at (x, y) that falls on the page, each pixel taking the
+/// source pixel at its centre. The resampling copy visits every pixel of its destination, on the page or not, so an
+/// image drawn many pages wide would take it hours, or forever where the size was beyond any int.
+void drawPagePartOf(gdImageStruct* page, gdImageStruct* source, double x, double y, double width, double height) {
+    if (!(width > 0 && height > 0) || std::isnan(x) || std::isnan(y)) return;
+    const auto firstOnPage = [](double from, int size) {
+        return static_cast<int>(std::clamp(std::ceil(from - 0.5), 0.0, double(size)));
+    };
+    const int left = firstOnPage(x, gdImageSX(page)), right = firstOnPage(x + width, gdImageSX(page));
+    const int top = firstOnPage(y, gdImageSY(page)), bottom = firstOnPage(y + height, gdImageSY(page));
+    const int transparent = gdImageGetTransparent(source);
+    const auto sourceIndex = [](int at, double from, double size, int count) {
+        return static_cast<int>(std::clamp(std::floor((at + 0.5 - from) / size * count), 0.0, count - 1.0));
+    };
+    for (int row = top; row < bottom; ++row) {
+        const int sourceRow = sourceIndex(row, y, height, gdImageSY(source));
+        for (int column = left; column < right; ++column) {
+            const int pixel = gdImageGetPixel(source, sourceIndex(column, x, width, gdImageSX(source)), sourceRow);
+            if (!source->trueColor && pixel == transparent) continue;
+            const int colour =
+                source->trueColor && page->trueColor
+                    ? pixel
+                    : gdImageColorResolveAlpha(page, gdImageRed(source, pixel), gdImageGreen(source, pixel),
+                                               gdImageBlue(source, pixel), gdImageAlpha(source, pixel));
+            gdImageSetPixel(page, column, row, colour);
+        }
+    }
 }
 
 bool isWhiteEntry(const _woxRGBQuad& entry) {
@@ -206,6 +242,11 @@ void woxGDImplementor::drawImage(gdImageStruct* source, float width, float heigh
         if (quarter % 2 == 1) std::swap(dw, dh);
     }
     if (outgrowsPalette(*drawn)) holdAllColours();
+    const int64_t pageArea = int64_t{gdImageSX(image_.get())} * gdImageSY(image_.get());
+    if (int64_t{dw} * dh > kFarReach * std::max<int64_t>(pageArea, 1)) {
+        if (quarter % 2 == 1) return drawPagePartOf(image_.get(), drawn, position.x, position.y, size.y, size.x);
+        return drawPagePartOf(image_.get(), drawn, position.x, position.y, size.x, size.y);
+    }
     gdImageCopyResampled(image_.get(), drawn, dx, dy, 0, 0, dw, dh, gdImageSX(drawn), gdImageSY(drawn));
 }
 
@@ -222,6 +263,11 @@ void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colou
         image->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
                                            static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
                                            data.empty() ? nullptr : data.data(), data.size(), transparentIndex, false));
+        // The white of a one-bit image is clear, unless the image paints it.
+        auto* made = dynamic_cast<woxGDImageHandle*>(image->getHandle());
+        if (made && image->paintsWhite() && transparentIndex < 0 && !made->getHandle()->trueColor) {
+            gdImageColorTransparent(made->getHandle(), -1);
+        }
     }
     if (auto* handle = dynamic_cast<woxGDImageHandle*>(image->getHandle())) {
         drawImage(handle->getHandle(), width, height, x, y,

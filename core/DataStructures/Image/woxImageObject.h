@@ -217,6 +217,10 @@ public:
     /// Whether the image is itself a stencil.
     bool isMask() const { return isMask_; }
     void setMask(bool isMask) { isMask_ = isMask; }
+    /// Whether the white of a one-bit image is paint that covers what lies beneath, as in an image of a PDF, rather
+    /// than the clear background of a bilevel picture.
+    bool paintsWhite() const { return paintsWhite_; }
+    void setPaintsWhite(bool paints) { paintsWhite_ = paints; }
     MaskType getMaskType() const { return maskType_; }
     void setMaskType(MaskType type) { maskType_ = type; }
     bool isTransparent() const { return transparent_; }
@@ -463,6 +467,7 @@ private:
     long transparentIndex_ = -1;
     bool transparent_ = false;
     bool isMask_ = false;
+    bool paintsWhite_ = false;
 
     std::unique_ptr<woxLinkedList<woxCell>> cells_;
     uint16_t xMap_ = 0;

@@ -81,7 +81,7 @@ constexpr char kOptionLines[] = R"usage(
   -fd:F1hqsd                   --> Formdef to be used
   -pd:P1hqsd                   --> Pagedef to be used
   -rf:ResFile                  --> Explicit Resource File to be used
-  -rgp:<file>                  --> Resource group file of AFP output
+  -rgp:0|1|n                   --> Resource group of AFP output: none, one for the run, one for each file
   -xf:DocIndexFile             --> Explicit Document Index File to be used
   -cf:PERL                     --> Script language of the COLD document script
   -pp:fp[-tp]                  --> Process Pages from page (fp) to page (tp), e.g.: -pp:100-200.

@@ -24,6 +24,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxImageDecoderRoute.h"
 
@@ -509,6 +510,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     auto image = newImageObject(fields, std::move(bitmap->dib));
     image->setMask(isMask);
     image->setInterpolated(pdfimage::interpolatesOf(dict));
+    // Unlike a stencil, an image of one bit covers what lies beneath it with its white too.
+    image->setPaintsWhite(ownInk);
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
@@ -531,7 +534,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::newImageObject(const Image
     image->setFlip(fields.orientation.flip);
     image->setAbsoluteXPos(fields.position.x);
     image->setAbsoluteYPos(fields.position.y);
-    image->setSize(static_cast<long>(fields.presentedWidth), static_cast<long>(fields.presentedHeight));
+    image->setSize(saturatingCast<long>(fields.presentedWidth), saturatingCast<long>(fields.presentedHeight));
     image->setImageBuffer(std::move(dib));
     image->setXUnitBase(0);
     image->setYUnitBase(0);
@@ -736,11 +739,11 @@ void woxIPSImageConverter::getPosAndPresentationSize(const double* ctm, int rota
 void woxIPSImageConverter::findImageTrimValues(int imageWidth, int imageHeight, float x, float y, float width,
                                                float height, int* leftTrim, int* topTrim) {
     int left = 0, top = 0;
-    if (static_cast<int>(x) < 0 && width > 0) {
-        left = static_cast<int>(woxUtils::round(static_cast<float>(imageWidth * std::fabs(x) / width)));
+    if (saturatingCast<int>(x) < 0 && width > 0) {
+        left = saturatingCast<int>(woxUtils::round(static_cast<float>(imageWidth * std::fabs(x) / width)));
     }
-    if (static_cast<int>(y) < 0 && height > 0) {
-        top = static_cast<int>(woxUtils::round(static_cast<float>(imageHeight * std::fabs(y) / height)));
+    if (saturatingCast<int>(y) < 0 && height > 0) {
+        top = saturatingCast<int>(woxUtils::round(static_cast<float>(imageHeight * std::fabs(y) / height)));
     }
     if ((left != 0 || top != 0) && left < imageWidth && top < imageHeight) {
         *leftTrim = left;
@@ -753,7 +756,7 @@ bool woxIPSImageConverter::reachesBeforeThePage(const double* ctm, const Orienta
     double x = 0, y = 0;
     float width = 0, height = 0;
     getPosAndPresentationSize(ctm, orientation.rotation, &x, &y, &width, &height);
-    return static_cast<int>(x) < 0 || static_cast<int>(y) < 0;
+    return saturatingCast<int>(x) < 0 || saturatingCast<int>(y) < 0;
 }
 
 bool woxIPSImageConverter::isOffPage(const double* ctm) const {
@@ -773,10 +776,10 @@ void woxIPSImageConverter::addImageAsInlineToPage(std::unique_ptr<woxImageObject
     double x = 0, y = 0;
     float width = 0, height = 0;
     getPosAndPresentationSize(state->getCTM(), image->getIAxisRot(), &x, &y, &width, &height);
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int ix = saturatingCast<int>(x), iy = saturatingCast<int>(y);
     image->setAbsoluteXPos(static_cast<float>(std::max(ix, 0)));
     image->setAbsoluteYPos(static_cast<float>(std::max(iy, 0)));
-    image->setSize(static_cast<long>(width), static_cast<long>(height));
+    image->setSize(saturatingCast<long>(width), saturatingCast<long>(height));
     if (ix < 0 || iy < 0) {
         const Trims trims = trimsOf(*image, x, y, width, height);
         image->setLeftTrim(trims.left);
@@ -824,7 +827,7 @@ void woxIPSImageConverter::addImageAsRefToPage(woxImageObject* image, GfxState* 
     reference->setRotation(image->getRotation(), woxGraphicObject::rotation::Clockwise);
     reference->setObjectSize({width, height});
     reference->setPresentationMedia(woxGraphicObject::MediaType::Page);
-    if (static_cast<int>(x) < 0 || static_cast<int>(y) < 0) {
+    if (saturatingCast<int>(x) < 0 || saturatingCast<int>(y) < 0) {
         const Trims trims = trimsOf(*image, x, y, width, height);
         reference->setLeftTrim(trims.left);
         reference->setTopTrim(trims.top);

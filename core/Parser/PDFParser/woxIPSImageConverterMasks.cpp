@@ -27,6 +27,7 @@
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxFilterStream.h"
 #include "pdfext/woxImageDecoderRoute.h"
@@ -488,8 +489,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     writeDebugDIB(dumpName, *dib);
 
     const RasterLayout& layout = composite.layout();
-    const _woxFloatPoint position{static_cast<float>(std::max(static_cast<int>(placed.x), 0)),
-                                  static_cast<float>(std::max(static_cast<int>(placed.y), 0))};
+    const _woxFloatPoint position{static_cast<float>(std::max(saturatingCast<int>(placed.x), 0)),
+                                  static_cast<float>(std::max(saturatingCast<int>(placed.y), 0))};
     const ImageFields fields{name, placed.orientation, position, placed.presentedWidth, placed.presentedHeight,
                              composite.dibWidth(), compositeHeight, layout.bitsPerPixel,
                              // A one-bit composite inks in black, whatever colour the state would fill with.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFormats.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Metadata/Tag.h"
@@ -42,6 +43,14 @@ unsigned long packRGB(const GfxRGB& rgb) {
 /// Page images of PDF input, which draw a page whole through the renderer where they cannot draw an object of it.
 bool drawsPagesWhole(const woxIni& settings) {
     return settings.isCodedOutput() && isRasterOutput(settings.getOutputFormat());
+}
+
+/// Outputs of PDF input that show a mark seen through a soft mask as a rendering of its place shows it: in a raster
+/// block, or in the page drawn whole. The others draw it opaque.
+bool showsSoftMasks(const woxIni& settings) {
+    const OutputFormat format = settings.getOutputFormat();
+    return settings.isCodedOutput() && (format == OutputFormat::AFP || format == OutputFormat::HTML ||
+                                        isPDFOutput(format) || isRasterOutput(format));
 }
 
 /// The log's name of each colour space whose colours are taken as RGB.
@@ -137,15 +146,47 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
 }
 
 bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
+    settleSoftMaskedMarks();
     if (drawsSoftMask()) return false;
     if (!state) return true;
     const double fill = paint == Paint::Stroke ? 0 : state->getFillOpacity();
     const double stroke = paint == Paint::Fill ? 0 : state->getStrokeOpacity();
     if (std::max(fill, stroke) <= 0) return false;
-    const double faintest = paint == Paint::Fill ? fill : paint == Paint::Stroke ? stroke : std::min(fill, stroke);
-    tellTranslucency(faintest, state->getBlendMode());
+    if (softMask_ && showsSoftMasks(settings_)) {
+        // The objects of this mark are yet to come.
+        softMaskedMarks_ = true;
+        beforeSoftMaskedMarks_ = lastObject();
+    } else {
+        const double faintest = paint == Paint::Fill ? fill : paint == Paint::Stroke ? stroke : std::min(fill, stroke);
+        tellTranslucency(faintest, state->getBlendMode());
+    }
     ++marks_;
     return true;
+}
+
+woxIPSOutputDev::ObjectNode* woxIPSOutputDev::lastObject() const {
+    const woxMedia::ObjectList* objects = pdfPage_ ? pdfPage_->getObjectList() : nullptr;
+    return objects ? objects->getLast() : nullptr;
+}
+
+void woxIPSOutputDev::rasterizeObjectsAfter(ObjectNode* last) const {
+    const woxMedia::ObjectList* objects = pdfPage_ ? pdfPage_->getObjectList() : nullptr;
+    if (!objects) return;
+    // The brackets of clips keep their own meaning to the raster decision; what they hold is marked by itself.
+    for (ObjectNode* node = last ? last->getNextNodePtr() : objects->getFirst(); node; node = node->getNextNodePtr()) {
+        woxGraphicObject* object = node->getInfo();
+        if (!object) continue;
+        const GraphObjectType type = object->getType();
+        if (type == GraphObjectType::BeginControl || type == GraphObjectType::EndControl) continue;
+        object->setRasterize(true);
+        // Page images drawn object by object would show it opaque too.
+        pdfPage_->noteSoftMaskedMarks();
+    }
+}
+
+void woxIPSOutputDev::settleSoftMaskedMarks() {
+    // The model cannot show a mark through a soft mask; a rendering of its place on the page can.
+    if (std::exchange(softMaskedMarks_, false)) rasterizeObjectsAfter(beforeSoftMaskedMarks_);
 }
 
 void woxIPSOutputDev::tellTranslucency(double opacity, GfxBlendMode mode) {
@@ -210,6 +251,8 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         softMaskGroups_ = 0;
         softMask_ = false;
         savedSoftMasks_.clear();
+        softMaskedMarks_ = false;
+        beforeEndedGroup_ = nullptr;
         if (pageNum < 1 || !state || !pdfPage_) {
             if (logsInfo()) logStream_->log("\r\n");
             return;
@@ -279,6 +322,7 @@ void woxIPSOutputDev::endPage() {
         if (shading_.inShading()) shading_.setInShading(0);
         clip_.chkAndEndClipping();
         text_->endPage();
+        settleSoftMaskedMarks();
         settleTranslucentMarks();
     });
 }
@@ -302,14 +346,17 @@ void woxIPSOutputDev::endForm(Ref /*id*/) {
 void woxIPSOutputDev::beginTransparencyGroup(GfxState* /*state*/, const double* /*bbox*/,
                                              GfxColorSpace* /*blendingColorSpace*/, bool /*isolated*/,
                                              bool /*knockout*/, bool forSoftMask) {
-    groups_.push_back({forSoftMask, marks_});
+    settleSoftMaskedMarks();
+    groups_.push_back({forSoftMask, marks_, lastObject()});
     if (forSoftMask) ++softMaskGroups_;
 }
 
 void woxIPSOutputDev::endTransparencyGroup(GfxState* /*state*/) {
+    settleSoftMaskedMarks();
     if (groups_.empty()) return;
     if (groups_.back().forSoftMask) --softMaskGroups_;
     endedGroupMarked_ = marks_ > groups_.back().marksBefore;
+    beforeEndedGroup_ = groups_.back().objectsBefore;
     groups_.pop_back();
 }
 
@@ -317,7 +364,10 @@ void woxIPSOutputDev::paintTransparencyGroup(GfxState* state, const double* /*bb
     // The library draws a group's marks opaque and in the normal blend mode, then paints the group with the
     // opacity, soft mask and blend mode of the state around it; only now are they known.
     failure_.guard([&] {
-        if (state && std::exchange(endedGroupMarked_, false)) {
+        if (!state || !std::exchange(endedGroupMarked_, false)) return;
+        if (softMask_ && !drawsSoftMask() && showsSoftMasks(settings_)) {
+            rasterizeObjectsAfter(beforeEndedGroup_);
+        } else {
             tellTranslucency(state->getFillOpacity(), state->getBlendMode());
         }
     });

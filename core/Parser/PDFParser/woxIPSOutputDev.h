@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxLinkedList.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
@@ -186,7 +187,8 @@ public:
     enum class Paint { Fill, Stroke, FillAndStroke };
     /// Whether a mark that the state paints so is drawn at all: not where it is wholly transparent, nor in the group
     /// of a soft mask. The model has no transparency, so a mark seen through an opacity below 1 or a soft mask is
-    /// drawn opaque and in the normal blend mode, and the run tells it where that changes the output.
+    /// drawn opaque and in the normal blend mode, and the run tells it where that changes the output. A mark seen
+    /// through a soft mask is left to the page's rasteriser, which shows it through the mask.
     bool drawsMark(GfxState* state, Paint paint);
     /// Whether the library is drawing the group of a soft mask.
     bool drawsSoftMask() const { return softMaskGroups_ > 0; }
@@ -215,6 +217,14 @@ private:
     void countTranslucentMark(const char* through);
     /// Tells the translucent marks of the page that ends, unless page images draw it whole, translucency and all.
     void settleTranslucentMarks();
+    using ObjectNode = woxNode<woxGraphicObject>;
+    /// The page's last object so far; null while it has none.
+    ObjectNode* lastObject() const;
+    /// Marks for rasterising the objects that drew marks after the one given (null: from the first), and tells the
+    /// page that it holds them.
+    void rasterizeObjectsAfter(ObjectNode* last) const;
+    /// Marks the objects of the marks seen through a soft mask, which are drawn by now, for rasterising.
+    void settleSoftMaskedMarks();
     /// Names and sizes the page being made after the library's page of the number; null where there is none.
     Page* describePage(int pageNum, GfxState& state);
     PDFDoc* pdfDoc_ = nullptr;
@@ -236,10 +246,15 @@ private:
     struct Group {
         bool forSoftMask = false;
         long long marksBefore = 0;
+        ObjectNode* objectsBefore = nullptr;
     };
     std::vector<Group> groups_;
     int softMaskGroups_ = 0;
     bool endedGroupMarked_ = false;
+    ObjectNode* beforeEndedGroup_ = nullptr;
+    /// Whether the marks drawn last are seen through a soft mask, and the page's last object before them.
+    bool softMaskedMarks_ = false;
+    ObjectNode* beforeSoftMaskedMarks_ = nullptr;
     /// The marks drawn so far.
     long long marks_ = 0;
     /// Whether a soft mask is in force, and whether one was in each saved state, innermost last.

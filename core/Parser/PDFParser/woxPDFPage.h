@@ -123,9 +123,12 @@ public:
     bool assertToBeRasterized();
     /// Whether the page holds what page images drawn object by object cannot show: a clip that cuts into what it
     /// holds, a smooth shading, text that the outputs cannot write, or an image that only a rendering shows (a
-    /// pattern fill, a colour key, a soft mask over what lies beneath). Needs the marks that the raster decision
-    /// leaves on the objects.
+    /// pattern fill, a colour key, a soft mask over what lies beneath, a mark seen through a soft mask). Needs the
+    /// marks that the raster decision leaves on the objects.
     bool hasObjectsThatPageImagesCannotDraw() const;
+    /// Notes that the page draws marks through a soft mask, which only a rendering shows.
+    void noteSoftMaskedMarks() { softMaskedMarks_ = true; }
+    bool hasSoftMaskedMarks() const { return softMaskedMarks_; }
     /// By the object's type. Sets nothing.
     bool hasTobeRasterized(woxGraphicObject* object);
     bool hasTextTobeRasterized(woxTextObject* text);
@@ -197,6 +200,7 @@ private:
     };
 
     const woxIni& settings_;
+    bool softMaskedMarks_ = false;
     PDFDoc* pdfDocumentRef_ = nullptr;
     std::shared_ptr<void> libraryPage_;
     /// What is gathered while one raster block is evaluated; absent when not logging.

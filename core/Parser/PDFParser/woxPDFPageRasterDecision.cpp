@@ -151,6 +151,7 @@ bool woxPDFPage::assertToBeRasterized() {
 bool woxPDFPage::hasObjectsThatPageImagesCannotDraw() const {
     const ObjectList* objects = getObjectList();
     if (!objects) return false;
+    if (softMaskedMarks_) return true;
     for (woxGraphicObject* object : *objects) {
         if (!object || object->isSuppressed()) continue;
         if (isShadingArea(object) || isRenderedRegion(object)) return true;
@@ -334,7 +335,8 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
             hasAny(static_cast<woxEndControlObject*>(object)->getFlags(), ControlFlag::ClipEnd)) {
             break;
         }
-        object->setRasterize(hasTobeRasterized(object));
+        // An object that the device marked, such as one seen through a soft mask, stays marked.
+        if (!object->hasTobeRasterized()) object->setRasterize(hasTobeRasterized(object));
         if (object->getType() == GraphObjectType::Text) bindTextWithFont(static_cast<woxTextObject*>(object));
 
         const _BBox* box = object->getBBox();

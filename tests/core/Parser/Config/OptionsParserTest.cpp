@@ -111,6 +111,72 @@ TEST_F(Options, WarnOfValuesTheyCannotUse) {
     }
 }
 
+TEST_F(Options, SayWhenTheyTakeAnotherValueThanTheOneGiven) {
+    const struct {
+        const char* argument;
+        const char* key;
+        const char* readBack;
+        const char* warning;
+    } cases[] = {
+        {"-acl:modcais3", "AFPComplianceLevel", "modcais3",
+         "Warning! Invalid AFP Compliance Level (modcais3), Using default Level modcap\n"},
+        {"-acl:MODCAIS2", "AFPComplianceLevel", "MODCAIS2", ""},
+        {"-acl:modcap", "AFPComplianceLevel", "modcap", ""},
+        {"-isf:Bicubic", "ImageResizeFilter", "Mitchell,Lanczos",
+         "Warning! Invalid Image Resize Filter (Bicubic), not a stretch and a shrink filter such as Mitchell,Lanczos. "
+         "Ignoring it\n"},
+        {"-isf:bicubic, box", "ImageResizeFilter", "Bicubic,Box", ""},
+        {"-ttfi:autohinting", "TTFontInterpreter", "",
+         "Warning! Invalid TrueType Font Interpreter (autohinting), Using None\n"},
+        {"-ttfi:bytecode", "TTFontInterpreter", "ByteCode", ""},
+        {"-ttfi:None", "TTFontInterpreter", "", ""},
+        {"-rgp:yes", "ResourceGroup", "n",
+         "Warning! Invalid Resource Group (yes), Using default n, a resource file for each output file\n"},
+        {"-rgp:10", "ResourceGroup", "1", ""},
+        {"-rgp:N", "ResourceGroup", "n", ""},
+        {"-ll:verbose", "LoggingLevel", "verbose", "Warning! Invalid Logging Level (verbose), Ignoring verbose\n"},
+        {"-ll:WARN,2,9", "LoggingLevel", "WARN,2,9", "Warning! Invalid Logging Level (WARN,2,9), Ignoring WARN,9\n"},
+        {"-ll:1, warn,12,RES,font", "LoggingLevel", "1, warn,12,RES,font",
+         "Warning! Invalid Logging Level (1, warn,12,RES,font), Ignoring warn\n"},
+        {"-ll:0", "LoggingLevel", "0", ""},
+        {"-ll:1,WARN,12,res,FONTS,,", "LoggingLevel", "1,WARN,12,res,FONTS,,", ""},
+        {"-ipf:maybe", "ImageProcessFlags", "on", "Warning! Invalid Image Process Flags (maybe), Using on,on,on,off\n"},
+        {"-ipf:off,maybe", "ImageProcessFlags", "off",
+         "Warning! Invalid Image Process Flags (off,maybe), Using off,on,on,off\n"},
+        {"-ipf:off,off,off,off,off", "ImageProcessFlags", "on",
+         "Warning! Invalid Image Process Flags (off,off,off,off,off), Using on,on,on,off\n"},
+        {"-ipf:OFF, on,,", "ImageProcessFlags", "off", ""},
+    };
+    for (const auto& [argument, key, readBack, warning] : cases) {
+        SCOPED_TRACE(argument);
+        EXPECT_EQ(parserOf({argument}).parse(), 0);
+        EXPECT_EQ(console.take(), warning);
+        EXPECT_STREQ(theIni().getAttribute(key), readBack);
+    }
+    parserOf({"-q", "-acl:x", "-isf:x", "-ttfi:x", "-rgp:x", "-ll:x", "-ipf:x"}).parse();
+    EXPECT_EQ(console.take(), "");
+}
+
+TEST_F(Options, TakeTheImageProcessFlagsByPosition) {
+    const struct {
+        const char* argument;
+        bool bestMatch, ignoreErrors, widthFromData, fewerBits;
+    } cases[] = {
+        {"-ipf:,,off", true, true, false, false},
+        {"-ipf:off,,,on", false, true, true, true},
+        {"-ipf:on,off", true, false, true, false},
+    };
+    for (const auto& [argument, bestMatch, ignoreErrors, widthFromData, fewerBits] : cases) {
+        SCOPED_TRACE(argument);
+        parserOf({argument}).parse();
+        EXPECT_EQ(theIni().isIPFBestMatchAlgorithmEnabled(), bestMatch);
+        EXPECT_EQ(theIni().isIgnoreImageDecompErrorEnabled(), ignoreErrors);
+        EXPECT_EQ(theIni().isGetWidthFromDataEnabled(), widthFromData);
+        EXPECT_EQ(theIni().isOptimizeBPPBasedOnColor(), fewerBits);
+        EXPECT_EQ(console.take(), "");
+    }
+}
+
 TEST_F(Options, TellAMistakeFromAnAnswer) {
     const struct {
         const char* argument;

@@ -130,7 +130,7 @@ TEST(CollectionFonts, GiveTheirCharactersToTheRoadsOfTextOrSayThatTheyCannot) {
         const std::string input = pageOfJapanese(identity);
         const test::Converter html;
         ASSERT_EQ(html.convert(input, {"-of:HTML"}, "japanese.pdf").status, 0);
-        EXPECT_THAT(test::readFile(html.onlyOutput()), AllOf(HasSubstr(">ABC<"), HasSubstr(">あいうえお<")));
+        EXPECT_THAT(test::readFile(html.outputEndingIn(".html")), AllOf(HasSubstr(">ABC<"), HasSubstr(">あいうえお<")));
         // Its one code page has none of them.
         const test::Converter ascii;
         const test::ProcessResult result = ascii.convert(input, {"-ASCII"}, "japanese.pdf");

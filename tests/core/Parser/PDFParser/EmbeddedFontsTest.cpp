@@ -769,7 +769,8 @@ TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgram
         const test::ProcessResult written = text.convert(input, {road}, "nothing.pdf");
         EXPECT_EQ(written.status, 2) << written.out << written.err;
         EXPECT_THAT(written.out + written.err, HasSubstr("the text leaves their characters out"));
-        EXPECT_THAT(test::readFile(text.onlyOutput()), HasSubstr("ABCDEFGHIJ"));
+        EXPECT_THAT(test::readFile(text.outputEndingIn(road == std::string("-HTML") ? ".html" : ".txt")),
+                    HasSubstr("ABCDEFGHIJ"));
     }
 }
 
@@ -834,7 +835,9 @@ TEST(EmbeddedFonts, TextOfANegativeHorizontalScaleRunsBackwardsMirroredInEveryOu
     std::filesystem::create_directories(converter.dir / "back");
     const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
     ASSERT_EQ(back.status, 0) << back.out << back.err;
-    EXPECT_LT(test::differingSquares(original, test::greyPdfPageOf(converter.dir / "back/backwards.pdf")), 8);
+    // The image is placed on the pels of 240 dpi that it was cut from, so its edges fall otherwise than the glyphs'
+    // at 72 dpi; text set forwards inks some twenty other squares.
+    EXPECT_LT(test::differingSquares(original, test::greyPdfPageOf(converter.dir / "back/backwards.pdf")), 12);
 }
 
 TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWidthInEveryOutput) {

@@ -78,7 +78,6 @@ TEST_F(Opacity, AMarkDrawnThroughAnOpacityBelowOneIsDrawnAndCountedOnceForThePag
         {"opaque", "/Opaque gs 10 10 80 80 re f", 0},
         {"fill in a blend mode", "/Multiply gs 10 10 80 80 re f", 1},
         {"group painted translucent", "/Half gs /Group Do", 1},
-        {"group painted through a soft mask", "/Mask gs /Group Do", 1},
         {"group painted in a blend mode", "/Multiply gs /Group Do", 1},
         {"group painted opaque", "/Group Do", 0},
         {"translucent group without marks", "/Half gs /Empty Do /Opaque gs 10 10 80 80 re f", 0},
@@ -129,31 +128,40 @@ TEST_F(Opacity, AWhollyTransparentMarkIsLeftOutAndItsTextKeptUnseen) {
     EXPECT_TRUE(drawn[0]->isSuppressed());
 }
 
-TEST_F(Opacity, TheGroupOfASoftMaskMarksNothingAndWhatTheMaskShapesIsCounted) {
+TEST_F(Opacity, WhatASoftMaskShapesIsLeftToTheRasteriserAndItsGroupMarksNothing) {
     struct Case {
         const char* name;
         const char* content;
-        int counted;
+        bool rasterised;
+        size_t squares;
     };
     const Case cases[] = {
-        {"under the mask", "/Mask gs 1 0 0 rg 20 20 100 100 re f", 1},
-        {"after the state of the mask", "q /Mask gs Q 1 0 0 rg 20 20 100 100 re f", 0},
-        {"after the mask is cleared", "/Mask gs /NoMask gs 1 0 0 rg 20 20 100 100 re f", 0},
+        {"under the mask", "/Mask gs 1 0 0 rg 20 20 100 100 re f", true, 1},
+        {"in a group painted through the mask", "/Mask gs /Group Do", true, 1},
+        {"in a group, and one after the state", "q /Mask gs /Group Do Q 1 0 0 rg 150 150 40 40 re f", true, 2},
+        {"after the state of the mask", "q /Mask gs Q 1 0 0 rg 20 20 100 100 re f", false, 1},
+        {"after the mask is cleared", "/Mask gs /NoMask gs 1 0 0 rg 20 20 100 100 re f", false, 1},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ASSERT_TRUE(parseContent(test.content));
-        EXPECT_EQ(unsupported(), test.counted);
-        // The red square alone: not the black page, the word or the image of the mask. The bracket of the clip to
-        // the box of the mask's group, which is the page's, may stand around it.
+        // The page's rendering shows the mark through the mask, so nothing is drawn opaque.
+        EXPECT_EQ(unsupported(), 0);
+        // The red squares alone: not the black page, the word or the image of the mask. The bracket of the clip to
+        // the box of the mask's group, which is the page's, may stand around them.
         std::vector<woxGraphicObject*> drawn = objects();
         std::erase_if(drawn, [](const woxGraphicObject* object) {
             return object->getType() == GraphObjectType::BeginControl ||
                    object->getType() == GraphObjectType::EndControl;
         });
-        ASSERT_EQ(drawn.size(), 1U);
-        EXPECT_EQ(drawn[0]->getType(), GraphObjectType::Area);
-        EXPECT_EQ(static_cast<unsigned long>(drawn[0]->getForeColor()), 0x0000FFUL);
+        ASSERT_EQ(drawn.size(), test.squares);
+        for (const woxGraphicObject* square : drawn) {
+            EXPECT_EQ(square->getType(), GraphObjectType::Area);
+            EXPECT_EQ(static_cast<unsigned long>(square->getForeColor()), 0x0000FFUL);
+        }
+        EXPECT_EQ(drawn.front()->hasTobeRasterized(), test.rasterised);
+        // What follows the state of the mask is the model's own again.
+        if (test.squares > 1) EXPECT_FALSE(drawn.back()->hasTobeRasterized());
     }
 }
 

@@ -475,4 +475,12 @@ TEST_F(RasterInput, APageOfAMultiPageTiffThatClaimsTooMuchIsRefusedBeforeItIsRea
     }
 }
 
+// HTML output writes the pictures of the pages it has made before the page that ends the run.
+TEST_F(RasterInput, AMultiPageTiffThatEndsAtAPageThatClaimsTooMuchLeavesNoPicturesOfHtmlOutput) {
+    const test::ProcessResult result =
+        converter.convert(tiffOfPages({{64, 64}, {64, 64}, {100'000, 100'000}}), {"-of:HTML"}, "multi.tif");
+    EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
+    EXPECT_THAT(converter.outputs(), ::testing::IsEmpty());
+}
+
 }  // namespace
