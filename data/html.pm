@@ -246,24 +246,37 @@ sub closeSpan {
 
 # A browser sets each span in a face of its own, wider or narrower than the page's, so that the words of a line would
 # run into one another or part. Each span that knows its width on the page is drawn that wide: measured all at once,
-# then scaled along its line.
+# then scaled along its line. A face also sets its baseline at a depth of its own below the top of the span, where
+# writeText reckons with four fifths of the size: each span is moved so that its baseline lies where the page has it,
+# and turned text turns about the start of that baseline.
 sub fitting {
     return <<'END';
 <script>
 (function () {
-  var spans = [], widths = [];
-  document.querySelectorAll('.page span').forEach(function (span) {
-    if (span.style.getPropertyValue('--width')) spans.push(span);
+  var spans = Array.prototype.slice.call(document.querySelectorAll('.page span')), probes = [];
+  spans.forEach(function (span) {
+    var probe = document.createElement('span');
+    probe.style.cssText = 'position:static;display:inline-block;width:0;height:0;vertical-align:baseline';
+    probes.push(span.insertBefore(probe, span.firstChild));
   });
+  var widths = [], baselines = [], sizes = [];
   for (var i = 0; i < spans.length; ++i) {
     widths.push(spans[i].style.transform ? spans[i].offsetWidth : spans[i].getBoundingClientRect().width);
+    baselines.push(probes[i].offsetTop);
+    sizes.push(parseFloat(getComputedStyle(spans[i]).fontSize));
   }
   for (var i = 0; i < spans.length; ++i) {
-    var wanted = parseFloat(spans[i].style.getPropertyValue('--width'));
+    var span = spans[i];
+    probes[i].remove();
+    if (sizes[i] > 0) {
+      span.style.top = (parseFloat(span.style.top) + 0.8 * sizes[i] - baselines[i]).toFixed(2) + 'px';
+      if (span.style.transform) span.style.transformOrigin = '0 ' + baselines[i] + 'px';
+    }
+    var wanted = parseFloat(span.style.getPropertyValue('--width'));
     if (!(widths[i] > 0 && wanted > 0)) continue;
     var scale = 'scaleX(' + (wanted / widths[i]).toFixed(4) + ')';
-    spans[i].style.transform = spans[i].style.transform ? spans[i].style.transform + ' ' + scale : scale;
-    if (!spans[i].style.transformOrigin) spans[i].style.transformOrigin = '0 0';
+    span.style.transform = span.style.transform ? span.style.transform + ' ' + scale : scale;
+    if (!span.style.transformOrigin) span.style.transformOrigin = '0 0';
   }
 })();
 </script>

@@ -107,13 +107,36 @@ void woxAFPGraphicsWriter::addOrder(wox::afp::GOCAOrder* order) {
     if (goca_) goca_->addOrder(order);
 }
 
+wox::afp::_SPOINT woxAFPGraphicsWriter::areaPoint(float x, float y) const {
+    // A reader fills no pixel for an area of no height, where a printer or a PDF reader gives a hairline one.
+    const auto widened = [](const std::optional<ThinSpan>& thin, float value) {
+        return thin ? thin->unit + (value < thin->middle ? 0.0f : 1.0f) : value;
+    };
+    return gocaPoint(widened(thinX_, x), widened(thinY_, y));
+}
+
+void woxAFPGraphicsWriter::noteThinArea(woxAreaObject& area) {
+    thinX_.reset();
+    thinY_.reset();
+    const _BBox* box = area.getBBox();
+    if (!box || area.getFillType() == woxAreaObject::eFillType::None) return;
+    const float s = context_.scaleOf(area);
+    const auto thin = [](float a, float b) -> std::optional<ThinSpan> {
+        const float low = std::min(a, b), high = std::max(a, b);
+        if (high - low >= 1 || std::trunc(high) != std::trunc(low)) return std::nullopt;
+        return ThinSpan{std::trunc(low), (low + high) / 2};
+    };
+    thinX_ = thin(box->min.x * s, box->max.x * s);
+    thinY_ = thin(box->min.y * s, box->max.y * s);
+}
+
 void woxAFPGraphicsWriter::addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch) {
     if (!goca_) return;
     const float s =
         unitsPerInch ? static_cast<float>(context_.page.resolution) / static_cast<float>(unitsPerInch) : 1.0f;
     auto order = wox::make<wox::afp::LineOrder>();
-    order->setFirstLineStartPoint(gocaPoint(from.x * s, from.y * s));
-    order->addEndPoint(gocaPoint(to.x * s, to.y * s));
+    order->setFirstLineStartPoint(areaPoint(from.x * s, from.y * s));
+    order->addEndPoint(areaPoint(to.x * s, to.y * s));
     addOrder(order);
 }
 
@@ -122,7 +145,7 @@ void woxAFPGraphicsWriter::addGOCALineAtCPOrder(_woxFloatPoint /*from*/, _woxFlo
     const float s =
         unitsPerInch ? static_cast<float>(context_.page.resolution) / static_cast<float>(unitsPerInch) : 1.0f;
     auto order = wox::make<wox::afp::LineAtCPOrder>();
-    order->addEndPoint(gocaPoint(to.x * s, to.y * s));
+    order->addEndPoint(areaPoint(to.x * s, to.y * s));
     addOrder(order);
 }
 
@@ -217,6 +240,7 @@ int woxAFPGraphicsWriter::beginAreaObject(woxAreaObject* area) {
     goca_ = &graphicsFor(*area);
     context_.drawnAfterGraphics.areasBounded = area->getBBox() != nullptr;
     ordersBeforeArea_ = goca_->getOrderCount();
+    noteThinArea(*area);
     const std::pair<woxColorSpace, long> color{area->getFGColorSpace(), area->getForeColor()};
     if (drawn_.color != color) addGOCAColorOrder(color.first, color.second);
     if (drawn_.patternSymbol != patternSymbolOf(*area)) addGOCAPatternSymbolOrder(*area);
@@ -307,6 +331,8 @@ void woxAFPGraphicsWriter::endAreaObject(woxAreaObject* area) {
     }
     goca_ = nullptr;
     clipArea_ = nullptr;
+    thinX_.reset();
+    thinY_.reset();
     if (context_.wantsGeneral()) context_.visitor.logContainerEnd(area);
 }
 
@@ -382,7 +408,7 @@ void woxAFPGraphicsWriter::writeCurveObject(woxCurveObject* curve) {
 
 void woxAFPGraphicsWriter::addCurvePoint(float x, float y, bool connect) {
     if (!goca_) return;
-    const wox::afp::_SPOINT point = gocaPoint(x, y);
+    const wox::afp::_SPOINT point = areaPoint(x, y);
     if (!connect) {
         addOrder(wox::make<wox::afp::SetCurrentPositionOrder>(point));
         return;

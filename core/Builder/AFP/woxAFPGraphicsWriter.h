@@ -83,6 +83,11 @@ private:
     bool drawDashedLine(_woxFloatPoint start, _woxFloatPoint end, long unitsPerInch, std::span<const float> dashes,
                         int startPosition, bool newLine, float lineWidth);
 
+    /// The GOCA point of a point of the area in output units; a filled area thinner than a unit keeps one unit.
+    wox::afp::_SPOINT areaPoint(float x, float y) const;
+    /// Notes the axes on which the filled area spans less than a unit, which the points then widen to one.
+    void noteThinArea(woxAreaObject& area);
+
     void addGOCALineOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
     void addGOCALineAtCPOrder(_woxFloatPoint from, _woxFloatPoint to, long unitsPerInch);
     void addGOCAColorOrder(woxColorSpace space, long value);
@@ -115,4 +120,9 @@ private:
     uint32_t gocaCount_ = 0;
     woxAreaObject* clipArea_ = nullptr;
     int32_t gocaOrderCount_ = 0;
+    /// On each axis of a filled area thinner than a unit: the unit the area starts in and its middle, in output units.
+    struct ThinSpan {
+        float unit, middle;
+    };
+    std::optional<ThinSpan> thinX_, thinY_;
 };

@@ -317,7 +317,9 @@ void woxRasterVisitor::moveToType3Glyph(int rotation, bool mirrored, bool backwa
         break;
     case 180:
         at.y = start.y - descender;
-        at.x -= (m.getASpace() + m.getBSpace()) * along;
+        // Backwards on a text turned half round, as a negative size and a negative horizontal scaling draw it, the
+        // pen runs to the right and the glyph lies to the right of it.
+        at.x += (backwards ? m.getASpace() : -(m.getASpace() + m.getBSpace())) * along;
         break;
     case 270:
         at.x = start.x - ascender;
@@ -337,7 +339,7 @@ void woxRasterVisitor::moveBeyondType3Glyph(int rotation, bool backwards, const 
     const float along = s * stretch;
     switch (rotation) {
     case 90: at.y += (m.getBSpace() + m.getCSpace()) * along; break;
-    case 180: at.x -= m.getCSpace() * along; break;
+    case 180: at.x += (backwards ? m.getBSpace() + m.getCSpace() : -m.getCSpace()) * along; break;
     case 270: at.y -= m.getCSpace() * along; break;
     default:
         // The baseline of upright text stays where it started.

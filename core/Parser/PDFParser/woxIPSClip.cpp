@@ -21,6 +21,8 @@ void woxIPSClip::startPage(GfxState* state) {
     savedStates_ = 0;
     textClipDepth_ = -1;
     textToClip_.clear();
+    pathClip_.reset();
+    savedPathClips_.clear();
 }
 
 void woxIPSClip::begin(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths) {
@@ -29,7 +31,12 @@ void woxIPSClip::begin(GfxState* state, woxAreaObject::eFillType fillType, woxIP
         device_.getLogStreamReference()->log(fillType == woxAreaObject::eFillType::EvenOdd ? "Begin clip: FT=E0\r\n"
                                                                                            : "Begin clip: FT=NZW\r\n");
     }
-    if (state) renderClipPath(state, fillType, paths);
+    pathClip_.reset();
+    if (!state) return;
+    renderClipPath(state, fillType, paths);
+    if (clipBeginObject_) {
+        pathClip_ = std::make_shared<const PathClip>(PathClip{std::shared_ptr<GfxState>(state->copy(true)), fillType});
+    }
 }
 
 void woxIPSClip::renderClipPath(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths) {
@@ -115,6 +122,7 @@ void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
     const std::vector<_BBox> boxes = std::exchange(textToClip_, {});
     woxPDFPage* page = device_.getPageReference();
     chkAndEndClipping();
+    pathClip_.reset();
     if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: text\r\n");
     if (!state || !page) return;
     clipAreaOpen_ = true;
@@ -192,6 +200,7 @@ void woxIPSClip::chkAndEndClipping() {
 
 void woxIPSClip::saveState(GfxState* state) {
     ++savedStates_;
+    savedPathClips_.push_back(pathClip_);
     woxLogStream* log = device_.getLogStreamReference();
     if (!state || !settings_.isDevTest() || !log) return;
     double box[4];
@@ -199,18 +208,34 @@ void woxIPSClip::saveState(GfxState* state) {
     log->log("gsscbx> %0.2f, %0.2f, %0.2f, %0.2f\r\n", box[0], box[1], box[2], box[3]);
 }
 
-void woxIPSClip::restoreState(GfxState* state) {
+void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     if (savedStates_ > 0) --savedStates_;
+    std::shared_ptr<const PathClip> saved;
+    if (!savedPathClips_.empty()) {
+        saved = std::move(savedPathClips_.back());
+        savedPathClips_.pop_back();
+    }
+    bool ended = false;
     if (textClipDepth_ > savedStates_) {
         // The state that the text clipped is gone.
         chkAndEndClipping();
         state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
+        ended = true;
     } else if (clipBeginObject_ || clipAreaOpen_) {
         std::array<double, 4> box{};
         state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
         if (box != clipBox_) {
             clipBox_ = box;
             chkAndEndClipping();
+            ended = true;
+        }
+    }
+    if (ended) {
+        // The clip that a clip set inside the saved state replaced holds again, as it does in the state restored.
+        pathClip_.reset();
+        if (saved && paths && !settings_.isCustomer("NoClipping")) {
+            renderClipPath(saved->state.get(), saved->fillType, *paths);
+            if (clipBeginObject_) pathClip_ = std::move(saved);
         }
     }
     if (woxLogStream* log = device_.getLogStreamReference(); settings_.isDevTest() && log) {

@@ -3,6 +3,7 @@
 #include <GfxState.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -14,7 +15,8 @@ class woxIPSPathConverter;
 
 /// The clip in force on a page that `woxIPSOutputDev` draws: a begin control object that carries the clip path as an
 /// area, the objects drawn while it holds, and an end control object. At most one clip is open; a new one ends it
-/// first, and so does the restore of the state that set it. The page owns the control objects.
+/// first, and so does the restore of the state that set it, which opens again the clip that held in the state
+/// restored. The page owns the control objects.
 class woxIPSClip {
 public:
     woxIPSClip(woxIPSOutputDev& device, const woxIni& settings);
@@ -32,8 +34,9 @@ public:
     /// Counts the state being saved; for developers, logs its clip box.
     void saveState(GfxState* state);
     /// The clip in force ends with the state that set it, which shows in a changed clip box, or, for a clip to
-    /// text, in the restore of a state saved before it.
-    void restoreState(GfxState* state);
+    /// text, in the restore of a state saved before it. The clip of a path that held when the state was saved then
+    /// begins again, its subpaths converted by `paths`; none does without them.
+    void restoreState(GfxState* state, woxIPSPathConverter* paths);
 
     /// The device box of a string shown in a render mode that clips: it joins the clip that the text object makes.
     void addTextToClip(const _BBox& box);
@@ -53,6 +56,12 @@ private:
     /// Bounds the clip's area by the box given, and the clip box of the state.
     void boundBy(const _BBox& box, woxBeginControlObject& begin, woxAreaObject& area);
 
+    /// A clip of a path as it was set: a copy of the state, with the path and the clip box of that moment.
+    struct PathClip {
+        std::shared_ptr<GfxState> state;
+        woxAreaObject::eFillType fillType;
+    };
+
     woxIPSOutputDev& device_;
     const woxIni& settings_;
     bool clipAreaOpen_ = false;
@@ -63,6 +72,9 @@ private:
     int savedStates_ = 0;
     /// The count of saved states when the open clip to text began; -1 while no such clip is open.
     int textClipDepth_ = -1;
+    /// The clip of a path in force, if any, and the one in force when each state not yet restored was saved.
+    std::shared_ptr<const PathClip> pathClip_;
+    std::vector<std::shared_ptr<const PathClip>> savedPathClips_;
     /// The boxes of the strings of the text object being shown that clip.
     std::vector<_BBox> textToClip_;
 };

@@ -420,7 +420,7 @@ void woxIPSOutputDev::restoreState(GfxState* state) {
         if (!state) return;
         // The dash of the restored state holds again; the library does not say so by itself.
         paths_.readLineDash(state);
-        clip_.restoreState(state);
+        clip_.restoreState(state, drawsSoftMask() ? nullptr : &paths_);
     });
 }
 

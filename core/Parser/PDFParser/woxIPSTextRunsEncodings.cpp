@@ -271,6 +271,8 @@ int woxIPSTextRuns::getCIDAsGlyphName(const woxShownString& shown, std::vector<s
 }
 
 void woxIPSTextRuns::warnOfTextWithoutUnicode(GfxFont* font) {
+    // ASCII output has no glyphs to keep, nor an image of them: the characters that no Unicode value names are gone.
+    if (ini_.getOutputFormat() == OutputFormat::ASCII) return warnOfCharactersLeftOut(font);
     if (!fontsWithoutUnicode_.insert(fonts_.getFontResourceId(font)).second) return;
     warnLineAndLog(LogFlag::Font,
                    "Warning! The font %s gives its characters no Unicode values: its text keeps its glyphs, but "

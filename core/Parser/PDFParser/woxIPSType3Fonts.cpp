@@ -217,36 +217,43 @@ double woxIPSType3Fonts::fitType3Resolution(woxAFPFont& font, woxFontRepresentat
     const size_t count = std::min(characters.size(), glyphs.size());
     woxLogStream* log = device_.getLogStreamReference();
 
-    // Without a code whose glyph height tells the scale, the metrics stay as they are.
+    // Without a code whose glyph height tells the scale, the metrics stay as they are. The glyph of the most rows
+    // tells it best: a blank that paints one sample at a unit of glyph space, as some bitmap fonts draw their space,
+    // tells nothing of the pels of the letters.
     double mf = 1;
-    const bool unitSize = woxUtils::round(pointSize) == 1;
-    const bool thousandBox = woxUtils::round(box[1]) == 1000 || woxUtils::round(box[3]) == 1000;
-    for (size_t i = 0; i < count && representation.getFontResolution() <= 0; ++i) {
+    if (representation.getFontResolution() > 0 || pointSize == 0 || matrix[3] == 0) return mf;
+    const woxType3CharMetrics* tallest = nullptr;
+    double gh = 0, ph = 0;
+    for (size_t i = 0; i < count; ++i) {
         const auto* character = static_cast<const woxType3CharMetrics*>(characters[i].get());
         const woxFontGlyph* glyph = glyphs[i].get();
-        if (!character || !glyph) continue;
-        const double gh = glyph->getHeight();
-        const double ph = character->getPresentationHeight();
-        // A glyph drawn at its own size tells nothing, and neither does a zero scale.
-        if (ph == 0 || pointSize == 0 || matrix[3] == 0) continue;
-        const double k = 72.0 / matrix[3];
-        double h = 0, factor = 0;
-        if (unitSize && !thousandBox) {
-            h = (box[3] - box[1]) * matrix[3] * heightFactor;
-            factor = k * gh / ph;
-            mf = factor / k;
-        } else {
-            // A glyph of a pixel to a unit of glyph space still tells the scale: the size of the text.
-            h = pointSize;
-            factor = k * gh / (ph * pointSize);
-            mf = factor * h / k;
-        }
-        if (device_.logsAll()) log->log("Font: Height=%.02f, Type3 Font MetricsFactor=%.02f, ", h, mf);
-        font.setHeight(woxAFPFont::kDecipointsPerPoint * static_cast<int>(h));
-        font.setOriginalFontHeight(static_cast<int>(h));
-        if (device_.logsAll()) log->log("Type3 Font Resolution=%.02f\r\n", factor);
-        representation.setFontResolution(snappedResolution(factor));
+        // A glyph drawn at its own size tells nothing.
+        if (!character || !glyph || character->getPresentationHeight() == 0 || glyph->getHeight() == 0) continue;
+        if (tallest && glyph->getHeight() <= gh) continue;
+        tallest = character;
+        gh = glyph->getHeight();
+        ph = character->getPresentationHeight();
     }
+    if (!tallest) return mf;
+    const bool unitSize = woxUtils::round(pointSize) == 1;
+    const bool thousandBox = woxUtils::round(box[1]) == 1000 || woxUtils::round(box[3]) == 1000;
+    const double k = 72.0 / matrix[3];
+    double h = 0, factor = 0;
+    if (unitSize && !thousandBox) {
+        h = (box[3] - box[1]) * matrix[3] * heightFactor;
+        factor = k * gh / ph;
+        mf = factor / k;
+    } else {
+        // A glyph of a pixel to a unit of glyph space still tells the scale: the size of the text.
+        h = pointSize;
+        factor = k * gh / (ph * pointSize);
+        mf = factor * h / k;
+    }
+    if (device_.logsAll()) log->log("Font: Height=%.02f, Type3 Font MetricsFactor=%.02f, ", h, mf);
+    font.setHeight(woxAFPFont::kDecipointsPerPoint * static_cast<int>(h));
+    font.setOriginalFontHeight(static_cast<int>(h));
+    if (device_.logsAll()) log->log("Type3 Font Resolution=%.02f\r\n", factor);
+    representation.setFontResolution(snappedResolution(factor));
     return mf;
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
@@ -218,6 +219,83 @@ TEST(HTMLOutputInABrowser, KeepsTheWordsOfALineApartWhereThePageHasThem) {
             inkedColumns += shot.columnInked(x, static_cast<int>(word.top), static_cast<int>(word.bottom));
         }
         EXPECT_GT(inkedColumns, (word.right - word.left) / 2);
+    }
+}
+
+// What the page's objects cannot show, such as a stroke painted with a shading, comes out as a picture of its part
+// of the page, drawn where the page has it.
+TEST(HTMLOutputInABrowser, ShowsThePartsOfAPageThatOnlyAPictureCanShow) {
+    const std::string content = "q /Pattern CS /P1 SCN 20 w 60 680 m 300 560 l S Q";
+    const std::string pattern =
+        "/Pattern << /P1 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [60 0 300 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 0.6] /C1 [0 0.4 0] /N 1 >> >> >> >>";
+    const std::string input = PdfText::letterPage(pattern, content).text();
+    const Converter converter;
+    const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+    // The page alone, at the top left corner of the window.
+    std::string page = readFile(html);
+    page.insert(page.find("</head>"),
+                "<style>body{margin:0!important;padding:0!important}.page{margin:0!important}</style>");
+    writeFile(html + ".alone.html", page);
+    const ProcessResult shot = browse(html + ".alone.html", {"--screenshot=" + html + ".png"});
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    const std::string window = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight) + "+0+0";
+    writeFile(converter.dir / "input.pdf", input);
+    outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-png", converter.dir / "input.pdf",
+              converter.dir / "wanted"});
+    const auto grey = [&](const std::string& picture) {
+        return GreyPage(outputOf({"convert", picture, "-crop", window, "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+    };
+    const GreyPage wanted = grey(converter.dir / "wanted.png");
+    ASSERT_GT(inkedSquares(wanted).size(), 100U);
+    // Without the picture the page is blank.
+    EXPECT_GE(inkScore(grey(html + ".png"), wanted), 0.9);
+}
+
+// A browser sets the baseline of each face at a depth of its own below the top of the span: the letters of every face
+// and size stand on the line where the page has it, just above a rule drawn a little below it, not on the rule.
+TEST(HTMLOutputInABrowser, SetsTheLettersOfEveryFaceOnTheBaselineOfThePage) {
+    constexpr double kGap = 3;  ///< points between the baseline and the rule below it
+    const struct {
+        const char* font;
+        int size;
+        int baseline;
+    } lines[] = {{"Helvetica", 24, 700}, {"Times-Roman", 36, 620}, {"Courier", 18, 540}, {"Helvetica-Bold", 48, 460}};
+    std::string content, fonts;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        const std::string name = "/F" + std::to_string(i), y = std::to_string(lines[i].baseline);
+        fonts += name + " << /Type /Font /Subtype /Type1 /BaseFont /" + lines[i].font + " >> ";
+        content += "BT " + name + " " + std::to_string(lines[i].size) + " Tf 72 " + y + " Td (HHHH) Tj ET 1 w 72 " +
+                   std::to_string(lines[i].baseline - kGap - 0.5) + " m 540 " +
+                   std::to_string(lines[i].baseline - kGap - 0.5) + " l S\n";
+    }
+    const Converter converter;
+    const ProcessResult result =
+        converter.convert(PdfText::letterPage("/Font << " + fonts + ">>", content).text(), {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+    const std::vector<DrawnSpan> spans = drawnSpans(html);
+    ASSERT_EQ(spans.size(), std::size(lines));
+    const Screenshot shot = screenshotOf(html);
+    for (const DrawnSpan& span : spans) {
+        SCOPED_TRACE(span.text + " " + span.family);
+        // Below the letters, in the columns of the span, the first row inked all across is the rule's.
+        const int left = static_cast<int>(span.left) + 1, right = static_cast<int>(span.right) - 1;
+        const auto inkedAcross = [&](int y, bool all) {
+            int inked = 0;
+            for (int x = left; x < right; ++x) inked += shot.inked(x, y);
+            return all ? inked == right - left : inked > 0;
+        };
+        int rule = static_cast<int>(span.top);
+        while (rule < shot.height && !inkedAcross(rule, true)) ++rule;
+        ASSERT_LT(rule, shot.height);
+        int letters = rule - 1;
+        while (letters > span.top && !inkedAcross(letters, false)) --letters;
+        // The gap of three points is four pixels; a face whose baseline sinks a tenth of its size touches the rule.
+        EXPECT_GE(rule - letters - 1, 2);
+        EXPECT_LE(rule - letters - 1, 6);
     }
 }
 

@@ -686,6 +686,24 @@ TEST(EmbeddedFonts, ACIDFontWithoutUnicodeOrWidthsKeepsItsGlyphsAndSaysOnceThatI
     });
 }
 
+// ASCII output writes text by its characters alone, and such text has none: its loss is said, once. HTML output
+// shows the glyphs in a picture of their part of the page, as AFP output does.
+TEST(EmbeddedFonts, ACIDFontWithoutUnicodeLosesItsTextOnlyInASCIIOutputAndSaysSo) {
+    const std::string program = withoutGlyphNames(extFont("LiberationSerif-Italic.ttf"));
+    const std::string input =
+        pageInCIDFont("CIDFontType2", "FontFile2", program, "/Length1 " + std::to_string(program.size()), false);
+    const test::Converter ascii;
+    const test::ProcessResult result = ascii.convert(input, {"-ASCII"}, "input.pdf");
+    EXPECT_EQ(result.status, 2) << result.out << result.err;
+    EXPECT_EQ(occurrences(result.out + result.err, "Hanzi"), 1) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("keeps its glyphs")));
+
+    const test::Converter html;
+    const test::ProcessResult written = html.convert(input, {"-HTML"}, "input.pdf");
+    EXPECT_EQ(written.status, 0) << written.out << written.err;
+    EXPECT_THAT(test::readFile(html.outputPath("input.html")), HasSubstr("<img src="));
+}
+
 /// A TrueType collection of the programs, in their order: the header, the offset of each face's directory, and each
 /// program whole, its tables' offsets moved to where it now lies.
 std::string collectionOf(const std::vector<std::string>& programs) {

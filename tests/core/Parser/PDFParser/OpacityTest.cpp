@@ -161,7 +161,9 @@ TEST_F(Opacity, WhatASoftMaskShapesIsLeftToTheRasteriserAndItsGroupMarksNothing)
         }
         EXPECT_EQ(drawn.front()->hasTobeRasterized(), test.rasterised);
         // What follows the state of the mask is the model's own again.
-        if (test.squares > 1) EXPECT_FALSE(drawn.back()->hasTobeRasterized());
+        if (test.squares > 1) {
+            EXPECT_FALSE(drawn.back()->hasTobeRasterized());
+        }
     }
 }
 

@@ -109,7 +109,7 @@ TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
     struct Case {
         const char* name;
         const char* state;
-        bool everyCodedRoad;
+        bool afp;
     };
     const Case cases[] = {
         {"negative size", "/F1 -40 Tf 1 0 0 1 300 400 Tm", true},
@@ -124,8 +124,8 @@ TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
         const test::TempDir dir;
         const test::GreyPage original = test::greyPdfPageOf(dir.write("input.pdf", input));
         // AFP text has no mirrored glyphs; page images draw what the model holds as PDF output does.
-        std::vector<std::vector<std::string>> roads = {{"-PDF"}};
-        if (c.everyCodedRoad) roads.insert(roads.end(), {{"-AFP"}, {"-TIFF", "-G4", "-pr:72"}});
+        std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-TIFF", "-G4", "-pr:72"}};
+        if (c.afp) roads.push_back({"-AFP"});
         for (const std::vector<std::string>& road : roads) {
             SCOPED_TRACE(road.front());
             const test::Converter converter;

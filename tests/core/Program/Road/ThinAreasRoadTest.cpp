@@ -35,17 +35,28 @@ TEST(ThinAreasRoad, RulesThinnerThanAPixelShowAsTheInputsDo) {
     struct Road {
         const char* name;
         std::vector<std::string> options;
-        bool picture;
+        enum class Shown { Pdf, Picture, AfpReadBack } shown;
     };
-    const Road roads[] = {{"PDF", {"-PDF"}, false}, {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, true}};
+    const Road roads[] = {{"PDF", {"-PDF"}, Road::Shown::Pdf},
+                          {"AFP, read back", {"-AFP"}, Road::Shown::AfpReadBack},
+                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::Shown::Picture}};
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Converter converter;
         const ProcessResult result = converter.convert(input, road.options, "input.pdf");
         ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const GreyPage drawn =
-            road.picture ? greyPictureOf(converter.onlyOutput()) : greyPdfPageOf(converter.onlyOutput());
-        EXPECT_GE(inkScore(drawn, wanted), 0.95);
+        if (road.shown == Road::Shown::Picture) {
+            EXPECT_GE(inkScore(greyPictureOf(converter.onlyOutput()), wanted), 0.95);
+            continue;
+        }
+        if (road.shown == Road::Shown::Pdf) {
+            EXPECT_GE(inkScore(greyPdfPageOf(converter.onlyOutput()), wanted), 0.95);
+            continue;
+        }
+        Converter reader;
+        const ProcessResult read = reader.run({"-PDF", converter.onlyOutput()});
+        ASSERT_EQ(read.status, 0) << read.out << read.err;
+        EXPECT_GE(inkScore(greyPdfPageOf(reader.onlyOutput()), wanted), 0.95);
     }
 }
 

@@ -45,6 +45,9 @@ struct Font {
     const char* box = "0 0 100 100";
     /// Named as an AFP character set and code page, which AFP output builds again from the glyphs.
     bool characterSet = false;
+    /// A blank below the letters that paints an empty image of one sample at a unit of glyph space, as PDFlib writes
+    /// the space of a bitmap font.
+    bool blankFirst = false;
 };
 
 /// The procedure of each glyph, and the images that the procedures draw.
@@ -90,25 +93,38 @@ Procedures proceduresOf(Painting painting) {
     return made;
 }
 
+/// How a text reaches the page: as it is, mirrored by a negative horizontal scale, or mirrored so and then turned
+/// back by a negative size and a page turned upside down, as a conversion from AFP writes it.
+enum class Layout { Upright, Mirrored, UprightAfterThreeTurns };
+
 /// A letter page that shows "ABCABC" at 48 points in the font, scaled horizontally by `scale` percent: left to right
 /// from (72, 600), or mirrored by a negative scale, right to left from (400, 600).
-std::string pageShowing(const Font& font, int scale) {
+std::string pageShowing(const Font& font, int scale, Layout layout = Layout::Upright) {
     const bool mirrored = scale < 0;
     const Procedures procedures = proceduresOf(font.painting);
-    PdfText pdf = PdfText::letterPage("/Font << /" + std::string(font.name) + " 5 0 R >>",
-                                      "BT /" + std::string(font.name) + " 48 Tf " + std::to_string(scale) +
-                                          (mirrored ? " Tz 400 600 Td" : " Tz 72 600 Td") + " (ABCABC) Tj ET");
+    const std::string shown = layout == Layout::UprightAfterThreeTurns
+                                  ? "1 0 0 -1 0 792 cm BT /" + std::string(font.name) + " -48 Tf " +
+                                        std::to_string(scale) + " Tz 72 192 Td (ABCABC) Tj ET"
+                                  : "BT /" + std::string(font.name) + " 48 Tf " + std::to_string(scale) +
+                                        (mirrored ? " Tz 400 600 Td" : " Tz 72 600 Td") + " (ABCABC) Tj ET";
+    PdfText pdf = PdfText::letterPage("/Font << /" + std::string(font.name) + " 5 0 R >>", shown);
     const int firstProcedure = 6, firstImage = firstProcedure + 3;
     std::string images;
     for (size_t i = 0; i < procedures.images.size(); ++i) {
         images += "/G" + std::to_string(i) + " " + std::to_string(firstImage + static_cast<int>(i)) + " 0 R ";
     }
+    const std::string blank = std::to_string(firstImage + static_cast<int>(procedures.images.size()));
     pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 0.01 0 0] /FontBBox [" + std::string(font.box) +
-            "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 "
-            "/a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << /XObject << " +
-            images + ">> >> >>");
+            (font.blankFirst ? "] /FirstChar 64 /LastChar 67 /Widths [28 100 100 100] /Encoding << /Type /Encoding "
+                               "/Differences [64 /blank /a65 /a66 /a67] >> /CharProcs << /blank " +
+                                   blank + " 0 R"
+                             : "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding "
+                               "/Differences [65 /a65 /a66 /a67] >> /CharProcs <<") +
+            " /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << /XObject << " + images + ">> >> >>");
     for (const std::string& procedure : procedures.streams) pdf.add(pdfStream("", procedure));
     for (const std::string& image : procedures.images) pdf.add(image);
+    if (font.blankFirst)
+        pdf.add(pdfStream("", std::string("28 0 0 0 0 1 d1 BI /W 1 /H 1 /IM true /D [1 0] ID ") + '\0' + "\nEI"));
     return pdf.text();
 }
 
@@ -141,16 +157,18 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
         {"F1", Painting::BilevelImageXObject},
         {"F1", Painting::InlineMaskInverted, "0 0 0 0"},
         {"C0H200A0_T1V10500", Painting::InlineMaskInverted, "0 0 100 100", true},
+        {"F1", Painting::MaskXObject, "0 0 0 0", false, true},
     };
     const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
                           {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
                           {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
     for (const Font& font : fonts) {
-        for (bool mirrored : {false, true}) {
+        for (const Layout layout : {Layout::Upright, Layout::Mirrored, Layout::UprightAfterThreeTurns}) {
             SCOPED_TRACE(std::string(font.name) + " painting " + std::to_string(static_cast<int>(font.painting)) +
-                         " in [" + font.box + "]" + (mirrored ? ", mirrored" : ""));
+                         " in [" + font.box + "], layout " + std::to_string(static_cast<int>(layout)));
             Converter source;
-            const std::string input = pageShowing(font, mirrored ? -100 : 100);
+            const bool mirrored = layout != Layout::Upright;
+            const std::string input = pageShowing(font, mirrored ? -100 : 100, layout);
             writeFile(source.dir / "input.pdf", input);
             const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
             // Six glyphs of about five squares of eight pixels each way.
