@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxText.h"
 #include "tests/support/BilevelCodes.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
@@ -70,13 +71,13 @@ std::string pageDrawing(const Mask& mask, bool inlineImage) {
     return pdf.text();
 }
 
-/// Which samples show ink, read at their centres: on a page at 72 pixels to the inch, or in a picture of the mask
-/// alone.
-std::string inkedSamples(const GreyPage& page, bool wholePage) {
+/// Which samples show ink, read at their centres: on a page at 72 pixels to the inch, of a mask two inches wide whose
+/// left edge is `left` points from the page's, or in a picture of the mask alone.
+std::string inkedSamples(const GreyPage& page, bool wholePage, int left = 72) {
     std::string inked;
     for (int row = 0; row < kSamples; ++row) {
         for (int column = 0; column < kSamples; ++column) {
-            const bool ink = wholePage ? page.isInk(81 + 18 * column, 81 + 18 * row)
+            const bool ink = wholePage ? page.isInk(left + 9 + 18 * column, 81 + 18 * row)
                                        : page.isInk((2 * column + 1) * page.width() / (2 * kSamples),
                                                     (2 * row + 1) * page.height() / (2 * kSamples));
             inked += ink ? 'X' : '.';
@@ -92,25 +93,26 @@ struct Road {
     enum class ReadBack { Pdf, Picture, Afp, HtmlPicture } readBack;
 };
 
-/// The samples as the output shows them.
-std::string shownSamples(const Converter& converter, Road::ReadBack readBack) {
-    switch (readBack) {
-    case Road::ReadBack::Pdf: return inkedSamples(greyPdfPageOf(converter.onlyOutput()), true);
-    case Road::ReadBack::Picture: return inkedSamples(greyPictureOf(converter.onlyOutput()), true);
-    case Road::ReadBack::HtmlPicture:
-        for (const std::string& file : converter.outputs()) {
-            if (file.ends_with(".png")) return inkedSamples(greyPictureOf(converter.outputPath(file)), false);
-        }
-        throw std::runtime_error("the HTML page has no picture");
-    case Road::ReadBack::Afp: break;
-    }
+/// The page as an output that draws it whole shows it.
+GreyPage shownPage(const Converter& converter, Road::ReadBack readBack) {
+    if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
+    if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
     std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
     const std::string resources = converter.outputPath("input.rgp");
     if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
     Converter reader;
     const ProcessResult read = reader.run(arguments);
     if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return inkedSamples(greyPdfPageOf(reader.onlyOutput()), true);
+    return greyPdfPageOf(reader.onlyOutput());
+}
+
+/// The samples as the output shows them.
+std::string shownSamples(const Converter& converter, Road::ReadBack readBack) {
+    if (readBack != Road::ReadBack::HtmlPicture) return inkedSamples(shownPage(converter, readBack), true);
+    for (const std::string& file : converter.outputs()) {
+        if (file.ends_with(".png")) return inkedSamples(greyPictureOf(converter.outputPath(file)), false);
+    }
+    throw std::runtime_error("the HTML page has no picture");
 }
 
 const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
@@ -137,6 +139,43 @@ TEST(ImageMasksRoad, EveryCodingAndDecodeOfAMaskPaintsTheSamplesThatTheInputPain
                 EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
             }
         }
+    }
+}
+
+// Masks of one and the same coded data, read the other way round by their decode or by the fax code's reading of its
+// bits, in a form as scanned pages hold them: each paints its own samples, none another's.
+TEST(ImageMasksRoad, MasksThatShareTheirDataEachPaintTheSamplesOfTheirOwnDecode) {
+    TempDir dir;
+    const std::string g4 = groupFourOf(dir, kSamples, kSamples, rowsOf(false));
+    const std::string fax =
+        "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true /Filter /CCITTFaxDecode "
+        "/DecodeParms << /K -1 /Columns 8 /Rows 8";
+    const std::string readings[] = {" >>", " >> /Decode [1 0]", " /BlackIs1 true >>"};
+    constexpr int kLefts[] = {36, 216, 396};
+    std::string form;
+    for (int i = 0; i < 3; ++i) form += formatText("q 144 0 0 144 %d 576 cm /M%d Do Q\n", kLefts[i], i);
+    PdfText pdf = PdfText::letterPage("/XObject << /Fm 5 0 R >>", "0 0 0.4 rg /Fm Do");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /M0 6 0 R /M1 7 0 R "
+        "/M2 8 0 R >> >>",
+        form);
+    for (const std::string& reading : readings) pdf.addStream(fax + reading, g4);
+    const std::string input = pdf.text();
+    writeFile(dir / "input.pdf", input);
+    const GreyPage drawn = greyPdfPageOf(dir / "input.pdf");
+    std::string wanted;
+    for (int left : kLefts) wanted += inkedSamples(drawn, true, left) + "\n";
+    ASSERT_NE(inkedSamples(drawn, true, kLefts[0]), inkedSamples(drawn, true, kLefts[1]));
+    for (const Road& road : kRoads) {
+        if (road.readBack == Road::ReadBack::HtmlPicture) continue;  // a picture of each mask, not one of the page
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage shown = shownPage(converter, road.readBack);
+        std::string seen;
+        for (int left : kLefts) seen += inkedSamples(shown, true, left) + "\n";
+        EXPECT_EQ(seen, wanted);
     }
 }
 

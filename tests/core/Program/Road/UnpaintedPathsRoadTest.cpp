@@ -37,8 +37,7 @@ TEST(UnpaintedPathsRoad, LeaveThePageAsTheInputShowsIt) {
         {"a colour after it, at the end of the content", "", "100 100 50 50 re f 0 0 600 800 re 0.3 g"},
         {"text after it", helvetica, "0 0 600 800 re 0.3 g BT /F1 24 Tf 72 700 Td (After) Tj ET"},
         {"a state restored after it", helvetica, "q 0 0 600 800 re 0.3 g Q BT /F1 24 Tf 72 700 Td (After) Tj ET"},
-        {"a curve, closed", helvetica,
-         "100 100 m 500 100 l 500 700 l h 0.3 g BT /F1 24 Tf 72 700 Td (After) Tj ET"},
+        {"a curve, closed", helvetica, "100 100 m 500 100 l 500 700 l h 0.3 g BT /F1 24 Tf 72 700 Td (After) Tj ET"},
     };
     TempDir dir;
     for (const auto& [name, resources, content] : cases) {
