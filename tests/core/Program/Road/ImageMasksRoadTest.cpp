@@ -37,9 +37,12 @@ struct Mask {
     bool inverted;  ///< With /Decode [1 0].
     /// JBIG2 data end where their segments say, which a reader of an image in the content cannot know.
     bool inContentToo = true;
+    /// With a stream of JBIG2 globals in object 6, empty here, without which the data cannot be copied as they are.
+    bool withGlobals = false;
 };
 
-/// Every coding of a mask, with and without an inverted decode; the fax code with both readings of its bits.
+/// Every coding of a mask, with and without an inverted decode; the fax code with both readings of its bits; JBIG2
+/// data that only their bitmap can carry into the output.
 std::vector<Mask> masks(const TempDir& dir) {
     const std::string g4 = groupFourOf(dir, kSamples, kSamples, rowsOf(false));
     const std::string fax = "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 8 /Rows 8";
@@ -51,6 +54,8 @@ std::vector<Mask> masks(const TempDir& dir) {
         all.push_back({"G4" + decode, fax + " >>", g4, inverted});
         all.push_back({"G4 BlackIs1" + decode, fax + " /BlackIs1 true >>", g4, inverted});
         all.push_back({"JBIG2" + decode, "/Filter /JBIG2Decode", jbig2Of(g4, kSamples, kSamples), inverted, false});
+        all.push_back({"JBIG2 with globals" + decode, "/Filter /JBIG2Decode /DecodeParms << /JBIG2Globals 6 0 R >>",
+                       jbig2Of(g4, kSamples, kSamples), inverted, false, true});
     }
     return all;
 }
@@ -68,6 +73,7 @@ std::string pageDrawing(const Mask& mask, bool inlineImage) {
     PdfText pdf = PdfText::letterPage("/XObject << /M0 5 0 R >>", place + "/M0 Do Q");
     pdf.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true " + mask.filter + decode,
                   mask.data);
+    if (mask.withGlobals) pdf.addStream("", "");
     return pdf.text();
 }
 
