@@ -490,16 +490,16 @@ InkBox inkBoxOf(const GreyPage& page) {
     return box.right < 0 ? InkBox{} : box;
 }
 
-/// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them, in the `colour` that the content
-/// sets: in a grid of pels that the font matrix scales, here by 0.0042 at 120 points as in `matrix` and `size`, with a
-/// font box of zeros and boxes of their own, so that the em of its glyphs is about a sixth of the size that the page
-/// gives the font. Each glyph is ink all over its box: "H" reaches 29 units above the baseline, "x" 21, "g" and "y"
-/// from 9 below it to 21 above.
+/// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them, in the `state`, such as a colour, that
+/// the content sets: in a grid of pels that the font matrix scales, here by 0.0042 at 120 points as in `matrix` and
+/// `size`, with a font box of zeros and boxes of their own, so that the em of its glyphs is about a sixth of the size
+/// that the page gives the font. Each glyph is ink all over its box: "H" reaches 29 units above the baseline, "x" 21,
+/// "g" and "y" from 9 below it to 21 above.
 std::string type3Word(const std::string& name, const std::string& matrix, const std::string& placed,
-                      const std::string& colour = "", const std::string& size = "120",
+                      const std::string& state = "", const std::string& size = "120",
                       const std::string& box = "0 0 0 0") {
     PdfText pdf = PdfText::letterPage("/Font << /" + name + " 5 0 R >>",
-                                      "BT " + colour + " /" + name + " " + size + " Tf " + placed + " Tm (Hxgy) Tj ET");
+                                      "BT " + state + " /" + name + " " + size + " Tf " + placed + " Tm (Hxgy) Tj ET");
     const struct {
         int code, width, bottom, top;
     } glyphs[] = {{'H', 25, 0, 29}, {'g', 21, -9, 21}, {'x', 20, 0, 21}, {'y', 20, -9, 21}};
@@ -538,6 +538,8 @@ TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
         const char* size = "120";
         /// The font's box, which reaches past the advance of a glyph, unlike the glyphs' own boxes.
         const char* box = "0 0 0 0";
+        /// What the content sets before the word.
+        const char* state = "";
     } cases[] = {
         {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", true},
         {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", false},
@@ -549,12 +551,19 @@ TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
         {"C0H200A0_T1V10500", "3.6 0 0 3.6 0 0", "1 0 0 1 72 700", false, "0.14", "0 -9 40 29"},
         {"F1", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", true, "120", "0 -9 40 29"},
         {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", false, "120", "0 -9 40 29"},
+        // Mirrored by a negative horizontal scale, the word runs back from its position.
+        {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 300 700", true, "120", "0 0 0 0", "-100 Tz"},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 1 300 700", false, "120", "0 0 0 0", "-100 Tz"},
+        // Turned about by a negative size, mirrored so and across its baseline, the word is upright, as conversions
+        // from AFP write it.
+        {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 -1 72 700", true, "-120", "0 0 0 0", "-100 Tz"},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 -1 72 700", false, "-120", "0 0 0 0", "-100 Tz"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.name) + " [" + each.matrix + "] placed by [" + each.placed + "] at " + each.size +
-                     " in [" + each.box + "]");
+                     " in [" + each.box + "] after " + each.state);
         const Converter converter;
-        const std::string input = type3Word(each.name, each.matrix, each.placed, "", each.size, each.box);
+        const std::string input = type3Word(each.name, each.matrix, each.placed, each.state, each.size, each.box);
         const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
         ASSERT_LE(result.status, 2) << result.out << result.err;
         const std::string html = converter.outputPath("input.html");
