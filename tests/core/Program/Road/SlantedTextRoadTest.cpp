@@ -61,8 +61,8 @@ std::string pageShowing(Face face, const Slant& slant) {
             }() +
             "] /Encoding << /Type /Encoding /Differences [76 /bar 97 /bar 101 /bar 103 /bar 105 /bar 110 /bar] >> "
             "/CharProcs << /bar 6 0 R >> /Resources << >> >>");
-        pdf.add(pdfStream("", "100 0 0 0 80 80 d1 q 80 0 0 80 0 0 cm BI /W 16 /H 16 /IM true /D [1 0] ID " + samples +
-                                  "\nEI Q"));
+        pdf.add(pdfStream(
+            "", "100 0 0 0 80 80 d1 q 80 0 0 80 0 0 cm BI /W 16 /H 16 /IM true /D [1 0] ID " + samples + "\nEI Q"));
         return pdf.text();
     }
     pdf.add(
