@@ -140,6 +140,26 @@ private:
     bool replaced_ = false;
 };
 
+/// Hands the script a run whose matrices slant its glyphs as one in an italic face, which is what a script can set
+/// such letters in, and gives the font, which upright runs share, its own style back after.
+class ScriptSlant {
+public:
+    explicit ScriptSlant(woxTextObject& text) {
+        woxAFPFont* font = text.getAfpFont();
+        if (text.slantOfGlyphs() == 0 || !font || !font->getIPFontRepresentation() || font->isItalic()) return;
+        font->setItalic(true);
+        font_ = font;
+    }
+    ~ScriptSlant() {
+        if (font_) font_->setItalic(false);
+    }
+    ScriptSlant(const ScriptSlant&) = delete;
+    ScriptSlant& operator=(const ScriptSlant&) = delete;
+
+private:
+    woxAFPFont* font_ = nullptr;
+};
+
 }  // namespace
 
 woxScriptVisitor::woxScriptVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
@@ -293,6 +313,7 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
     const _woxFloatPoint start = readingStartOf(*text, coordinateSystem_->getNativePos());
     const ScriptAngle turned(*text);
+    const ScriptSlant slanted(*text);
     return callAt(*text, start, &woxVisitorMethodsFactory::writeText, "writeText");
 }
 

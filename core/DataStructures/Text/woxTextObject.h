@@ -194,6 +194,11 @@ public:
     /// The height, in tenths of a point, of the em that the run's glyphs are drawn on: the current font height, but
     /// for a Type 3 font whose glyphs the font matrix does not draw on an em of one unit of text space.
     int getDrawnFontHeight() const;
+    /// The angle in degrees by which the same matrices lean the glyphs' up along the baseline, as a producer makes an
+    /// oblique face of an upright one: above 0 their tops lean the way the text reads, below 0 back against it. The
+    /// outputs draw the glyphs at the size of their leaning height, so the angle turns that height over. 0 for upright
+    /// glyphs, text without these matrices and glyphs that the matrices flatten to a line.
+    double slantOfGlyphs() const;
     const FontBox& getFontBBox() const { return pdf().fontBox; }
     void setFontBBox(std::span<const double, 4> box) { std::ranges::copy(box, editPDF().fontBox.begin()); }
 

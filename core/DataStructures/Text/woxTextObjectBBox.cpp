@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 #include <utility>
 
@@ -44,6 +46,22 @@ _BBox boxOfSlantedRun(_woxFloatPoint origin, float width, float height, float ro
     case 2: return {{x - c2, y}, {x + c1, y + s1 + s2}};
     default: return {{x, y - s1}, {x + c1 + c2, y + s2}};
     }
+}
+
+/// The box of a run whose glyphs lean along its baseline by `slant` degrees: that of the upright run moved along the
+/// baseline as far as the glyphs' tops lean, and as far as their feet below the baseline lean the other way, for the
+/// extent's ascent and descent.
+_BBox leanedBox(const _BBox& upright, const _BBox& extent, double slant, float rotation) {
+    const double lean = std::tan(slant * std::numbers::pi / 180);
+    const double turn = rotation * std::numbers::pi / 180;
+    const double alongX = std::cos(turn), alongY = -std::sin(turn);
+    _BBox box = upright;
+    for (const float height : {-extent.min.y, -extent.max.y}) {
+        const auto dx = static_cast<float>(alongX * height * lean), dy = static_cast<float>(alongY * height * lean);
+        box.min = {std::min(box.min.x, upright.min.x + dx), std::min(box.min.y, upright.min.y + dy)};
+        box.max = {std::max(box.max.x, upright.max.x + dx), std::max(box.max.y, upright.max.y + dy)};
+    }
+    return box;
 }
 
 }  // namespace
@@ -95,12 +113,16 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     if (width == 0) width = extent->max.x - extent->min.x;
     width = width * horizontalScale_ + characterIncrement_ * (static_cast<float>(getCharacterCount()) - 1);
 
+    // Glyphs mirrored across the baseline hang from it on the other side: as far below it as they rose above it.
+    _BBox hanging = *extent;
+    if (mirrorsGlyphs()) hanging.min.y = -extent->max.y, hanging.max.y = -extent->min.y;
     const auto [x, y] = getAbsolutePos();
     _BBox box;
-    evaluateBBox(x, y, width, extent->max.y - extent->min.y, getRotation(), extent, &box.min, &box.max);
+    evaluateBBox(x, y, width, hanging.max.y - hanging.min.y, getRotation(), &hanging, &box.min, &box.max);
     // A negative horizontal scale sets the text backwards from its position.
     if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
     if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
+    if (const double slant = slantOfGlyphs(); slant != 0) box = leanedBox(box, *extent, slant, getRotation());
     setBBox(&box);
 
     if (!theLog().isLevelAll()) return;
