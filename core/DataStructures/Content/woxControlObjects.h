@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "deplibs/wox/common/woxEnum.h"
@@ -40,6 +41,10 @@ public:
 
     woxAreaObject* getClipObject() const { return clipPath_.get(); }
     void setClipObject(std::unique_ptr<woxAreaObject> path) { clipPath_ = std::move(path); }
+    /// The clips in force where this one was set, each an area like its own: what shows lies inside every one of
+    /// them. The box of the clip is already the box of what they have in common.
+    const std::vector<std::unique_ptr<woxAreaObject>>& getEnclosingClips() const { return enclosingClips_; }
+    void addEnclosingClip(std::unique_ptr<woxAreaObject> path) { enclosingClips_.push_back(std::move(path)); }
     /// The corners of the clip rectangle.
     _woxFloatPoint getRTMinPoint() const { return minPoint_; }
     _woxFloatPoint getRTMaxPoint() const { return maxPoint_; }
@@ -67,6 +72,7 @@ public:
 
 private:
     std::unique_ptr<woxAreaObject> clipPath_;
+    std::vector<std::unique_ptr<woxAreaObject>> enclosingClips_;
     ControlFlag flags_ = ControlFlag::None;
     _woxFloatPoint minPoint_;
     _woxFloatPoint maxPoint_;

@@ -1,7 +1,9 @@
 #include "core/Parser/PDFParser/woxIPSClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -21,7 +23,7 @@ void woxIPSClip::startPage(GfxState* state) {
     savedStates_ = 0;
     textClipDepth_ = -1;
     textToClip_.clear();
-    pathClip_.reset();
+    pathClips_.clear();
     savedPathClips_.clear();
 }
 
@@ -31,12 +33,12 @@ void woxIPSClip::begin(GfxState* state, woxAreaObject::eFillType fillType, woxIP
         device_.getLogStreamReference()->log(fillType == woxAreaObject::eFillType::EvenOdd ? "Begin clip: FT=E0\r\n"
                                                                                            : "Begin clip: FT=NZW\r\n");
     }
-    pathClip_.reset();
+    const PathClips enclosing = std::exchange(pathClips_, {});
     if (!state) return;
     renderClipPath(state, fillType, paths);
-    if (clipBeginObject_) {
-        pathClip_ = std::make_shared<const PathClip>(PathClip{std::shared_ptr<GfxState>(state->copy(true)), fillType});
-    }
+    if (!clipBeginObject_) return;
+    pathClips_ = narrowed(enclosing, pathClipOf(state, fillType));
+    addEnclosingClips(pathClips_, paths);
 }
 
 void woxIPSClip::renderClipPath(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths) {
@@ -61,34 +63,111 @@ void woxIPSClip::renderClipPath(GfxState* state, woxAreaObject::eFillType fillTy
     clipAreaOpen_ = true;
     if (settings_.isCustomer("NoClipping")) return;
 
+    woxBeginControlObject& begin = addBeginObject(page->getResolution());
+    woxIPSPathConverter::PathShape shape;
+    begin.setClipObject(makeClipArea(state, fillType, paths, &shape));
+    woxAreaObject& area = *begin.getClipObject();
+    boundByClipBox(state, begin, area);
+    if (settings_.isDevTest() && log) {
+        const _woxFloatPoint min = area.getMinPoint(), max = area.getMaxPoint();
+        log->log("ClipPath BBOX> SPC=%d, TP=%d, Min=%0.2f, %0.2f Max=%0.2f, %0.2f \r\n", path->getNumSubpaths(),
+                 shape.totalPoints, min.x, min.y, max.x, max.y);
+    }
+}
+
+std::unique_ptr<woxAreaObject> woxIPSClip::makeClipArea(GfxState* state, woxAreaObject::eFillType fillType,
+                                                        woxIPSPathConverter& paths,
+                                                        woxIPSPathConverter::PathShape* shape) {
     const double lineWidth = state->getTransformedLineWidth();
-    const uint16_t resolution = page->getResolution();
-    woxBeginControlObject& begin = addBeginObject(resolution);
-    auto areaOwned = std::make_unique<woxAreaObject>();
-    woxAreaObject* area = areaOwned.get();
-    begin.setClipObject(std::move(areaOwned));
+    auto area = std::make_unique<woxAreaObject>();
     area->setFillType(fillType);
     area->setDrawBoundary(false);
     area->setPatternSymbol(PatternSymbolType::SOLID_FILL);
     area->setFGColorSpace(woxGraphicObject::woxColorSpace::RGB);
     area->setForeColor(static_cast<long>(kWhiteRGB));
-    area->setUnitsPerInch(resolution);
+    area->setUnitsPerInch(device_.getPageReference()->getResolution());
     area->setLineWidth(static_cast<float>(lineWidth));
-    area->setSubPathCount(path->getNumSubpaths());
+    area->setSubPathCount(state->getPath()->getNumSubpaths());
 
     // Clip subpaths are always closed; the thin-rectangle answer is not kept for a clip.
-    const woxIPSPathConverter::PathShape shape = paths.convertSubpaths(
-        state, area,
+    const woxIPSPathConverter::PathShape converted = paths.convertSubpaths(
+        state, area.get(),
         {fillType, lineWidth, woxGraphicObject::woxColorSpace::RGB, static_cast<long>(kWhiteRGB), false, 0}, nullptr);
-    area->setPathRectangle(shape.rectangles);
-    area->setPathHLine(shape.horizontal);
-    area->setPathVLine(shape.vertical);
-    area->setTotalPoints(shape.totalPoints);
-    boundByClipBox(state, begin, *area);
-    if (settings_.isDevTest() && log) {
-        const _woxFloatPoint min = area->getMinPoint(), max = area->getMaxPoint();
-        log->log("ClipPath BBOX> SPC=%d, TP=%d, Min=%0.2f, %0.2f Max=%0.2f, %0.2f \r\n", path->getNumSubpaths(),
-                 shape.totalPoints, min.x, min.y, max.x, max.y);
+    area->setPathRectangle(converted.rectangles);
+    area->setPathHLine(converted.horizontal);
+    area->setPathVLine(converted.vertical);
+    area->setTotalPoints(converted.totalPoints);
+    if (shape) *shape = converted;
+    return area;
+}
+
+std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::pathClipOf(GfxState* state, woxAreaObject::eFillType fillType) {
+    auto clip = std::make_shared<PathClip>(PathClip{std::shared_ptr<GfxState>(state->copy(true)), fillType});
+    const GfxPath* path = state->getPath();
+    bool any = false;
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        const GfxSubpath* subpath = path->getSubpath(i);
+        for (int j = 0; j < subpath->getNumPoints(); ++j) {
+            double x = 0, y = 0;
+            state->transform(subpath->getX(j), subpath->getY(j), &x, &y);
+            const _woxFloatPoint point{static_cast<float>(x), static_cast<float>(y)};
+            clip->box = any ? _BBox{{std::min(clip->box.min.x, point.x), std::min(clip->box.min.y, point.y)},
+                                    {std::max(clip->box.max.x, point.x), std::max(clip->box.max.y, point.y)}}
+                            : _BBox{point, point};
+            any = true;
+        }
+    }
+    // Four corners, the first perhaps repeated at the end, each side along an axis of the device.
+    if (path->getNumSubpaths() == 1) {
+        const GfxSubpath* subpath = path->getSubpath(0);
+        int corners = subpath->getNumPoints();
+        const auto pointAt = [&](int i) {
+            double x = 0, y = 0;
+            state->transform(subpath->getX(i % corners), subpath->getY(i % corners), &x, &y);
+            return std::pair{x, y};
+        };
+        if (corners == 5 && pointAt(0) == pointAt(4)) corners = 4;
+        constexpr double kSlack = 0.5;
+        bool upright = corners == 4;
+        for (int i = 0; upright && i < corners; ++i) {
+            if (subpath->getCurve(i)) upright = false;
+            const auto [x0, y0] = pointAt(i);
+            const auto [x1, y1] = pointAt(i + 1);
+            upright = upright && (std::fabs(x0 - x1) <= kSlack || std::fabs(y0 - y1) <= kSlack);
+        }
+        clip->uprightRectangle = upright;
+    }
+    return clip;
+}
+
+woxIPSClip::PathClips woxIPSClip::narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip) {
+    // A page may set clip upon clip in one state; the oldest that still cut are let go beyond this many, so that
+    // each clip stays cheap to write.
+    constexpr size_t kMostEnclosingClips = 16;
+    PathClips kept;
+    for (const std::shared_ptr<const PathClip>& outer : enclosing) {
+        const _BBox& box = outer->box;
+        const bool holdsNewClip = box.min.x <= clip->box.min.x && box.min.y <= clip->box.min.y &&
+                                  box.max.x >= clip->box.max.x && box.max.y >= clip->box.max.y;
+        if (!(outer->uprightRectangle && holdsNewClip)) kept.push_back(outer);
+    }
+    if (kept.size() > kMostEnclosingClips) kept.erase(kept.begin(), kept.end() - kMostEnclosingClips);
+    kept.push_back(std::move(clip));
+    return kept;
+}
+
+void woxIPSClip::addEnclosingClips(const PathClips& clips, woxIPSPathConverter& paths) {
+    if (!clipBeginObject_ || clips.size() < 2) return;
+    const woxAreaObject* own = clipBeginObject_->getClipObject();
+    for (size_t i = 0; i + 1 < clips.size(); ++i) {
+        GfxState* state = clips[i]->state.get();
+        if (!state->getPath() || !state->getPath()->isPath()) continue;
+        std::unique_ptr<woxAreaObject> area = makeClipArea(state, clips[i]->fillType, paths, nullptr);
+        // The box of what the clips have in common.
+        area->setMinPoint(own->getMinPoint());
+        area->setMaxPoint(own->getMaxPoint());
+        area->setAbsolutePos(own->getMinPoint());
+        clipBeginObject_->addEnclosingClip(std::move(area));
     }
 }
 
@@ -122,7 +201,7 @@ void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
     const std::vector<_BBox> boxes = std::exchange(textToClip_, {});
     woxPDFPage* page = device_.getPageReference();
     chkAndEndClipping();
-    pathClip_.reset();
+    pathClips_.clear();
     if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: text\r\n");
     if (!state || !page) return;
     clipAreaOpen_ = true;
@@ -200,7 +279,7 @@ void woxIPSClip::chkAndEndClipping() {
 
 void woxIPSClip::saveState(GfxState* state) {
     ++savedStates_;
-    savedPathClips_.push_back(pathClip_);
+    savedPathClips_.push_back(pathClips_);
     woxLogStream* log = device_.getLogStreamReference();
     if (!state || !settings_.isDevTest() || !log) return;
     double box[4];
@@ -210,7 +289,7 @@ void woxIPSClip::saveState(GfxState* state) {
 
 void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     if (savedStates_ > 0) --savedStates_;
-    std::shared_ptr<const PathClip> saved;
+    PathClips saved;
     if (!savedPathClips_.empty()) {
         saved = std::move(savedPathClips_.back());
         savedPathClips_.pop_back();
@@ -232,10 +311,13 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     }
     if (ended) {
         // The clip that a clip set inside the saved state replaced holds again, as it does in the state restored.
-        pathClip_.reset();
-        if (saved && paths && !settings_.isCustomer("NoClipping")) {
-            renderClipPath(saved->state.get(), saved->fillType, *paths);
-            if (clipBeginObject_) pathClip_ = std::move(saved);
+        pathClips_.clear();
+        if (!saved.empty() && paths && !settings_.isCustomer("NoClipping")) {
+            renderClipPath(saved.back()->state.get(), saved.back()->fillType, *paths);
+            if (clipBeginObject_) {
+                pathClips_ = std::move(saved);
+                addEnclosingClips(pathClips_, *paths);
+            }
         }
     }
     if (woxLogStream* log = device_.getLogStreamReference(); settings_.isDevTest() && log) {

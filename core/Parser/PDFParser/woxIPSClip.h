@@ -8,15 +8,17 @@
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
+#include "core/Parser/PDFParser/woxIPSPathConverter.h"
 
 class woxIni;
 class woxIPSOutputDev;
-class woxIPSPathConverter;
 
 /// The clip in force on a page that `woxIPSOutputDev` draws: a begin control object that carries the clip path as an
 /// area, the objects drawn while it holds, and an end control object. At most one clip is open; a new one ends it
 /// first, and so does the restore of the state that set it, which opens again the clip that held in the state
-/// restored. The page owns the control objects.
+/// restored. A clip set while another holds narrows it, as the clips of a form's box and of a pattern's cell narrow
+/// the clip of what they fill: its begin object carries the paths of the clips it narrows beside its own. The page
+/// owns the control objects.
 class woxIPSClip {
 public:
     woxIPSClip(woxIPSOutputDev& device, const woxIni& settings);
@@ -55,12 +57,27 @@ private:
     void boundByClipBox(GfxState* state, woxBeginControlObject& begin, woxAreaObject& area);
     /// Bounds the clip's area by the box given, and the clip box of the state.
     void boundBy(const _BBox& box, woxBeginControlObject& begin, woxAreaObject& area);
+    /// An area of the state's current path as a clip draws it, its subpaths converted by `paths`.
+    std::unique_ptr<woxAreaObject> makeClipArea(GfxState* state, woxAreaObject::eFillType fillType,
+                                                woxIPSPathConverter& paths, woxIPSPathConverter::PathShape* shape);
 
     /// A clip of a path as it was set: a copy of the state, with the path and the clip box of that moment.
     struct PathClip {
         std::shared_ptr<GfxState> state;
         woxAreaObject::eFillType fillType;
+        /// The device box of the path's points, and whether the path is one rectangle along the page's axes, which
+        /// cuts nothing of a clip inside that box.
+        _BBox box{};
+        bool uprightRectangle = false;
     };
+    /// The clips of paths in force, the one set last at the back: what shows lies inside all of them.
+    using PathClips = std::vector<std::shared_ptr<const PathClip>>;
+
+    static std::shared_ptr<const PathClip> pathClipOf(GfxState* state, woxAreaObject::eFillType fillType);
+    /// The clips that a new clip narrows, less those that cut nothing of it, and the new clip after them.
+    static PathClips narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip);
+    /// Gives the open clip the paths of the clips that it narrows: all in `clips` but the last, its own.
+    void addEnclosingClips(const PathClips& clips, woxIPSPathConverter& paths);
 
     woxIPSOutputDev& device_;
     const woxIni& settings_;
@@ -72,9 +89,9 @@ private:
     int savedStates_ = 0;
     /// The count of saved states when the open clip to text began; -1 while no such clip is open.
     int textClipDepth_ = -1;
-    /// The clip of a path in force, if any, and the one in force when each state not yet restored was saved.
-    std::shared_ptr<const PathClip> pathClip_;
-    std::vector<std::shared_ptr<const PathClip>> savedPathClips_;
+    /// The clips of paths in force, and those in force when each state not yet restored was saved.
+    PathClips pathClips_;
+    std::vector<PathClips> savedPathClips_;
     /// The boxes of the strings of the text object being shown that clip.
     std::vector<_BBox> textToClip_;
 };
