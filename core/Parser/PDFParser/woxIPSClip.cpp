@@ -21,7 +21,6 @@ void woxIPSClip::startPage(GfxState* state) {
     clipBeginObject_ = nullptr;
     clipAreaOpen_ = false;
     savedStates_ = 0;
-    textClipDepth_ = -1;
     textToClip_.clear();
     pathClips_.clear();
     savedPathClips_.clear();
@@ -162,6 +161,8 @@ void woxIPSClip::addEnclosingClips(const PathClips& clips, woxIPSPathConverter& 
     for (size_t i = 0; i + 1 < clips.size(); ++i) {
         GfxState* state = clips[i]->state.get();
         if (!state->getPath() || !state->getPath()->isPath()) continue;
+        // Only the rasteriser draws what shows through glyphs.
+        if (clips[i]->glyphs) clipBeginObject_->setClipsToGlyphs(true);
         std::unique_ptr<woxAreaObject> area = makeClipArea(state, clips[i]->fillType, paths, nullptr);
         // The box of what the clips have in common.
         area->setMinPoint(own->getMinPoint());
@@ -201,18 +202,25 @@ void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
     const std::vector<_BBox> boxes = std::exchange(textToClip_, {});
     woxPDFPage* page = device_.getPageReference();
     chkAndEndClipping();
-    pathClips_.clear();
+    const PathClips enclosing = std::exchange(pathClips_, {});
     if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: text\r\n");
     if (!state || !page) return;
     clipAreaOpen_ = true;
-    textClipDepth_ = savedStates_;
+    // Kept without clipping too, so that the restore of the state saved before the text ends it.
+    pathClips_ = narrowed(enclosing, textClipOf(state, boxes));
     if (settings_.isCustomer("NoClipping")) return;
+    beginTextClip(*pathClips_.back(), paths);
+    addEnclosingClips(pathClips_, paths);
+}
 
-    // The area holds the box of each string, in device space, which a state without transformation gives as is.
-    // The copy takes a path of its own, which it may then clear.
-    std::unique_ptr<GfxState> outlines(state->copy(true));
+std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::textClipOf(GfxState* state,
+                                                                   const std::vector<_BBox>& boxes) const {
+    // The path is the box of each string, in device space, which a state without transformation gives as is. The
+    // copy takes a path of its own, which it may then clear.
+    auto outlines = std::shared_ptr<GfxState>(state->copy(true));
     outlines->setCTM(1, 0, 0, 1, 0, 0);
     outlines->clearPath();
+    outlines->setLineWidth(0);
     _BBox all = boxes.front();
     for (const _BBox& box : boxes) {
         outlines->moveTo(box.min.x, box.min.y);
@@ -223,30 +231,16 @@ void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
         all.min.x = std::min(all.min.x, box.min.x), all.min.y = std::min(all.min.y, box.min.y);
         all.max.x = std::max(all.max.x, box.max.x), all.max.y = std::max(all.max.y, box.max.y);
     }
-    const uint16_t resolution = page->getResolution();
-    woxBeginControlObject& begin = addBeginObject(resolution);
+    return std::make_shared<const PathClip>(
+        PathClip{std::move(outlines), woxAreaObject::eFillType::NonZeroWinding, all, false, true, savedStates_});
+}
+
+void woxIPSClip::beginTextClip(const PathClip& clip, woxIPSPathConverter& paths) {
+    woxBeginControlObject& begin = addBeginObject(device_.getPageReference()->getResolution());
     begin.setClipsToGlyphs(true);
-    auto areaOwned = std::make_unique<woxAreaObject>();
-    woxAreaObject* area = areaOwned.get();
-    begin.setClipObject(std::move(areaOwned));
-    area->setFillType(woxAreaObject::eFillType::NonZeroWinding);
-    area->setDrawBoundary(false);
-    area->setPatternSymbol(PatternSymbolType::SOLID_FILL);
-    area->setFGColorSpace(woxGraphicObject::woxColorSpace::RGB);
-    area->setForeColor(static_cast<long>(kWhiteRGB));
-    area->setUnitsPerInch(resolution);
-    area->setSubPathCount(outlines->getPath()->getNumSubpaths());
-    const woxIPSPathConverter::PathShape shape =
-        paths.convertSubpaths(outlines.get(), area,
-                              {woxAreaObject::eFillType::NonZeroWinding, 0, woxGraphicObject::woxColorSpace::RGB,
-                               static_cast<long>(kWhiteRGB), false, 0},
-                              nullptr);
-    area->setPathRectangle(shape.rectangles);
-    area->setPathHLine(shape.horizontal);
-    area->setPathVLine(shape.vertical);
-    area->setTotalPoints(shape.totalPoints);
-    state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
-    boundBy(all, begin, *area);
+    begin.setClipObject(makeClipArea(clip.state.get(), clip.fillType, paths, nullptr));
+    clip.state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
+    boundBy(clip.box, begin, *begin.getClipObject());
 }
 
 void woxIPSClip::boundBy(const _BBox& box, woxBeginControlObject& begin, woxAreaObject& area) {
@@ -261,7 +255,6 @@ void woxIPSClip::boundBy(const _BBox& box, woxBeginControlObject& begin, woxArea
 }
 
 void woxIPSClip::chkAndEndClipping() {
-    textClipDepth_ = -1;
     if (!clipBeginObject_ && !clipAreaOpen_) return;
     if (device_.logsInfo()) device_.getLogStreamReference()->log("End clip\r\n");
     clipAreaOpen_ = false;
@@ -295,7 +288,10 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
         savedPathClips_.pop_back();
     }
     bool ended = false;
-    if (textClipDepth_ > savedStates_) {
+    const bool textGone = std::ranges::any_of(pathClips_, [&](const std::shared_ptr<const PathClip>& clip) {
+        return clip->glyphs && clip->depth > savedStates_;
+    });
+    if (textGone) {
         // The state that the text clipped is gone.
         chkAndEndClipping();
         state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
@@ -313,7 +309,12 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
         // The clip that a clip set inside the saved state replaced holds again, as it does in the state restored.
         pathClips_.clear();
         if (!saved.empty() && paths && !settings_.isCustomer("NoClipping")) {
-            renderClipPath(saved.back()->state.get(), saved.back()->fillType, *paths);
+            const PathClip& last = *saved.back();
+            if (last.glyphs) {
+                beginTextClip(last, *paths);
+            } else {
+                renderClipPath(last.state.get(), last.fillType, *paths);
+            }
             if (clipBeginObject_) {
                 pathClips_ = std::move(saved);
                 addEnclosingClips(pathClips_, *paths);

@@ -69,11 +69,18 @@ private:
         /// cuts nothing of a clip inside that box.
         _BBox box{};
         bool uprightRectangle = false;
+        /// A clip to the text shown in a clipping mode, whose path is the box of each string; it holds until the
+        /// state saved before it, of this depth, is restored.
+        bool glyphs = false;
+        int depth = 0;
     };
     /// The clips of paths in force, the one set last at the back: what shows lies inside all of them.
     using PathClips = std::vector<std::shared_ptr<const PathClip>>;
 
     static std::shared_ptr<const PathClip> pathClipOf(GfxState* state, woxAreaObject::eFillType fillType);
+    std::shared_ptr<const PathClip> textClipOf(GfxState* state, const std::vector<_BBox>& boxes) const;
+    /// Puts the begin object of a clip to text on the page, with the boxes of its strings as its area.
+    void beginTextClip(const PathClip& clip, woxIPSPathConverter& paths);
     /// The clips that a new clip narrows, less those that cut nothing of it, and the new clip after them.
     static PathClips narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip);
     /// Gives the open clip the paths of the clips that it narrows: all in `clips` but the last, its own.
@@ -87,8 +94,6 @@ private:
     std::array<double, 4> clipBox_{};
     /// The states saved and not yet restored on the page.
     int savedStates_ = 0;
-    /// The count of saved states when the open clip to text began; -1 while no such clip is open.
-    int textClipDepth_ = -1;
     /// The clips of paths in force, and those in force when each state not yet restored was saved.
     PathClips pathClips_;
     std::vector<PathClips> savedPathClips_;
