@@ -385,8 +385,11 @@ sub picture {
     push @picturesPending, [$part, $path];
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
+    # A turned image, as on a page that the input turns, stands with its own top left corner at its position.
+    my $angle = $object->getAngle() % 360;
+    my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 0", $angle) : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
-    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s">\n), $source, px($x), px($y), $size;
+    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s">\n), $source, px($x), px($y), $size, $turn;
     return 0;
 }
 

@@ -61,6 +61,12 @@ bool isWhiteEntry(const _woxRGBQuad& entry) {
     return entry.red == 255 && entry.green == 255 && entry.blue == 255;
 }
 
+/// Whether an entry of a one-bit table is the clear one: its first white entry. A white stencil has white in both, and
+/// its set bits paint white over what lies beneath.
+bool isClearEntry(const _woxRGBQuad* colours, int index) {
+    return isWhiteEntry(colours[index]) && (index == 0 || !isWhiteEntry(colours[0]));
+}
+
 /// A copy of the image turned counter-clockwise by a right angle, of the same kind, palette and transparent colour.
 woxGDImagePtr turned(gdImageStruct* source, int sourceX, int sourceY, int width, int height, int angle) {
     const int quarter = ((angle % 360) + 360) % 360 / 90;
@@ -116,7 +122,7 @@ std::vector<int> storedColoursOf(const gdImageStruct& image, int bitsPerPixel, i
         } else if (bitsPerPixel == 8 && !colours) {
             entry = _woxRGBQuad::gray(static_cast<uint8_t>(i));
         }
-        const bool transparent = i == transparentIndex || (bitsPerPixel == 1 && colours && isWhiteEntry(entry));
+        const bool transparent = i == transparentIndex || (bitsPerPixel == 1 && colours && isClearEntry(colours, i));
         colourOf[i] = gdTrueColorAlpha(entry.red, entry.green, entry.blue, transparent ? gdAlphaTransparent : 0);
     }
     return colourOf;
@@ -190,7 +196,7 @@ woxGDImagePtr woxGDImplementor::createImageWithColorTable(int width, int height,
     if (bitsPerPixel == 1) {
         for (int i = 0; colours && i < 2; ++i) {
             const int index = gdImageColorAllocate(im, colours[i].red, colours[i].green, colours[i].blue);
-            if (index >= 0 && isWhiteEntry(colours[i])) gdImageColorTransparent(im, index);
+            if (index >= 0 && isClearEntry(colours, i)) gdImageColorTransparent(im, index);
         }
     } else if (colours) {
         for (int i = 0; i < std::min(colourCount, bitsPerPixel == 4 ? 16 : 256); ++i) {

@@ -7,6 +7,7 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/General/woxImgInfo.h"
 
 namespace {
 
@@ -19,15 +20,24 @@ std::string appearanceOf(const woxImageObject& image) {
     return formatText("%d,%d,%06lX", toNumber(image.getFlip()), degrees, stencilColor);
 }
 
+/// Coded samples of one bit that are read the other way round, by a PDF's decode or the code's own reading of its
+/// bits, show the inverse of what the same bytes show when read plainly.
+bool readsCodedBitsInverted(const woxImageObject& image) {
+    const _woxImgInfo* coded = image.getCompressedDataInfo();
+    return coded && coded->bitsPerPixel == 1 && coded->photometric == WOXIMG_PHOTOMETRIC::BlackIsZero;
+}
+
 }  // namespace
 
 void woxImageObject::generateMD5Id() {
-    const woxByteSpan content = compressed_.bytes.empty() ? input_.bytes : compressed_.bytes;
+    const bool coded = !compressed_.bytes.empty();
+    const woxByteSpan content = coded ? compressed_.bytes : input_.bytes;
     if (content.empty()) return;
 
     woxDataCrypter digest(woxCrypter::MD5);
     digest.initialize();
     digest.update(content);
+    if (coded && readsCodedBitsInverted(*this)) digest.update(asBytes(std::string_view("inverted")));
     if (const std::string appearance = appearanceOf(*this); !appearance.empty()) digest.update(asBytes(appearance));
     digest.finalize();
     md5Id_ = digest.getKey();

@@ -127,6 +127,9 @@ void woxImgDIBDecoder::decode(const woxImgParams* parameters) {
     const bool hasPixels = !allRows().empty();
     _woxImgDIB& dib = createDIB(
         createHeaderForRowsAtHand(info_->width, info_->height, getDecodeBPS(), info_->xResolution, info_->yResolution));
+    // A bitmap of one bit keeps the two colours it came with, such as the fill colour of a stencil, where a decoded
+    // fax image is plain black and white.
+    if (dib.bitCount() == 1 && colorTable_.size() == 2) dib.setPalette(colorTable_);
     for (int y = 0; hasPixels && y < dib.height(); ++y) readNextLine(dib.row(y));
     reset();
 }

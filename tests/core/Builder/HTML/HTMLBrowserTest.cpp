@@ -222,6 +222,31 @@ TEST(HTMLOutputInABrowser, KeepsTheWordsOfALineApartWhereThePageHasThem) {
     }
 }
 
+/// The window's part of a picture, in grey.
+GreyPage windowOf(const std::string& picture) {
+    const std::string window = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight) + "+0+0";
+    return GreyPage(outputOf({"convert", picture, "-crop", window, "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
+}
+
+/// The page of an HTML output alone at the top left corner of the window, as the browser shows it.
+GreyPage shownAlone(const std::string& html) {
+    std::string page = readFile(html);
+    page.insert(page.find("</head>"),
+                "<style>body{margin:0!important;padding:0!important}.page{margin:0!important}</style>");
+    writeFile(html + ".alone.html", page);
+    const ProcessResult shot = browse(html + ".alone.html", {"--screenshot=" + html + ".png"});
+    EXPECT_EQ(shot.status, 0) << shot.err;
+    return windowOf(html + ".png");
+}
+
+/// The window's part of the page of a PDF as poppler draws it at the resolution of CSS pixels.
+GreyPage drawnByPoppler(const Converter& converter, const std::string& pdf) {
+    writeFile(converter.dir / "input.pdf", pdf);
+    outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-png", converter.dir / "input.pdf",
+              converter.dir / "wanted"});
+    return windowOf(converter.dir / "wanted.png");
+}
+
 // What the page's objects cannot show, such as a stroke painted with a shading, comes out as a picture of its part
 // of the page, drawn where the page has it.
 TEST(HTMLOutputInABrowser, ShowsThePartsOfAPageThatOnlyAPictureCanShow) {
@@ -233,25 +258,48 @@ TEST(HTMLOutputInABrowser, ShowsThePartsOfAPageThatOnlyAPictureCanShow) {
     const Converter converter;
     const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    const std::string html = converter.outputPath("input.html");
-    // The page alone, at the top left corner of the window.
-    std::string page = readFile(html);
-    page.insert(page.find("</head>"),
-                "<style>body{margin:0!important;padding:0!important}.page{margin:0!important}</style>");
-    writeFile(html + ".alone.html", page);
-    const ProcessResult shot = browse(html + ".alone.html", {"--screenshot=" + html + ".png"});
-    ASSERT_EQ(shot.status, 0) << shot.err;
-    const std::string window = std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight) + "+0+0";
-    writeFile(converter.dir / "input.pdf", input);
-    outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-png", converter.dir / "input.pdf",
-              converter.dir / "wanted"});
-    const auto grey = [&](const std::string& picture) {
-        return GreyPage(outputOf({"convert", picture, "-crop", window, "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
-    };
-    const GreyPage wanted = grey(converter.dir / "wanted.png");
+    const GreyPage wanted = drawnByPoppler(converter, input);
     ASSERT_GT(inkedSquares(wanted).size(), 100U);
     // Without the picture the page is blank.
-    EXPECT_GE(inkScore(grey(html + ".png"), wanted), 0.9);
+    EXPECT_GE(inkScore(shownAlone(converter.outputPath("input.html")), wanted), 0.9);
+}
+
+// A picture that the page turns, by the matrix that draws it or by a turn of the whole page, stood upright at the
+// corner of its place where it was not turned, beside or below where the page has it.
+TEST(HTMLOutputInABrowser, TurnsEachPictureAsThePageTurnsIt) {
+    // Black along its top row and at the first sample of its bottom row, so that each turn of it differs.
+    std::string samples(16, '\xff');
+    for (int column = 0; column < 4; ++column) samples[column] = '\0';
+    samples[12] = '\0';
+    const struct {
+        const char* name;
+        const char* page;  ///< entries of the page dictionary beside its box
+        const char* matrix;
+    } cases[] = {
+        {"a quarter turn", "", "0 144 -144 0 300 480"},
+        {"a half turn", "", "-144 0 0 -144 300 624"},
+        {"three quarter turns", "", "0 -144 144 0 156 624"},
+        {"on a page turned a quarter", "/Rotate 90", "144 0 0 144 72 72"},
+        {"on a page turned three quarters", "/Rotate 270", "144 0 0 144 72 576"},
+    };
+    for (const auto& [name, turn, matrix] : cases) {
+        SCOPED_TRACE(name);
+        PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + std::string(turn) +
+                " /Contents 4 0 R /Resources << /XObject << /Im0 5 0 R >> >> >>");
+        pdf.addStream("", "q " + std::string(matrix) + " cm /Im0 Do Q");
+        pdf.addStream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                      samples);
+        const std::string input = pdf.text();
+        const Converter converter;
+        const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage wanted = drawnByPoppler(converter, input);
+        ASSERT_GT(inkedSquares(wanted).size(), 20U);
+        EXPECT_GE(inkScore(shownAlone(converter.outputPath("input.html")), wanted), 0.9);
+    }
 }
 
 // A browser sets the baseline of each face at a depth of its own below the top of the span: the letters of every face

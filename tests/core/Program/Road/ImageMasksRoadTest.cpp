@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxText.h"
 #include "tests/support/BilevelCodes.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
@@ -36,9 +37,12 @@ struct Mask {
     bool inverted;  ///< With /Decode [1 0].
     /// JBIG2 data end where their segments say, which a reader of an image in the content cannot know.
     bool inContentToo = true;
+    /// With a stream of JBIG2 globals in object 6, empty here, without which the data cannot be copied as they are.
+    bool withGlobals = false;
 };
 
-/// Every coding of a mask, with and without an inverted decode; the fax code with both readings of its bits.
+/// Every coding of a mask, with and without an inverted decode; the fax code with both readings of its bits; JBIG2
+/// data that only their bitmap can carry into the output.
 std::vector<Mask> masks(const TempDir& dir) {
     const std::string g4 = groupFourOf(dir, kSamples, kSamples, rowsOf(false));
     const std::string fax = "/Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 8 /Rows 8";
@@ -50,6 +54,8 @@ std::vector<Mask> masks(const TempDir& dir) {
         all.push_back({"G4" + decode, fax + " >>", g4, inverted});
         all.push_back({"G4 BlackIs1" + decode, fax + " /BlackIs1 true >>", g4, inverted});
         all.push_back({"JBIG2" + decode, "/Filter /JBIG2Decode", jbig2Of(g4, kSamples, kSamples), inverted, false});
+        all.push_back({"JBIG2 with globals" + decode, "/Filter /JBIG2Decode /DecodeParms << /JBIG2Globals 6 0 R >>",
+                       jbig2Of(g4, kSamples, kSamples), inverted, false, true});
     }
     return all;
 }
@@ -67,16 +73,17 @@ std::string pageDrawing(const Mask& mask, bool inlineImage) {
     PdfText pdf = PdfText::letterPage("/XObject << /M0 5 0 R >>", place + "/M0 Do Q");
     pdf.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true " + mask.filter + decode,
                   mask.data);
+    if (mask.withGlobals) pdf.addStream("", "");
     return pdf.text();
 }
 
-/// Which samples show ink, read at their centres: on a page at 72 pixels to the inch, or in a picture of the mask
-/// alone.
-std::string inkedSamples(const GreyPage& page, bool wholePage) {
+/// Which samples show ink, read at their centres: on a page at 72 pixels to the inch, of a mask two inches wide whose
+/// left edge is `left` points from the page's, or in a picture of the mask alone.
+std::string inkedSamples(const GreyPage& page, bool wholePage, int left = 72) {
     std::string inked;
     for (int row = 0; row < kSamples; ++row) {
         for (int column = 0; column < kSamples; ++column) {
-            const bool ink = wholePage ? page.isInk(81 + 18 * column, 81 + 18 * row)
+            const bool ink = wholePage ? page.isInk(left + 9 + 18 * column, 81 + 18 * row)
                                        : page.isInk((2 * column + 1) * page.width() / (2 * kSamples),
                                                     (2 * row + 1) * page.height() / (2 * kSamples));
             inked += ink ? 'X' : '.';
@@ -89,28 +96,32 @@ std::string inkedSamples(const GreyPage& page, bool wholePage) {
 struct Road {
     const char* name;
     std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp, HtmlPicture } readBack;
+    enum class ReadBack { Pdf, Picture, Afp, AfpPicture, HtmlPicture } readBack;
 };
 
-/// The samples as the output shows them.
-std::string shownSamples(const Converter& converter, Road::ReadBack readBack) {
-    switch (readBack) {
-    case Road::ReadBack::Pdf: return inkedSamples(greyPdfPageOf(converter.onlyOutput()), true);
-    case Road::ReadBack::Picture: return inkedSamples(greyPictureOf(converter.onlyOutput()), true);
-    case Road::ReadBack::HtmlPicture:
-        for (const std::string& file : converter.outputs()) {
-            if (file.ends_with(".png")) return inkedSamples(greyPictureOf(converter.outputPath(file)), false);
-        }
-        throw std::runtime_error("the HTML page has no picture");
-    case Road::ReadBack::Afp: break;
-    }
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
+/// The page as an output that draws it whole shows it: AFP output read back as a PDF, or as a page image.
+GreyPage shownPage(const Converter& converter, Road::ReadBack readBack) {
+    if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
+    if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
+    const bool asPicture = readBack == Road::ReadBack::AfpPicture;
+    std::vector<std::string> arguments =
+        asPicture ? std::vector<std::string>{"-PNG", "-pr:72"} : std::vector<std::string>{"-PDF"};
+    arguments.push_back(converter.outputPath("input.afp"));
     const std::string resources = converter.outputPath("input.rgp");
     if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
     Converter reader;
     const ProcessResult read = reader.run(arguments);
     if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return inkedSamples(greyPdfPageOf(reader.onlyOutput()), true);
+    return asPicture ? greyPictureOf(reader.onlyOutput()) : greyPdfPageOf(reader.onlyOutput());
+}
+
+/// The samples as the output shows them.
+std::string shownSamples(const Converter& converter, Road::ReadBack readBack) {
+    if (readBack != Road::ReadBack::HtmlPicture) return inkedSamples(shownPage(converter, readBack), true);
+    for (const std::string& file : converter.outputs()) {
+        if (file.ends_with(".png")) return inkedSamples(greyPictureOf(converter.outputPath(file)), false);
+    }
+    throw std::runtime_error("the HTML page has no picture");
 }
 
 const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
@@ -136,6 +147,135 @@ TEST(ImageMasksRoad, EveryCodingAndDecodeOfAMaskPaintsTheSamplesThatTheInputPain
                 ASSERT_EQ(result.status, 0) << result.out << result.err;
                 EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
             }
+        }
+    }
+}
+
+// Masks of one and the same coded data, read the other way round by their decode or by the fax code's reading of its
+// bits, in a form as scanned pages hold them: each paints its own samples, none another's.
+TEST(ImageMasksRoad, MasksThatShareTheirDataEachPaintTheSamplesOfTheirOwnDecode) {
+    TempDir dir;
+    const std::string g4 = groupFourOf(dir, kSamples, kSamples, rowsOf(false));
+    const std::string fax =
+        "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true /Filter /CCITTFaxDecode "
+        "/DecodeParms << /K -1 /Columns 8 /Rows 8";
+    const std::string readings[] = {" >>", " >> /Decode [1 0]", " /BlackIs1 true >>"};
+    constexpr int kLefts[] = {36, 216, 396};
+    std::string form;
+    for (int i = 0; i < 3; ++i) form += formatText("q 144 0 0 144 %d 576 cm /M%d Do Q\n", kLefts[i], i);
+    PdfText pdf = PdfText::letterPage("/XObject << /Fm 5 0 R >>", "0 0 0.4 rg /Fm Do");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /M0 6 0 R /M1 7 0 R "
+        "/M2 8 0 R >> >>",
+        form);
+    for (const std::string& reading : readings) pdf.addStream(fax + reading, g4);
+    const std::string input = pdf.text();
+    writeFile(dir / "input.pdf", input);
+    const GreyPage drawn = greyPdfPageOf(dir / "input.pdf");
+    std::string wanted;
+    for (int left : kLefts) wanted += inkedSamples(drawn, true, left) + "\n";
+    ASSERT_NE(inkedSamples(drawn, true, kLefts[0]), inkedSamples(drawn, true, kLefts[1]));
+    for (const Road& road : kRoads) {
+        if (road.readBack == Road::ReadBack::HtmlPicture) continue;  // a picture of each mask, not one of the page
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage shown = shownPage(converter, road.readBack);
+        std::string seen;
+        for (int left : kLefts) seen += inkedSamples(shown, true, left) + "\n";
+        EXPECT_EQ(seen, wanted);
+    }
+}
+
+/// The forms in which a page paints the stencil of `kShape`.
+enum class Stencil { XObject, Inline, InvertedXObject, Type3Glyph };
+
+struct StencilForm {
+    const char* name;
+    Stencil stencil;
+};
+
+const StencilForm kStencils[] = {{"XObject", Stencil::XObject},
+                                 {"inline", Stencil::Inline},
+                                 {"XObject with /Decode [1 0]", Stencil::InvertedXObject},
+                                 {"glyph of a Type 3 font", Stencil::Type3Glyph}};
+
+/// A letter page that paints the stencil of `kShape` two inches wide, an inch from the top left corner, in the fill
+/// colour that `fill` sets, over what `beneath` paints.
+std::string stencilPage(Stencil stencil, const std::string& beneath, const std::string& fill) {
+    const std::string content = beneath + " " + fill + " ";
+    const std::string place = "q 144 0 0 144 72 576 cm ";
+    switch (stencil) {
+    case Stencil::Inline:
+        return PdfText::letterPage("", content + place + "BI /W 8 /H 8 /IM true ID " + rowsOf(false) + "\nEI Q").text();
+    case Stencil::Type3Glyph: {
+        // A glyph of 100 units at a size of 144 covers the same two inches.
+        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content + "BT /F1 144 Tf 72 576 Td (A) Tj ET");
+        pdf.add(
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 100 100] /FontMatrix [0.01 0 0 0.01 0 0] "
+            "/CharProcs << /a 6 0 R >> /Encoding << /Type /Encoding /Differences [65 /a] >> /FirstChar 65 "
+            "/LastChar 65 /Widths [100] /Resources << >> >>");
+        pdf.addStream("",
+                      "100 0 0 0 100 100 d1 q 100 0 0 100 0 0 cm BI /W 8 /H 8 /IM true ID " + rowsOf(false) + "\nEI Q");
+        return pdf.text();
+    }
+    case Stencil::XObject:
+    case Stencil::InvertedXObject: break;
+    }
+    const bool inverted = stencil == Stencil::InvertedXObject;
+    PdfText pdf = PdfText::letterPage("/XObject << /M0 5 0 R >>", content + place + "/M0 Do Q");
+    pdf.addStream(std::string("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true") +
+                      (inverted ? " /Decode [1 0]" : ""),
+                  rowsOf(inverted));
+    return pdf.text();
+}
+
+// A stencil paints its samples in the fill colour, white too, and leaves the rest as they lie: a white one on a black
+// page shows its shape in white, in AFP output too, as a page image made of it shows. HTML draws no fills, and PDF
+// made of AFP draws the ground of a bilevel image as paper, so neither shows the black beneath.
+TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
+    const Road roads[] = {kRoads[0],
+                          {"AFP, read back as a page image", {"-AFP"}, Road::ReadBack::AfpPicture},
+                          kRoads[2],
+                          {"TIFF G4, drawn whole", {"-TIFF", "-G4", "-pr:72", "-nco"}, Road::ReadBack::Picture},
+                          {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture},
+                          {"PNG, drawn whole", {"-PNG", "-pr:72", "-nco"}, Road::ReadBack::Picture}};
+    TempDir dir;
+    for (const StencilForm& form : kStencils) {
+        SCOPED_TRACE(form.name);
+        const std::string input = stencilPage(form.stencil, "0 g 0 0 612 792 re f", "1 g");
+        writeFile(dir / "input.pdf", input);
+        const std::string wanted = inkedSamples(greyPdfPageOf(dir / "input.pdf"), true);
+        ASSERT_THAT(wanted, testing::StartsWith("XXXXXXXX\nX.......\n")) << wanted;
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            // AFP output takes a glyph over a fill into an image of that part of the page, and says so.
+            const bool takenIn = form.stencil == Stencil::Type3Glyph && road.readBack == Road::ReadBack::AfpPicture;
+            ASSERT_EQ(result.status, takenIn ? 2 : 0) << result.out << result.err;
+            EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
+        }
+    }
+}
+
+// In colour, the samples that a red stencil paints are red on page images, and those it leaves are the paper's white.
+TEST(ImageMasksRoad, AStencilInColourKeepsItsColourOnPageImages) {
+    const std::vector<std::string> outputs[] = {{"-PNG"}, {"-PNG", "-nco"}, {"-TIFF:LZW"}, {"-TIFF:LZW", "-nco"}};
+    for (const StencilForm& form : kStencils) {
+        for (const std::vector<std::string>& output : outputs) {
+            SCOPED_TRACE(std::string(form.name) + ", " + testing::PrintToString(output));
+            std::vector<std::string> options = output;
+            options.insert(options.end(), {"-c", "-pr:72"});
+            Converter converter;
+            const ProcessResult result =
+                converter.convert(stencilPage(form.stencil, "", "1 0 0 rg"), options, "input.pdf");
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const std::string page = converter.outputPath(converter.outputs().front()) + "[0]";
+            // At the centres of the first sample, which is left, and of the second of the second row, which is painted.
+            EXPECT_EQ(outputOf({"convert", page, "-format", "%[pixel:p{81,81}] %[pixel:p{99,99}]", "info:"}),
+                      "srgb(255,255,255) srgb(255,0,0)");
         }
     }
 }
