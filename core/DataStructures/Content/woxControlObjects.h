@@ -61,10 +61,10 @@ public:
     int32_t getColorDepth() const { return colorDepth_; }
     /// Keeps the greatest depth it is given.
     void setColorDepth(int32_t bitsPerPixel) { colorDepth_ = std::max(colorDepth_, bitsPerPixel); }
-    /// A clip to the outlines of the glyphs of text: its area holds only the boxes of the text, and what shows
-    /// through the glyphs is drawn by the rasteriser.
-    bool clipsToGlyphs() const { return clipsToGlyphs_; }
-    void setClipsToGlyphs(bool glyphs) { clipsToGlyphs_ = glyphs; }
+    /// A clip to the outlines of the glyphs of text or of a stroke: its area holds only their boxes, and what shows
+    /// through the outlines is drawn by the rasteriser.
+    bool clipsToOutlines() const { return clipsToOutlines_; }
+    void setClipsToOutlines(bool outlines) { clipsToOutlines_ = outlines; }
     /// Objects inside the clip reach beyond its rectangle and are marked to be rasterised cut to it, while the clip
     /// itself is not: an output that cannot clip must still not draw them whole.
     bool cutsReachingContent() const { return cutsReachingContent_; }
@@ -80,7 +80,7 @@ private:
     GraphObjectType contentType_ = GraphObjectType::Undetermined;
     bool socaColor_ = false;
     bool uniqueColor_ = false;
-    bool clipsToGlyphs_ = false;
+    bool clipsToOutlines_ = false;
     bool cutsReachingContent_ = false;
 };
 

@@ -161,8 +161,8 @@ void woxIPSClip::addEnclosingClips(const PathClips& clips, woxIPSPathConverter& 
     for (size_t i = 0; i + 1 < clips.size(); ++i) {
         GfxState* state = clips[i]->state.get();
         if (!state->getPath() || !state->getPath()->isPath()) continue;
-        // Only the rasteriser draws what shows through glyphs.
-        if (clips[i]->glyphs) clipBeginObject_->setClipsToGlyphs(true);
+        // Only the rasteriser draws what shows through outlines.
+        if (clips[i]->outlines) clipBeginObject_->setClipsToOutlines(true);
         std::unique_ptr<woxAreaObject> area = makeClipArea(state, clips[i]->fillType, paths, nullptr);
         // The box of what the clips have in common.
         area->setMinPoint(own->getMinPoint());
@@ -200,23 +200,41 @@ void woxIPSClip::addTextToClip(const _BBox& box) {
 void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
     if (textToClip_.empty()) return;
     const std::vector<_BBox> boxes = std::exchange(textToClip_, {});
-    woxPDFPage* page = device_.getPageReference();
     chkAndEndClipping();
-    const PathClips enclosing = std::exchange(pathClips_, {});
     if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: text\r\n");
-    if (!state || !page) return;
+    beginOutlines(state, boxes, paths);
+}
+
+void woxIPSClip::clipToStroke(GfxState* state, woxIPSPathConverter& paths) {
+    chkAndEndClipping();
+    if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: stroke\r\n");
+    if (!state || !state->getPath() || !state->getPath()->isPath()) {
+        pathClips_.clear();
+        return;
+    }
+    // The library has cut the state's clip box to the box of the stroke.
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
+    const _BBox box{{static_cast<float>(xMin), static_cast<float>(yMin)},
+                    {static_cast<float>(std::max(xMin, xMax)), static_cast<float>(std::max(yMin, yMax))}};
+    beginOutlines(state, {box}, paths);
+}
+
+void woxIPSClip::beginOutlines(GfxState* state, const std::vector<_BBox>& boxes, woxIPSPathConverter& paths) {
+    const PathClips enclosing = std::exchange(pathClips_, {});
+    if (!state || !device_.getPageReference()) return;
     clipAreaOpen_ = true;
-    // Kept without clipping too, so that the restore of the state saved before the text ends it.
-    pathClips_ = narrowed(enclosing, textClipOf(state, boxes));
+    // Kept without clipping too, so that the restore of the state saved before the outlines ends it.
+    pathClips_ = narrowed(enclosing, outlineClipOf(state, boxes));
     if (settings_.isCustomer("NoClipping")) return;
-    beginTextClip(*pathClips_.back(), paths);
+    beginOutlineClip(*pathClips_.back(), paths);
     addEnclosingClips(pathClips_, paths);
 }
 
-std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::textClipOf(GfxState* state,
-                                                                   const std::vector<_BBox>& boxes) const {
-    // The path is the box of each string, in device space, which a state without transformation gives as is. The
-    // copy takes a path of its own, which it may then clear.
+std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::outlineClipOf(GfxState* state,
+                                                                      const std::vector<_BBox>& boxes) const {
+    // The path is the box of each string or stroke, in device space, which a state without transformation gives as
+    // is. The copy takes a path of its own, which it may then clear.
     auto outlines = std::shared_ptr<GfxState>(state->copy(true));
     outlines->setCTM(1, 0, 0, 1, 0, 0);
     outlines->clearPath();
@@ -235,9 +253,9 @@ std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::textClipOf(GfxState* sta
         PathClip{std::move(outlines), woxAreaObject::eFillType::NonZeroWinding, all, false, true, savedStates_});
 }
 
-void woxIPSClip::beginTextClip(const PathClip& clip, woxIPSPathConverter& paths) {
+void woxIPSClip::beginOutlineClip(const PathClip& clip, woxIPSPathConverter& paths) {
     woxBeginControlObject& begin = addBeginObject(device_.getPageReference()->getResolution());
-    begin.setClipsToGlyphs(true);
+    begin.setClipsToOutlines(true);
     begin.setClipObject(makeClipArea(clip.state.get(), clip.fillType, paths, nullptr));
     clip.state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
     boundBy(clip.box, begin, *begin.getClipObject());
@@ -289,7 +307,7 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     }
     bool ended = false;
     const bool textGone = std::ranges::any_of(pathClips_, [&](const std::shared_ptr<const PathClip>& clip) {
-        return clip->glyphs && clip->depth > savedStates_;
+        return clip->outlines && clip->depth > savedStates_;
     });
     if (textGone) {
         // The state that the text clipped is gone.
@@ -310,8 +328,8 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
         pathClips_.clear();
         if (!saved.empty() && paths && !settings_.isCustomer("NoClipping")) {
             const PathClip& last = *saved.back();
-            if (last.glyphs) {
-                beginTextClip(last, *paths);
+            if (last.outlines) {
+                beginOutlineClip(last, *paths);
             } else {
                 renderClipPath(last.state.get(), last.fillType, *paths);
             }

@@ -45,6 +45,9 @@ public:
     /// The end of a text object: the text shown in it in a clipping mode, if any, becomes the clip in force. The
     /// library keeps no clip of text in the state, so the clip holds until a state saved before it is restored.
     void endTextObject(GfxState* state, woxIPSPathConverter& paths);
+    /// A clip to the outline of the state's path stroked, as a pattern or a shading strokes: the rasteriser draws
+    /// what it holds, within the stroke's box.
+    void clipToStroke(GfxState* state, woxIPSPathConverter& paths);
     /// Tells the open clip that something of these kinds is drawn inside it.
     void drewInsideClip(ControlFlag flags);
     /// Whether a begin control object of a clip is on the page and not yet ended.
@@ -69,18 +72,20 @@ private:
         /// cuts nothing of a clip inside that box.
         _BBox box{};
         bool uprightRectangle = false;
-        /// A clip to the text shown in a clipping mode, whose path is the box of each string; it holds until the
-        /// state saved before it, of this depth, is restored.
-        bool glyphs = false;
+        /// A clip to outlines, of the text shown in a clipping mode or of a stroke, whose path is the box of each
+        /// string or of the stroke; it holds until the state saved before it, of this depth, is restored.
+        bool outlines = false;
         int depth = 0;
     };
     /// The clips of paths in force, the one set last at the back: what shows lies inside all of them.
     using PathClips = std::vector<std::shared_ptr<const PathClip>>;
 
     static std::shared_ptr<const PathClip> pathClipOf(GfxState* state, woxAreaObject::eFillType fillType);
-    std::shared_ptr<const PathClip> textClipOf(GfxState* state, const std::vector<_BBox>& boxes) const;
-    /// Puts the begin object of a clip to text on the page, with the boxes of its strings as its area.
-    void beginTextClip(const PathClip& clip, woxIPSPathConverter& paths);
+    std::shared_ptr<const PathClip> outlineClipOf(GfxState* state, const std::vector<_BBox>& boxes) const;
+    /// Ends the open clip and makes a clip to outlines with these boxes the one in force.
+    void beginOutlines(GfxState* state, const std::vector<_BBox>& boxes, woxIPSPathConverter& paths);
+    /// Puts the begin object of a clip to outlines on the page, with their boxes as its area.
+    void beginOutlineClip(const PathClip& clip, woxIPSPathConverter& paths);
     /// The clips that a new clip narrows, less those that cut nothing of it, and the new clip after them.
     static PathClips narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip);
     /// Gives the open clip the paths of the clips that it narrows: all in `clips` but the last, its own.

@@ -311,7 +311,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(ObjectNode** node) {
         return false;
     }
     // Content within the box of a path that is not a rectangle may still lie outside the path.
-    if (!answer && !clip->clipsToGlyphs()) markObjectsCutByClip(inside, *node, *clip, false);
+    if (!answer && !clip->clipsToOutlines()) markObjectsCutByClip(inside, *node, *clip, false);
     if (answer) {
         if (const std::optional<_BBox> resized = getResizedClipBBox(&*content, clip)) clip->setBBox(&*resized);
         // The outputs draw the clip's content only in its image: its texts are marked, so that the loss of their
@@ -386,7 +386,7 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || clip.clipsToGlyphs() || !isUprightRectangle(*area)) return false;
+    if (!area || clip.clipsToOutlines() || !isUprightRectangle(*area)) return false;
     markObjectsCutByClip(first, end, clip, true);
     return true;
 }
@@ -478,7 +478,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
         note("\n\tClip Area width or height is zero. Rasterization not done.");
         return false;
     }
-    if (clip->clipsToGlyphs()) {
+    if (clip->clipsToOutlines()) {
         // Only the rasteriser draws what shows through the glyphs.
         note("\n\tClip path is the outlines of text. Rasterized.");
         return true;

@@ -88,7 +88,7 @@ protected:
             switch (object->getType()) {
             case GraphObjectType::BeginControl: {
                 const auto* begin = static_cast<woxBeginControlObject*>(object);
-                named.push_back(begin->clipsToGlyphs() ? "glyphs(" : "clip(");
+                named.push_back(begin->clipsToOutlines() ? "glyphs(" : "clip(");
                 break;
             }
             case GraphObjectType::EndControl: named.push_back(")"); break;

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -18,10 +19,11 @@
 namespace test {
 namespace {
 
-/// A triangle filled with a coloured tiling pattern of black squares, one to a cell of 100 points.
-std::string patternInATriangle() {
-    PdfText pdf =
-        PdfText::letterPage("/Pattern << /P1 5 0 R >>", "/Pattern cs /P1 scn 100 100 m 500 100 l 300 600 l h f");
+/// A triangle filled, or stroked, with a coloured tiling pattern of black squares, one to a cell of 100 points.
+std::string patternInATriangle(bool stroked = false) {
+    PdfText pdf = PdfText::letterPage("/Pattern << /P1 5 0 R >>",
+                                      stroked ? "/Pattern CS /P1 SCN 20 w 100 100 m 500 100 l 300 600 l h S"
+                                              : "/Pattern cs /P1 scn 100 100 m 500 100 l 300 600 l h f");
     pdf.addStream(
         "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 100 100] /XStep 100 /YStep 100 "
         "/Resources << >>",
@@ -82,7 +84,7 @@ GreyPage htmlPicturesOf(const Converter& converter) {
         char geometry[64];
         std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", points(m[2]), points(m[3]));
         char size[64];
-        std::snprintf(size, sizeof size, "%.0fx%.0f!", points(m[4]), points(m[5]));
+        std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, points(m[4])), std::max(1.0, points(m[5])));
         command.insert(command.end(), {"(", converter.outputPath(m[1].str()), "-resize", size, ")", "-geometry",
                                        geometry, "-composite"});
     }
@@ -112,6 +114,7 @@ TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
         std::string input;
     } cases[] = {
         {"pattern cells inside the shape they fill", patternInATriangle()},
+        {"pattern cells along the stroke they paint", patternInATriangle(true)},
         {"even-odd ring", evenOddRing()},
         {"even-odd star", evenOddStar()},
         {"triangle over its box", triangleOverItsBox()},
