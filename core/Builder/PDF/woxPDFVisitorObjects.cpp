@@ -171,14 +171,14 @@ void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
 void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
     if (!marker || !pageOpen_ || beginsRasterisedClip(*marker) || !hasAny(marker->getFlags(), ControlFlag::ClipBegin))
         return;
-    const std::vector<std::unique_ptr<woxAreaObject>>& enclosing = marker->getEnclosingClips();
+    const std::vector<std::shared_ptr<const woxAreaObject>>& enclosing = marker->getEnclosingClips();
     size_t used = 0;
     const auto collect = [&](const woxAreaObject* area) {
         if (!area) return;
         if (used == clipPaths_.size()) clipPaths_.emplace_back();
         collectClipPath(*area, clipPaths_[used++]);
     };
-    for (const std::unique_ptr<woxAreaObject>& area : enclosing) collect(area.get());
+    for (const std::shared_ptr<const woxAreaObject>& area : enclosing) collect(area.get());
     collect(marker->getClipObject());
     guarded([&] { graphics_->beginClip(std::span(clipPaths_).first(used)); });
 }

@@ -42,9 +42,10 @@ public:
     woxAreaObject* getClipObject() const { return clipPath_.get(); }
     void setClipObject(std::unique_ptr<woxAreaObject> path) { clipPath_ = std::move(path); }
     /// The clips in force where this one was set, each an area like its own: what shows lies inside every one of
-    /// them. The box of the clip is already the box of what they have in common.
-    const std::vector<std::unique_ptr<woxAreaObject>>& getEnclosingClips() const { return enclosingClips_; }
-    void addEnclosingClip(std::unique_ptr<woxAreaObject> path) { enclosingClips_.push_back(std::move(path)); }
+    /// them. The box of the clip is already the box of what they have in common. A clip that several clips narrow
+    /// is shared by them.
+    const std::vector<std::shared_ptr<const woxAreaObject>>& getEnclosingClips() const { return enclosingClips_; }
+    void addEnclosingClip(std::shared_ptr<const woxAreaObject> path) { enclosingClips_.push_back(std::move(path)); }
     /// The corners of the clip rectangle.
     _woxFloatPoint getRTMinPoint() const { return minPoint_; }
     _woxFloatPoint getRTMaxPoint() const { return maxPoint_; }
@@ -72,7 +73,7 @@ public:
 
 private:
     std::unique_ptr<woxAreaObject> clipPath_;
-    std::vector<std::unique_ptr<woxAreaObject>> enclosingClips_;
+    std::vector<std::shared_ptr<const woxAreaObject>> enclosingClips_;
     ControlFlag flags_ = ControlFlag::None;
     _woxFloatPoint minPoint_;
     _woxFloatPoint maxPoint_;

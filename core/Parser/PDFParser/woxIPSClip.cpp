@@ -157,18 +157,23 @@ woxIPSClip::PathClips woxIPSClip::narrowed(const PathClips& enclosing, std::shar
 
 void woxIPSClip::addEnclosingClips(const PathClips& clips, woxIPSPathConverter& paths) {
     if (!clipBeginObject_ || clips.size() < 2) return;
-    const woxAreaObject* own = clipBeginObject_->getClipObject();
     for (size_t i = 0; i + 1 < clips.size(); ++i) {
-        GfxState* state = clips[i]->state.get();
+        const PathClip& clip = *clips[i];
+        GfxState* state = clip.state.get();
         if (!state->getPath() || !state->getPath()->isPath()) continue;
         // Only the rasteriser draws what shows through outlines.
-        if (clips[i]->outlines) clipBeginObject_->setClipsToOutlines(true);
-        std::unique_ptr<woxAreaObject> area = makeClipArea(state, clips[i]->fillType, paths, nullptr);
-        // The box of what the clips have in common.
-        area->setMinPoint(own->getMinPoint());
-        area->setMaxPoint(own->getMaxPoint());
-        area->setAbsolutePos(own->getMinPoint());
-        clipBeginObject_->addEnclosingClip(std::move(area));
+        if (clip.outlines) clipBeginObject_->setClipsToOutlines(true);
+        if (!clip.area) {
+            std::shared_ptr<woxAreaObject> area = makeClipArea(state, clip.fillType, paths, nullptr);
+            double box[4];
+            state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
+            const _woxFloatPoint min{static_cast<float>(box[0]), static_cast<float>(box[1])};
+            area->setMinPoint(min);
+            area->setMaxPoint({static_cast<float>(box[2]), static_cast<float>(box[3])});
+            area->setAbsolutePos(min);
+            clip.area = std::move(area);
+        }
+        clipBeginObject_->addEnclosingClip(clip.area);
     }
 }
 

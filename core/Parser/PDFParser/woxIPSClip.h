@@ -42,7 +42,7 @@ public:
 
     /// The device box of a string shown in a render mode that clips: it joins the clip that the text object makes.
     void addTextToClip(const _BBox& box);
-    /// The end of a text object: the text shown in it in a clipping mode, if any, becomes the clip in force. The
+    /// The end of a text object: the text shown in it in a clipping mode, if any, narrows the clip in force. The
     /// library keeps no clip of text in the state, so the clip holds until a state saved before it is restored.
     void endTextObject(GfxState* state, woxIPSPathConverter& paths);
     /// A clip to the outline of the state's path stroked, as a pattern or a shading strokes: the rasteriser draws
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<woxAreaObject> makeClipArea(GfxState* state, woxAreaObject::eFillType fillType,
                                                 woxIPSPathConverter& paths, woxIPSPathConverter::PathShape* shape);
 
-    /// A clip of a path as it was set: a copy of the state, with the path and the clip box of that moment.
+    /// A clip as it was set: a copy of the state, with the path and the clip box of that moment.
     struct PathClip {
         std::shared_ptr<GfxState> state;
         woxAreaObject::eFillType fillType;
@@ -76,6 +76,8 @@ private:
         /// string or of the stroke; it holds until the state saved before it, of this depth, is restored.
         bool outlines = false;
         int depth = 0;
+        /// Its area, made the first time that a clip narrows it and shared by all that do.
+        mutable std::shared_ptr<const woxAreaObject> area{};
     };
     /// The clips of paths in force, the one set last at the back: what shows lies inside all of them.
     using PathClips = std::vector<std::shared_ptr<const PathClip>>;

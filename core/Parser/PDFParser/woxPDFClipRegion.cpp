@@ -1,6 +1,7 @@
 #include "core/Parser/PDFParser/woxPDFClipRegion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
@@ -63,14 +64,50 @@ woxPDFClipRegion::woxPDFClipRegion(const woxAreaObject& area)
         }
     }
     close();
+    makeBands();
+}
+
+void woxPDFClipRegion::makeBands() {
+    if (edges_.empty()) return;
+    double bottom = top_ = std::min(edges_.front().y0, edges_.front().y1);
+    for (const Edge& edge : edges_) {
+        top_ = std::min({top_, edge.y0, edge.y1});
+        bottom = std::max({bottom, edge.y0, edge.y1});
+    }
+    // A few edges to a band, and never more bands than a clip of a page needs.
+    constexpr size_t kMostBands = 256;
+    const size_t count = std::clamp<size_t>(edges_.size() / 4, 1, kMostBands);
+    bandHeight_ = std::max((bottom - top_) / static_cast<double>(count), 1e-6);
+    bands_.resize(count);
+    for (size_t i = 0; i < edges_.size(); ++i) {
+        const Edge& edge = edges_[i];
+        const auto [first, last] = bandsOf(std::min(edge.y0, edge.y1), std::max(edge.y0, edge.y1));
+        for (size_t band = first; band < last; ++band) bands_[band].push_back(i);
+    }
+}
+
+std::pair<size_t, size_t> woxPDFClipRegion::bandsOf(double top, double bottom) const {
+    const double count = static_cast<double>(bands_.size());
+    const double first = std::floor((top - top_) / bandHeight_), last = std::floor((bottom - top_) / bandHeight_) + 1;
+    if (last <= 0 || first >= count) return {0, 0};
+    return {static_cast<size_t>(std::max(first, 0.0)), static_cast<size_t>(std::min(last, count))};
 }
 
 bool woxPDFClipRegion::holds(const _BBox& box) const {
-    if (std::ranges::any_of(edges_, [&](const Edge& edge) { return crossesInside(edge, box); })) return false;
+    const auto [first, last] = bandsOf(box.min.y, box.max.y);
+    for (size_t band = first; band < last; ++band) {
+        for (const size_t edge : bands_[band]) {
+            if (crossesInside(edges_[edge], box)) return false;
+        }
+    }
     return isInside((box.min.x + box.max.x) / 2.0, (box.min.y + box.max.y) / 2.0);
 }
 
-bool woxPDFClipRegion::crossesInside(const Edge& edge, const _BBox& box) const {
+bool woxPDFClipRegion::crossesInside(const Edge& edge, const _BBox& box) {
+    if (std::max(edge.x0, edge.x1) <= box.min.x || std::min(edge.x0, edge.x1) >= box.max.x ||
+        std::max(edge.y0, edge.y1) <= box.min.y || std::min(edge.y0, edge.y1) >= box.max.y) {
+        return false;
+    }
     // The part of the edge within the open box, by cutting its parameter range against each side.
     double from = 0, until = 1;
     const double dx = edge.x1 - edge.x0, dy = edge.y1 - edge.y0;
@@ -92,7 +129,10 @@ bool woxPDFClipRegion::crossesInside(const Edge& edge, const _BBox& box) const {
 bool woxPDFClipRegion::isInside(double x, double y) const {
     // The winding number of the point, from the edges that cross the horizontal line through it on its right.
     int winding = 0, crossings = 0;
-    for (const Edge& edge : edges_) {
+    const auto [first, last] = bandsOf(y, y);
+    if (first == last) return false;
+    for (const size_t index : bands_[first]) {
+        const Edge& edge = edges_[index];
         const bool up = edge.y0 <= y && edge.y1 > y, down = edge.y1 <= y && edge.y0 > y;
         if (!up && !down) continue;
         const double atY = edge.x0 + (y - edge.y0) / (edge.y1 - edge.y0) * (edge.x1 - edge.x0);

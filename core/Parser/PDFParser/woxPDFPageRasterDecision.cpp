@@ -399,7 +399,7 @@ void woxPDFPage::markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, 
     // rasteriser, and must be told which objects a path cuts.
     std::vector<woxPDFClipRegion> regions;
     if (!isPDFOutput(settings_.getOutputFormat())) {
-        for (const std::unique_ptr<woxAreaObject>& enclosing : clip.getEnclosingClips()) {
+        for (const std::shared_ptr<const woxAreaObject>& enclosing : clip.getEnclosingClips()) {
             if (enclosing && !isUprightRectangle(*enclosing)) regions.emplace_back(*enclosing);
         }
         if (!isUprightRectangle(*area)) regions.emplace_back(*area);
