@@ -199,15 +199,17 @@ void woxAFPImageWriter::logSkippedImage(woxImageObject& image) {
     log_.log("\n-->Image has been skipped as forced by 'SkipImageSize' configuration option");
 }
 
-// An image of one pixel is a rule of its colour, where the interchange set IS/2 has a standard colour for it.
+// An image of one pixel is a rule of its colour, where the interchange set IS/2 has a standard colour for it. One that
+// paints nothing, as a stencil or a bilevel image whose one sample is not set, is no mark at all.
 bool woxAFPImageWriter::writeOnePixelAsRule(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info || info->width != 1 || info->height != 1) return false;
-    const std::optional<unsigned long> color = onePixelColor(image);
+    const std::optional<OnePixel> pixel = onePixelOf(image);
+    if (pixel && pixel->unset && !image.paintsWhite()) return true;
     const bool matches =
-        color && (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaIS2 ||
-                  woxUtils::getNearestSOCAColorFromRGB(ini_.getAFPColorTable(), woxRGB::unpack(*color), nullptr));
-    if (matches) writeImageAsLineObject(&image, *color);
+        pixel && (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaIS2 ||
+                  woxUtils::getNearestSOCAColorFromRGB(ini_.getAFPColorTable(), woxRGB::unpack(pixel->color), nullptr));
+    if (matches) writeImageAsLineObject(&image, pixel->color);
     return matches;
 }
 
@@ -267,15 +269,23 @@ std::optional<unsigned long> firstPixelColor(int bits, woxImgPaletteSpan palette
     }
 }
 
+/// Whether the top left sample of one-bit rows is set.
+bool isFirstSampleSet(woxByteSpan pixels) {
+    constexpr uint8_t kFirstSample = 0x80;
+    return !pixels.empty() && (pixels[0] & kFirstSample) != 0;
+}
+
 }  // namespace
 
-// The colour of the one pixel. A bitmap is read as it stands: a header, for depths up to 8 a palette of blue, green,
-// red and a spare byte, then the pixels; a one-bit bitmap is drawn in the foreground colour. Any other image is decoded
+// What the one pixel paints. A bitmap is read as it stands: a header, for depths up to 8 a palette of blue, green, red
+// and a spare byte, then the pixels; the set sample of a one-bit bitmap is drawn in the foreground colour, and its
+// sample that is not set in the colour of its background, white where it has no palette. Any other image is decoded
 // first. What cannot be read, or is shorter than it claims, gives none, and the image is written as it is.
-std::optional<unsigned long> woxAFPImageWriter::onePixelColor(woxImageObject& image) {
+std::optional<woxAFPImageWriter::OnePixel> woxAFPImageWriter::onePixelOf(woxImageObject& image) {
     const _woxImgInfo* info = image.getIPImgInfo();
     if (!info) return std::nullopt;
     std::optional<unsigned long> value;
+    bool unset = false;
     const unsigned long foreground =
         woxUtils::toRGB(ini_, image.getFGColorSpace(), static_cast<unsigned long>(image.getForeColor()));
     if (image.getImageType() == WOXIMG_IMGTYPE::Dib) {
@@ -284,7 +294,8 @@ std::optional<unsigned long> woxAFPImageWriter::onePixelColor(woxImageObject& im
         const size_t colors = bits <= 8 ? size_t{1} << bits : 0;
         const size_t pixels = kBitmapHeaderSize + colors * sizeof(_woxRGBQuad);
         if (bytes.size() <= pixels) return std::nullopt;
-        if (bits == 1) {
+        unset = bits == 1 && !isFirstSampleSet(bytes.subspan(pixels));
+        if (bits == 1 && !unset) {
             value = foreground;
         } else {
             const woxImgPaletteSpan palette(reinterpret_cast<const _woxRGBQuad*>(bytes.data() + kBitmapHeaderSize),
@@ -296,16 +307,19 @@ std::optional<unsigned long> woxAFPImageWriter::onePixelColor(woxImageObject& im
             const std::unique_ptr<woxImgProcessor> processor = image.getImgProcessor();
             const _woxImgDIB* decoded = processor ? processor->getDIBData() : nullptr;
             if (!decoded) return std::nullopt;
+            unset = decoded->bitCount() == 1 && !isFirstSampleSet(decoded->pixels());
+            constexpr unsigned long kWhite = 0xFFFFFF;
             value = decoded->bitCount() == 1 && !decoded->hasPalette()
-                        ? std::optional(foreground)
+                        ? std::optional(unset ? kWhite : foreground)
                         : firstPixelColor(decoded->bitCount(), decoded->palette(), decoded->pixels());
         } catch (woxImgException* caught) {
             std::unique_ptr<woxImgException> ignored(caught);
             return std::nullopt;
         }
     }
-    if (value && !ini_.isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
-    return value;
+    if (!value) return std::nullopt;
+    if (!ini_.isColor()) value = woxColor::RGB2GS(*value) * 0x010101UL;
+    return OnePixel{.color = *value, .unset = unset};
 }
 
 void woxAFPImageWriter::writeImageAsLineObject(woxImageObject* image, unsigned long color) {

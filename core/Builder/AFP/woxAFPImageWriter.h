@@ -73,7 +73,13 @@ private:
     void includeAsPageSegment(woxImageObject& image);
     void displayImageOfItsKind(woxImageObject& image);
     void writeImageAsLineObject(woxImageObject* image, unsigned long color);
-    std::optional<unsigned long> onePixelColor(woxImageObject& image);
+    /// The colour of an image's one pixel, and whether it is a sample of a one-bit image that is not set, which only
+    /// an image that paints its white draws.
+    struct OnePixel {
+        unsigned long color = 0;
+        bool unset = false;
+    };
+    std::optional<OnePixel> onePixelOf(woxImageObject& image);
     bool hasImageTobeSkipped(const woxImageObject& image) const;
     /// Whether an image can be placed as a page segment of the resource group. The interchange set IS/2 has no Include
     /// Page Segment, and without a resource group the segment would exist nowhere: the include would place nothing.

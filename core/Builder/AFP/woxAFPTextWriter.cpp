@@ -253,9 +253,16 @@ size_t characterCount(const woxTextObject& text, size_t dataSize, bool identity)
     return std::min(dataSize, identity ? length / 2 : length);
 }
 
+/// Whether the run's characters are measured by their codes in the input, by which a PDF font gives its widths, rather
+/// than by the presented letters: for a built-in or custom encoding, and for a run written from its Unicode text, whose
+/// letters need not be the codes that show them (a subset that numbers its glyphs from 1 and maps them to Unicode, or
+/// the quotes and accents of MacRoman). The letters of a ligature are measured by its code too.
+bool measuresByInputCodes(const woxTextObject& text, bool builtIn) {
+    return builtIn || text.isUsesCustomEnc() || !text.getUnicodeText().empty();
+}
+
 /// The code by which the run's character `i` is measured: of two input bytes for an identity encoding, of one where
-/// `fromSource` (a built-in or custom encoding, or a ligature), else of the presented text, where it begins at `at`.
-/// 0 past the end.
+/// `fromSource`, else of the presented text, where it begins at `at`. 0 past the end.
 int characterCode(std::string_view presented, std::string_view source, size_t i, size_t at, bool fromSource,
                   bool identity) {
     if (identity) {
@@ -788,7 +795,7 @@ void woxAFPTextWriter::writeTextByCharacter(const woxTextObject& text, woxAFPFon
     const float c = text.getInterCharacterIncrement() * s;
     const float p = woxAFPFontResources::pointSizeOf(font);
     const bool identity = isIdentity(font);
-    const bool builtIn = equalsIgnoringCase(orEmpty(font.getEncoding()), "Built-in");
+    const bool byInputCodes = measuresByInputCodes(text, equalsIgnoringCase(orEmpty(font.getEncoding()), "Built-in"));
     const Spelling spelling(text);
     const std::string_view source(orEmpty(text.getOrgText()), text.getOrgBytes().size());
     const std::string_view textBytes = presentedText(text, spelling);
@@ -815,8 +822,7 @@ void woxAFPTextWriter::writeTextByCharacter(const woxTextObject& text, woxAFPFon
     for (size_t i = 0, count = characterCount(text, data.size(), identity); i < count; ++i) {
         const size_t at = spelling.begin(i), letters = spelling.size(i);
         if (at + letters > data.size()) break;
-        // A ligature is measured by its code in the input.
-        const bool fromSource = builtIn || text.isUsesCustomEnc() || letters > 1;
+        const bool fromSource = byInputCodes || letters > 1;
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
         const float w = advanceOf(header, code, face, presentedCode(textBytes, data, &data[at]), text);
         if (at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace) {
@@ -913,7 +919,7 @@ void woxAFPTextWriter::writeTextObjectWithWidthInfo(woxTextObject* text) {
     const float c = text->getInterCharacterIncrement() * s;
     const float p = woxAFPFontResources::pointSizeOf(*font);
     const bool identity = isIdentity(*font);
-    const bool builtIn = equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in");
+    const bool byInputCodes = measuresByInputCodes(*text, equalsIgnoringCase(orEmpty(font->getEncoding()), "Built-in"));
     const std::string_view source(orEmpty(text->getOrgText()), text->getOrgBytes().size());
     const Spelling spelling(*text);
     const std::string_view textBytes = presentedText(*text, spelling);
@@ -940,8 +946,7 @@ void woxAFPTextWriter::writeTextObjectWithWidthInfo(woxTextObject* text) {
         const size_t at = spelling.begin(i), letters = spelling.size(i);
         if (at + letters > data.size()) break;
         const bool space = at < textBytes.size() && static_cast<uint8_t>(textBytes[at]) == kSpace;
-        // A ligature is measured by its code in the input.
-        const bool fromSource = builtIn || text->isUsesCustomEnc() || letters > 1;
+        const bool fromSource = byInputCodes || letters > 1;
         const int code = characterCode(textBytes, source, i, at, fromSource, identity);
         const float w = advanceOf(*header, code, face, presentedCode(textBytes, data, &data[at]), *text);
         if (space) {

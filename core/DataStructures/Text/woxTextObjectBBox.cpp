@@ -80,9 +80,12 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     if (width == 0) width = extent->max.x - extent->min.x;
     width = width * horizontalScale_ + characterIncrement_ * static_cast<float>(length_ - 1);
 
+    // Glyphs mirrored across the baseline hang from it on the other side: as far below it as they rose above it.
+    _BBox hanging = *extent;
+    if (mirrorsGlyphs()) hanging.min.y = -extent->max.y, hanging.max.y = -extent->min.y;
     const auto [x, y] = getAbsolutePos();
     _BBox box;
-    evaluateBBox(x, y, width, extent->max.y - extent->min.y, getRotation(), extent, &box.min, &box.max);
+    evaluateBBox(x, y, width, hanging.max.y - hanging.min.y, getRotation(), &hanging, &box.min, &box.max);
     // A negative horizontal scale sets the text backwards from its position.
     if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
     if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);

@@ -382,9 +382,10 @@ void woxIPSFontSetup::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFon
     }
 }
 
+// Widths read before keep the type that reads them: a CID font without a /W array gives every glyph its default width.
 void woxIPSFontSetup::setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type) {
     de::tarn::ips::FontHeader* header = resource ? resource->getHeader() : nullptr;
-    if (!header || header->getWidthExceptCount() > 0) return;
+    if (!header || header->givesWidths()) return;
     switch (type) {
     case fontType1: header->setFontType(FONT_TYPE::Type1); break;
     case fontType1C: header->setFontType(FONT_TYPE::Type1C); break;

@@ -246,6 +246,20 @@ double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, doubl
     return dx * state->getHorizScaling() * pointSize / kPointsPerInch * resolution;
 }
 
+/// The control bytes of a standard encoding name no glyph, and are shown as spaces. Where the font maps one to another
+/// character all the same, as a subset that numbers its glyphs from 1 maps its eighth to the space and its ninth to
+/// "S", readers draw that glyph by its own width, and the byte stays the font's code for it.
+void blankControlBytes(woxShownString& shown) {
+    const uint32_t* unicodes = shown.getUnicodes();
+    std::string& bytes = shown.bytes();
+    const size_t count = unicodes ? std::min(bytes.size(), static_cast<size_t>(shown.getCodePointsCount())) : 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(bytes[i]);
+        if (i < count && unicodes[i] != 0 && unicodes[i] != byte) continue;
+        woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(&bytes[i]), 1, ' ');
+    }
+}
+
 }  // namespace
 
 // ---- Text runs
@@ -510,8 +524,7 @@ woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(GfxFont* font, woxAFPFont* afp
     if (!run.customEncoding &&
         (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
          equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
-        woxString::replaceWhiteSpaceChars(reinterpret_cast<unsigned char*>(shown.bytes().data()), shown.getLength(),
-                                          0x20);
+        blankControlBytes(shown);
     }
     if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run);
     applyActualText(shown, run);

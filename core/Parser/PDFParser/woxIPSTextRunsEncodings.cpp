@@ -143,9 +143,13 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
     const auto recorded = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
     run.unicode.assign(recorded.begin(), recorded.end());
     // Some producers map the glyphs that have no character, such as the italic letters of a mathematical font, to
-    // U+0000. Such a glyph can be drawn only from the font's own program, as the text of a font without Unicode
-    // values is.
-    if (Ref program; font->getEmbeddedFontID(&program) && std::ranges::find(run.unicode, 0) != run.unicode.end()) {
+    // U+0000, others to the replacement character U+FFFD, which tells no more. Such a glyph can be drawn only from the
+    // font's own program, as the text of a font without Unicode values is.
+    constexpr int kReplacementCharacter = 0xFFFD;
+    Ref program;
+    const bool embedded = font->getEmbeddedFontID(&program);
+    if (embedded) std::ranges::replace(run.unicode, kReplacementCharacter, 0);
+    if (embedded && std::ranges::find(run.unicode, 0) != run.unicode.end()) {
         run.glyphNamesExist = false;
         // The outputs of text alone lose such characters; the others keep their glyphs.
         const OutputFormat format = ini_.getOutputFormat();

@@ -750,15 +750,15 @@ TEST(EmbeddedFonts, ACIDFontWhoseProgramIsACollectionShowsTheGlyphsOfItsFirstFac
                          [&](const test::GreyPage& image) { EXPECT_LT(test::differingSquares(original, image), 15); });
 }
 
-// Some producers map glyphs that have no character to U+0000: AFP output, whose fonts have characters, not glyphs,
-// draws the line of such glyphs as an image of its place, and the outputs of text alone say that they leave them out.
-TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgramOnEveryRoad) {
+/// Converts a page of ten glyphs that the Unicode table maps to `nothing`, and ten that it maps to letters, on every
+/// road.
+void checkGlyphsMappedTo(const char* nothing) {
     const std::string program = extFont("LiberationSerif-Italic.ttf");
     std::string toUnicode =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Adobe-Identity-UCS def /CMapType 2 "
         "def 1 begincodespacerange <0000> <FFFF> endcodespacerange 20 beginbfchar\n";
     for (int glyph = 1; glyph <= 10; ++glyph) {
-        toUnicode += formatText("<%04X> <0000>\n<%04X> <%04X>\n", glyph, glyph + 35, 'A' + glyph - 1);
+        toUnicode += formatText("<%04X> <%s>\n<%04X> <%04X>\n", glyph, nothing, glyph + 35, 'A' + glyph - 1);
     }
     toUnicode += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
     const std::string input = pageInCIDFont("CIDFontType2", "FontFile2", program,
@@ -789,6 +789,16 @@ TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgram
         EXPECT_THAT(written.out + written.err, HasSubstr("the text leaves their characters out"));
         EXPECT_THAT(test::readFile(text.outputEndingIn(road == std::string("-HTML") ? ".html" : ".txt")),
                     HasSubstr("ABCDEFGHIJ"));
+    }
+}
+
+// Some producers map glyphs that have no character to U+0000, others to the replacement character U+FFFD, which tells
+// no more: AFP output, whose fonts have characters, not glyphs, draws the line of such glyphs as an image of its place,
+// and the outputs of text alone say that they leave them out.
+TEST(EmbeddedFonts, GlyphsThatTheUnicodeTableMapsToNothingAreDrawnFromTheProgramOnEveryRoad) {
+    for (const char* nothing : {"0000", "FFFD"}) {
+        SCOPED_TRACE(nothing);
+        checkGlyphsMappedTo(nothing);
     }
 }
 

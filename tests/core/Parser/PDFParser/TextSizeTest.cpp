@@ -103,19 +103,23 @@ TEST(TextSize, KeepsTheWidthOfStretchedAndNarrowedGlyphsInPdfOutput) {
     }
 }
 
-// A negative font size turns the glyphs half a turn, a negative horizontal scaling mirrors them along the baseline,
-// and both together with a text matrix that mirrors across it stand them upright again.
+// A negative font size turns the glyphs half a turn, a negative horizontal scaling mirrors them along the baseline, a
+// text matrix that mirrors across the baseline hangs them from it, and all three together stand them upright again.
+// AFP text has no mirrored glyphs: AFP output draws mirrored text as an image of its place, which must hold the glyphs
+// on whichever side of the baseline they hang, and says that its words are lost.
 TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
     struct Case {
         const char* name;
         const char* state;
-        bool afp;
+        int afpStatus;
     };
     const Case cases[] = {
-        {"negative size", "/F1 -40 Tf 1 0 0 1 300 400 Tm", true},
-        {"negative scaling", "/F1 40 Tf -100 Tz 1 0 0 1 300 400 Tm", false},
-        {"both", "/F1 -40 Tf -100 Tz 1 0 0 1 300 400 Tm", false},
-        {"both, and a matrix that mirrors", "/F1 -40 Tf 0.5 0 0 -0.5 100 400 Tm -100 Tz", false},
+        {"negative size", "/F1 -40 Tf 1 0 0 1 300 400 Tm", 0},
+        {"negative scaling", "/F1 40 Tf -100 Tz 1 0 0 1 300 400 Tm", 2},
+        {"both", "/F1 -40 Tf -100 Tz 1 0 0 1 300 400 Tm", 2},
+        {"a matrix that mirrors", "/F1 40 Tf 1 0 0 -1 100 400 Tm", 2},
+        {"negative size and a matrix that mirrors", "/F1 -40 Tf 1 0 0 -1 300 400 Tm", 2},
+        {"both, and a matrix that mirrors", "/F1 -80 Tf 0.5 0 0 -0.5 100 400 Tm -100 Tz", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,13 +127,13 @@ TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
             test::PdfText::helveticaLetterPage("F1", std::string("BT 0 g ") + c.state + " (Turned) Tj ET").text();
         const test::TempDir dir;
         const test::GreyPage original = test::greyPdfPageOf(dir.write("input.pdf", input));
-        // AFP text has no mirrored glyphs; page images draw what the model holds as PDF output does.
-        std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-TIFF", "-G4", "-pr:72"}};
-        if (c.afp) roads.push_back({"-AFP"});
+        // Page images draw what the model holds as PDF output does.
+        const std::vector<std::string> roads[] = {{"-PDF"}, {"-TIFF", "-G4", "-pr:72"}, {"-AFP"}};
         for (const std::vector<std::string>& road : roads) {
             SCOPED_TRACE(road.front());
             const test::Converter converter;
-            ASSERT_EQ(converter.convert(input, road, "turned.pdf").status, 0);
+            const test::ProcessResult result = converter.convert(input, road, "turned.pdf");
+            ASSERT_EQ(result.status, road.front() == "-AFP" ? c.afpStatus : 0) << result.out << result.err;
             std::string output = converter.onlyOutput();
             if (road.front() == "-AFP") {
                 std::filesystem::create_directories(converter.dir / "back");
