@@ -50,8 +50,7 @@ GreyPage drawnPage(const Converter& converter, const std::string& road, const ch
     const Converter reader;
     const ProcessResult read = reader.run(arguments);
     EXPECT_EQ(read.status, 0) << read.out << read.err;
-    return readBackAs == std::string("-PDF") ? greyPdfPageOf(reader.onlyOutput())
-                                             : greyPictureOf(reader.onlyOutput());
+    return readBackAs == std::string("-PDF") ? greyPdfPageOf(reader.onlyOutput()) : greyPictureOf(reader.onlyOutput());
 }
 
 TEST(FillRulesRoad, OverlappingSubpathsFillAsTheInputShowsThem) {
@@ -83,9 +82,8 @@ TEST(FillRulesRoad, OverlappingSubpathsFillAsTheInputShowsThem) {
 /// A GOCA line through the corners of a square of the window, whose y goes up, anticlockwise or not.
 std::string squareLine(int left, int bottom, int side, bool anticlockwise) {
     const int right = left + side, top = bottom + side;
-    const std::string corners = anticlockwise
-                                    ? u16(right) + u16(bottom) + u16(right) + u16(top) + u16(left) + u16(top)
-                                    : u16(left) + u16(top) + u16(right) + u16(top) + u16(right) + u16(bottom);
+    const std::string corners = anticlockwise ? u16(right) + u16(bottom) + u16(right) + u16(top) + u16(left) + u16(top)
+                                              : u16(left) + u16(top) + u16(right) + u16(top) + u16(right) + u16(bottom);
     return hex("C1 14") + u16(left) + u16(bottom) + corners + u16(left) + u16(bottom);
 }
 
@@ -124,10 +122,9 @@ TEST(FillRulesRoad, GraphicsAreasOfPrintFilesFillByTheRuleTheirBeginAreaNames) {
             const ProcessResult result = converter.convert(afp, {road, "-pr:240"});
             ASSERT_EQ(result.status, 0) << result.out << result.err;
             const std::string output = converter.onlyOutput();
-            const GreyPage page =
-                std::string(road) == "-PDF"
-                    ? GreyPage(outputOf({"pdftoppm", "-gray", "-r", "240", "-singlefile", output}))
-                    : greyPictureOf(output + "[0]");
+            const GreyPage page = std::string(road) == "-PDF"
+                                      ? GreyPage(outputOf({"pdftoppm", "-gray", "-r", "240", "-singlefile", output}))
+                                      : greyPictureOf(output + "[0]");
             constexpr int kMiddleRow = 1984 - 900;
             EXPECT_TRUE(page.isInk(550, kMiddleRow)) << "the ring between the squares";
             EXPECT_EQ(page.isInk(900, kMiddleRow), solidMiddle);
