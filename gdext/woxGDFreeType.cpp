@@ -500,11 +500,13 @@ Setting settingOf(const Request& request, FT_Face face, CodeKind kind) {
 
 /// One string set in an open face: the face at its two sizes, the turn and the load flags, the pens and what they
 /// gathered. The face keeps its rendering size as the active one between strings.
-/// Glyph space to the drawing, turned by the angle and, when mirrored, with the glyph's up pointing down.
-FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored, double stretch) {
-    const double up = mirrored ? -1 : 1;
-    return {static_cast<FT_Fixed>(cosA * stretch * 0x10000), static_cast<FT_Fixed>(-sinA * up * 0x10000),
-            static_cast<FT_Fixed>(sinA * stretch * 0x10000), static_cast<FT_Fixed>(cosA * up * 0x10000)};
+/// Glyph space to the drawing, turned by the angle and, when mirrored, with the glyph's up pointing down; a slant leans
+/// the up along the baseline.
+FT_Matrix glyphMatrixOf(double cosA, double sinA, bool mirrored, double stretch, double slant) {
+    const double up = mirrored ? -std::cos(slant) : std::cos(slant), lean = std::sin(slant);
+    return {static_cast<FT_Fixed>(cosA * stretch * 0x10000), static_cast<FT_Fixed>((cosA * lean - sinA * up) * 0x10000),
+            static_cast<FT_Fixed>(sinA * stretch * 0x10000),
+            static_cast<FT_Fixed>((sinA * lean + cosA * up) * 0x10000)};
 }
 
 /// How much wider than their natural width the extra record asks the glyphs to be drawn; below 0 they are mirrored
@@ -513,6 +515,12 @@ double stretchOf(const gdFTStringExtraPtr extra) {
     if (!extra || !(extra->flags & woxFTEX_STRETCH)) return 1;
     const double stretch = static_cast<const woxFTStringExtra*>(extra)->stretch;
     return stretch != 0 ? stretch : 1;
+}
+
+/// The slant that the extra record asks the glyphs to be drawn at, in radians; 0 for upright glyphs.
+double slantOf(const gdFTStringExtraPtr extra) {
+    if (!extra || !(extra->flags & woxFTEX_SLANT)) return 0;
+    return static_cast<const woxFTStringExtra*>(extra)->slant;
 }
 
 class Typesetter {
@@ -529,7 +537,8 @@ public:
           cosA_(std::cos(request.angle)),
           sinA_(std::sin(request.angle)),
           stretch_(stretchOf(request.extra)),
-          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR), stretch_)),
+          matrix_(glyphMatrixOf(cosA_, sinA_, request.extra && (request.extra->flags & woxFTEX_MIRROR), stretch_,
+                                slantOf(request.extra))),
           loadFlags_((request.hinting == 2 ? FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT) |
                      (request.color < 0 ? FT_LOAD_TARGET_MONO : 0)),
           renderMode_(request.color < 0 ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL),

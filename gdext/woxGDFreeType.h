@@ -24,9 +24,15 @@ constexpr int woxFTEX_MIRROR = 0x10000;
 /// A flag of the extra record beside libgd's own: the record is a `woxFTStringExtra`, whose glyphs are stretched
 /// along the baseline, their advances with them.
 constexpr int woxFTEX_STRETCH = 0x20000;
+/// A flag of the extra record beside libgd's own: the record is a `woxFTStringExtra`, whose glyphs lean along the
+/// baseline, as an oblique face sets them.
+constexpr int woxFTEX_SLANT = 0x40000;
 
 struct woxFTStringExtra : gdFTStringExtra {
     double stretch = 1;  ///< The width of the glyphs, and of their advances, to their natural width.
+    /// The angle in radians from the glyphs' upright to their up, towards the way the text reads: their height along
+    /// their up is the size.
+    double slant = 0;
 };
 
 /// UTF-8 text, with entities such as "&#192;", carriage return and line feed. Glyph names, where the face has them,

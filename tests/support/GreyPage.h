@@ -106,6 +106,16 @@ inline GreyPage greyPdfPageOf(const std::string& pdf) {
     return GreyPage(outputOf({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdf}));
 }
 
+/// The column of a page's leftmost ink, -1 on a blank page.
+inline int leftmostInk(const GreyPage& page) {
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (page.isInk(x, y)) return x;
+        }
+    }
+    return -1;
+}
+
 /// The column of a page's rightmost ink, -1 on a blank page.
 inline int rightmostInk(const GreyPage& page) {
     for (int x = page.width() - 1; x >= 0; --x) {

@@ -132,6 +132,26 @@ private:
     bool replaced_ = false;
 };
 
+/// Hands the script a run whose matrices slant its glyphs as one in an italic face, which is what a script can set
+/// such letters in, and gives the font, which upright runs share, its own style back after.
+class ScriptSlant {
+public:
+    explicit ScriptSlant(woxTextObject& text) {
+        woxAFPFont* font = text.getAfpFont();
+        if (text.slantOfGlyphs() == 0 || !font || !font->getIPFontRepresentation() || font->isItalic()) return;
+        font->setItalic(true);
+        font_ = font;
+    }
+    ~ScriptSlant() {
+        if (font_) font_->setItalic(false);
+    }
+    ScriptSlant(const ScriptSlant&) = delete;
+    ScriptSlant& operator=(const ScriptSlant&) = delete;
+
+private:
+    woxAFPFont* font_ = nullptr;
+};
+
 }  // namespace
 
 woxScriptVisitor::woxScriptVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
@@ -284,6 +304,7 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     const ScriptCharacters given(*text, characters);
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
     const ScriptAngle turned(*text);
+    const ScriptSlant slanted(*text);
     return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
 }
 

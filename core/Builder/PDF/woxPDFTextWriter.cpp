@@ -98,9 +98,10 @@ private:
     double size_;
 };
 
-/// The unit vectors on the sheet along which a text's glyphs advance and hang.
+/// The unit vectors on the sheet along which a text's glyphs advance and hang, and the one along which they stand,
+/// which leans from the upright where the input slants them.
 struct TextAxes {
-    zpdf::Point along, down;
+    zpdf::Point along, down, up;
 };
 
 TextAxes axesOf(const woxTextObject& text, bool invisible) {
@@ -119,7 +120,10 @@ TextAxes axesOf(const woxTextObject& text, bool invisible) {
         along = {std::cos(radians), std::sin(radians)};
         down = {std::sin(radians), -std::cos(radians)};
     }
-    return {along, down};
+    const double slant = text.slantOfGlyphs() * std::numbers::pi / 180;
+    const zpdf::Point up{along.x * std::sin(slant) - down.x * std::cos(slant),
+                         along.y * std::sin(slant) - down.y * std::cos(slant)};
+    return {along, down, up};
 }
 
 }  // namespace
@@ -253,10 +257,10 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     }
     codeStarts_.push_back(codes.size());
 
-    const auto [along, down] = axesOf(text, invisible_);
+    const auto [along, down, up] = axesOf(text, invisible_);
     // Glyphs stretched or narrowed along the baseline are drawn so, and their advances with them.
     const double stretch = stretchOf(text);
-    zpdf::Matrix placement{along.x * stretch, along.y * stretch, -down.x, -down.y, origin.x, origin.y};
+    zpdf::Matrix placement{along.x * stretch, along.y * stretch, up.x, up.y, origin.x, origin.y};
     if (const uint16_t turn = text.getCharRotation() % 360; turn != 0) {
         placement = zpdf::Matrix::rotation(-static_cast<double>(turn)).then(placement);
     }

@@ -45,7 +45,8 @@ public:
 
     int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
                                  int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored, bool backwards,
-                                 woxFontRepresentation* representation, long* outColour) override;
+                                 const GlyphLean& lean, woxFontRepresentation* representation,
+                                 long* outColour) override;
     float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes, int count,
                     int spaceCode, long* outColour, bool useFontEncoding) override;
     float writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) override;
@@ -167,6 +168,7 @@ private:
         int resolution = 0;  ///< dots per inch of the drawing
         bool mirrored = false;
         double stretch = 1;  ///< of the glyphs along the baseline
+        double slant = 0;    ///< of the glyphs' up along the baseline, in radians
     };
     TextStyle styleOf(const woxTextObject& text, const woxAFPFont* font, int resolution) const;
     /// Page units to a unit of the font's character metrics.

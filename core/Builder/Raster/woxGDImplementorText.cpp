@@ -135,11 +135,14 @@ void moveTextPosition(const woxTextObject& text, double& x, double& y, double di
 
 /// The advance list of one call, and the extra record that asked for it.
 struct Extra {
-    explicit Extra(int resolution, int flags = kExtraFlags, bool mirrored = false, double stretch = 1) {
+    explicit Extra(int resolution, int flags = kExtraFlags, bool mirrored = false, double stretch = 1,
+                   double slant = 0) {
         record.flags = mirrored ? flags | woxFTEX_MIRROR : flags;
         if (stretch != 1) record.flags |= woxFTEX_STRETCH;
+        if (slant != 0) record.flags |= woxFTEX_SLANT;
         record.hdpi = record.vdpi = resolution;
         record.stretch = stretch;
+        record.slant = slant;
     }
     ~Extra() {
         if (record.xshow) gdFree(record.xshow);
@@ -335,7 +338,8 @@ woxGDImplementor::TextStyle woxGDImplementor::styleOf(const woxTextObject& text,
             static_cast<int>(ini_->getTTFFontInterpreter()),
             resolution,
             text.mirrorsGlyphs(),
-            stretchOf(text)};
+            stretchOf(text),
+            text.slantOfGlyphs() * kPi / 180};
 }
 
 int woxGDImplementor::setFont(const char* fontFile) {
@@ -479,7 +483,7 @@ double woxGDImplementor::metricScaleOf(const woxAFPFont& font) const {
 int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style, char32_t code, bool useFontEncoding,
                                double x, double y) {
     int box[8] = {};
-    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch);
+    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch, style.slant);
     const char* error = nullptr;
     if (useFontEncoding) {
         const auto byte = static_cast<unsigned char>(code);
@@ -647,7 +651,7 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
 
 double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values,
                                          double x, double y) {
-    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch);
+    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch, style.slant);
     int box[8] = {};
     const char* file = currentFontFile_.c_str();
     const auto count = static_cast<int>(values.size());
@@ -662,6 +666,21 @@ double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& s
 }
 
 namespace {
+
+/// One pixel's step on the page, whose y runs down.
+struct PixelStep {
+    int x = 0, y = 0;
+};
+
+/// The step along an inline axis of a right angle, clockwise.
+PixelStep inlineStepOf(int rotation) {
+    switch (rotation) {
+    case 90: return {0, 1};
+    case 180: return {-1, 0};
+    case 270: return {0, -1};
+    default: return {1, 0};
+    }
+}
 
 /// The cells of one row or column of a glyph that one pixel of the page draws from: [first, last).
 struct CellSpan {
@@ -724,14 +743,15 @@ private:
 
 float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* outColour) {
     if (!text || !font || currentFontFile_.empty() || !image_) return -1;
-    const int colour = resolveTextColour(*text);
     const _woxFloatPoint start = mapPoint(coordinates_->getNativePos());
     const int pageResolution = static_cast<int>(ini_->getPageResolution());
-    const double size = pointSizeOf(*text, font), angle = angleOf(*text);
-    const int hinting = static_cast<int>(ini_->getTTFFontInterpreter());
-    const auto draw = [&](std::u32string_view characters, double x, double y, int* box, Extra& extra) {
-        gdImageStringFTEx(image_.get(), box, colour, currentFontFile_.c_str(), static_cast<int>(x), static_cast<int>(y),
-                          size, angle, utf8Of(characters).c_str(), &extra.record, nullptr, 0, nullptr, 0, hinting);
+    const TextStyle style = styleOf(*text, font, pageResolution);
+    const auto draw = [&](std::u32string_view characters, double x, double y, int* box) {
+        Extra extra(pageResolution, kExtraFlags, style.mirrored, style.stretch, style.slant);
+        gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
+                          static_cast<int>(y), style.size, style.angle, utf8Of(characters).c_str(), &extra.record,
+                          nullptr, 0, nullptr, 0, style.hinting);
+        return extra.total();
     };
 
     const std::u32string characters = charactersToDraw(*text, orEmpty(text->getText()));
@@ -741,8 +761,7 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     // FreeType places the characters itself where the controls add nothing to them.
     if (spacing.character == 0 && (spacing.space == 0 || characters.find(U' ') == std::u32string::npos)) {
         int box[8] = {};
-        Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs(), stretchOf(*text));
-        draw(characters, start.x, start.y, box, extra);
+        draw(characters, start.x, start.y, box);
         width = box[2] - box[0];
     } else {
         // The spacing of the controls places each character, as in the other outputs.
@@ -751,23 +770,21 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
             double advance = spacing.space;
             if (character != U' ' || spacing.space == 0) {
                 int box[8] = {};
-                Extra extra(pageResolution, kExtraFlags, text->mirrorsGlyphs(), stretchOf(*text));
-                draw({&character, 1}, x, y, box, extra);
-                advance = extra.total();
+                advance = draw({&character, 1}, x, y, box);
             }
             advance += spacing.character;
             width += advance;
             moveTextPosition(*text, x, y, advance);
         }
     }
-    reportColour(outColour, std::abs(colour));
+    reportColour(outColour, std::abs(style.colour));
     return static_cast<float>(width * coordinates_->getResolution() / std::max(1, pageResolution));
 }
 
 int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width,
                                                float height, int glyphX, int glyphY, int glyphWidth, int glyphHeight,
-                                               bool mirrored, bool backwards, woxFontRepresentation* representation,
-                                               long* outColour) {
+                                               bool mirrored, bool backwards, const GlyphLean& lean,
+                                               woxFontRepresentation* representation, long* outColour) {
     if (!text || !representation || !image_) return -1;
     auto* handle = dynamic_cast<woxGDImageHandle*>(representation->getImageHandle());
     if (!handle || !handle->getHandle()) return -1;
@@ -796,14 +813,24 @@ int woxGDImplementor::writeTextUsingRasterFont(woxTextObject* text, long colour,
     const bool reverseRows = mirrored && upright, reverseColumns = (mirrored && !upright) != (backwards && upright);
     const GlyphCell cell(*source, sx, sy, sw, sh);
     const std::vector<CellSpan> columns = cellSpans(sw, dw, reverseColumns), rows = cellSpans(sh, dh, reverseRows);
+    // A slanted glyph moves each row of pixels along its baseline, and nearer to it, as its up leans: the unit steps
+    // of the inline axis and of the glyph's up on the page, whose y runs down.
+    const PixelStep along = inlineStepOf(rotation);
+    const PixelStep up = mirrored ? PixelStep{-along.y, along.x} : PixelStep{along.y, -along.x};
+    const double baselineX = lean.baseline.x * scale_, baselineY = lean.baseline.y * scale_;
+    const double forward = std::sin(lean.slant), lower = std::cos(lean.slant) - 1;
     // The glyph image is bilevel: set pixels take the text colour, the others leave the page as it is.
     for (int row = 0; row < dh; ++row) {
-        const int py = dy + row;
-        if (py < 0 || py >= gdImageSY(image_.get())) continue;
         for (int column = 0; column < dw; ++column) {
-            const int px = dx + column;
-            if (px < 0 || px >= gdImageSX(image_.get())) continue;
-            if (cell.anySet(columns[static_cast<size_t>(column)], rows[static_cast<size_t>(row)])) {
+            if (!cell.anySet(columns[static_cast<size_t>(column)], rows[static_cast<size_t>(row)])) continue;
+            int px = dx + column, py = dy + row;
+            if (lean.slant != 0) {
+                const double height = (px + 0.5 - baselineX) * up.x + (py + 0.5 - baselineY) * up.y;
+                const auto onward = static_cast<int>(std::lround(forward * height));
+                const auto nearer = static_cast<int>(std::lround(lower * height));
+                px += onward * along.x + nearer * up.x, py += onward * along.y + nearer * up.y;
+            }
+            if (px >= 0 && py >= 0 && px < gdImageSX(image_.get()) && py < gdImageSY(image_.get())) {
                 gdImageSetPixel(image_.get(), px, py, foreground);
             }
         }

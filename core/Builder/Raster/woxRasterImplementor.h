@@ -96,12 +96,21 @@ public:
     virtual void beginText(const woxTextObject& /*text*/) {}
     virtual void endText() {}
 
+    /// How the glyphs of a slanted text lean: their up turns from the upright by `slant` radians towards the way the
+    /// text reads, about the baseline, which runs through `baseline` in the units of the glyph's box. The box holds the
+    /// glyph upright, as tall as it stands along its leaning up.
+    struct GlyphLean {
+        double slant = 0;
+        _woxFloatPoint baseline{};
+    };
+
     /// Draws the glyph at `glyphX`, `glyphY` of the font's glyph image into the box at `x`, `y`, turned with the text;
     /// a `mirrored` glyph has the top and bottom of its own space exchanged, as a text matrix that mirrors it says, and
     /// a glyph of upright text stretched `backwards` its left and right.
     virtual int writeTextUsingRasterFont(woxTextObject* text, long colour, float x, float y, float width, float height,
                                          int glyphX, int glyphY, int glyphWidth, int glyphHeight, bool mirrored,
-                                         bool backwards, woxFontRepresentation* representation, long* outColour) = 0;
+                                         bool backwards, const GlyphLean& lean, woxFontRepresentation* representation,
+                                         long* outColour) = 0;
     virtual float writeText(woxTextObject* text, woxAFPFont* font, tagCODEPAGE_USEDCHAR* record, const char* codes,
                             int count, int spaceCode, long* outColour, bool useFontEncoding) = 0;
     virtual float writeText(woxTextObject* text, woxAFPFont* font, int resolution, long* outColour) = 0;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "core/Base/woxColor.h"
@@ -222,7 +223,7 @@ void woxRasterVisitor::drawRasterGlyph(woxTextObject& text, woxAFPFont& characte
     const GlyphBox box = glyphBoxOf(run, at, start, aSpace, bSpace, m, glyph);
     const int glyphRow = m.getBMPIndex() * run.maxY;
     const int rc = implementor_->writeTextUsingRasterFont(&text, run.colour, box.x, box.y, box.w, box.h, 0, glyphRow,
-                                                          glyph.getWidth(), glyph.getHeight(), false, false,
+                                                          glyph.getWidth(), glyph.getHeight(), false, false, {},
                                                           &representation, outColour);
     if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
 
@@ -274,6 +275,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
     const bool backwards = text->getHScaleFactor() < 0;
     // The horizontal scaling of the text stretches its glyphs and their advances along the line, whichever way it runs.
     const float stretch = text->getHScaleFactor() != 0 ? std::abs(text->getHScaleFactor()) : 1.0F;
+    const woxRasterImplementor::GlyphLean lean{text->slantOfGlyphs() * std::numbers::pi / 180, start};
     for (const uint8_t c : text->getOrgBytes()) {
         const auto* m = dynamic_cast<const woxType3CharMetrics*>(record->charMetrics[c]);
         if (!m) continue;
@@ -293,7 +295,7 @@ void woxRasterVisitor::writeTextObjectUsingType3Font(woxTextObject* text) {
         moveToType3Glyph(rotation, mirrored, backwards, *m, s, stretch, start, at);
         const int rc = implementor_->writeTextUsingRasterFont(
             text, colour, at.x, at.y, w, h, 0, m->getBMPIndex() * maxY, glyph->getWidth(), glyph->getHeight(), mirrored,
-            backwards, representation, &outColour);
+            backwards, lean, representation, &outColour);
         if (rc < 0) logText(LogFlag::Font, "Warning! Text out failed while rasterization (rc=%d)\n", rc);
         if (ini_->isDevTest()) logType3Glyph(*m, *glyph, at, w, h);
         logFontOnce(text, font);

@@ -191,6 +191,11 @@ public:
     /// downwards, so upright glyphs have a negative determinant from glyph space to the page, mirrored ones a
     /// positive one; text without these matrices is upright. The font matrix counts for Type 3 fonts alone.
     bool mirrorsGlyphs() const;
+    /// The angle in degrees by which the same matrices lean the glyphs' up along the baseline, as a producer makes an
+    /// oblique face of an upright one: above 0 their tops lean the way the text reads, below 0 back against it. The
+    /// outputs draw the glyphs at the size of their leaning height, so the angle turns that height over. 0 for upright
+    /// glyphs, text without these matrices and glyphs that the matrices flatten to a line.
+    double slantOfGlyphs() const;
     const FontBox& getFontBBox() const { return pdf().fontBox; }
     void setFontBBox(std::span<const double, 4> box) { std::ranges::copy(box, editPDF().fontBox.begin()); }
 

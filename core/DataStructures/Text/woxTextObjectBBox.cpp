@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
@@ -42,6 +44,22 @@ _BBox boxOfSlantedRun(_woxFloatPoint origin, float width, float height, float ro
     case 2: return {{x - c2, y}, {x + c1, y + s1 + s2}};
     default: return {{x, y - s1}, {x + c1 + c2, y + s2}};
     }
+}
+
+/// The box of a run whose glyphs lean along its baseline by `slant` degrees: that of the upright run moved along the
+/// baseline as far as the glyphs' tops lean, and as far as their feet below the baseline lean the other way, for the
+/// extent's ascent and descent.
+_BBox leanedBox(const _BBox& upright, const _BBox& extent, double slant, float rotation) {
+    const double lean = std::tan(slant * std::numbers::pi / 180);
+    const double turn = rotation * std::numbers::pi / 180;
+    const double alongX = std::cos(turn), alongY = -std::sin(turn);
+    _BBox box = upright;
+    for (const float height : {-extent.min.y, -extent.max.y}) {
+        const auto dx = static_cast<float>(alongX * height * lean), dy = static_cast<float>(alongY * height * lean);
+        box.min = {std::min(box.min.x, upright.min.x + dx), std::min(box.min.y, upright.min.y + dy)};
+        box.max = {std::max(box.max.x, upright.max.x + dx), std::max(box.max.y, upright.max.y + dy)};
+    }
+    return box;
 }
 
 }  // namespace
@@ -89,6 +107,7 @@ void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     // A negative horizontal scale sets the text backwards from its position.
     if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
     if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
+    if (const double slant = slantOfGlyphs(); slant != 0) box = leanedBox(box, *extent, slant, getRotation());
     setBBox(&box);
 
     if (!theLog().isLevelAll()) return;

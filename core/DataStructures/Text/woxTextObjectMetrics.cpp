@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "core/Base/Config/woxSwitches.h"
@@ -15,6 +16,9 @@
 // Measuring a run with the metrics of an AFP or a Type 3 font.
 
 namespace {
+
+/// Within rounding of this, the matrices of PDF input stretch glyphs evenly, as the parser takes them.
+constexpr double kEven = 1e-3;
 
 struct GlyphSize {
     float width = 0;
@@ -266,6 +270,22 @@ bool woxTextObject::mirrorsGlyphs() const {
     return glyphs * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
 }
 
+double woxTextObject::slantOfGlyphs() const {
+    // Well within rounding, glyphs are taken as upright, so that the common case stays as it was.
+    constexpr double kUpright = kEven;
+    if (getCTM() == PDFState::kUnset || getTextMatrix() == PDFState::kUnset) return 0;
+    const bool type3 = getAfpFont() && getAfpFont()->isType3() && getFontMatrix() != PDFState::kUnset;
+    const LinearMap text = LinearMap::of(getTextMatrix()).then(LinearMap::of(getCTM()));
+    const LinearMap toPage = type3 ? LinearMap::of(getFontMatrix()).then(text) : text;
+    // The glyph's baseline and up on the page; the up splits into a part along the baseline and one across it.
+    const double baseline = std::hypot(toPage.a, toPage.b);
+    if (baseline == 0) return 0;
+    const double along = (toPage.c * toPage.a + toPage.d * toPage.b) / baseline;
+    const double across = std::fabs(toPage.a * toPage.d - toPage.b * toPage.c) / baseline;
+    if (across == 0 || std::fabs(along) <= kUpright * across) return 0;
+    return std::atan2(along, across) * 180 / std::numbers::pi;
+}
+
 int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage, woxByteSpan codes,
                                          _BBox* extent) const {
     if (codes.empty()) return 0;
@@ -278,7 +298,12 @@ int woxTextObject::getBBoxUsingType3Font(woxAFPFont* font, woxCodePage* codePage
     const LinearMap toPage =
         LinearMap::of(getFontMatrix()).then(LinearMap::of(getTextMatrix()).then(LinearMap::of(ctm)));
     const double yScale = getFontSize();
-    const double xScale = yScale * horizontalScale_;
+    // The horizontal scale holds, beside that of the text state, how much the matrices stretch the glyphs along the
+    // baseline more than across it, which the map to the page has already.
+    const LinearMap text = LinearMap::of(getTextMatrix()).then(LinearMap::of(ctm));
+    const double baseline = std::hypot(text.a, text.b), height = std::hypot(text.c, text.d);
+    const double stretch = height > 0 && std::fabs(baseline / height - 1) > kEven ? baseline / height : 1;
+    const double xScale = yScale * horizontalScale_ / stretch;
     const auto [x, y] = getAbsolutePos();
     // The run covers the glyph's box at every pen position, the last one included.
     const FontBox runBox = boxOfRun(*font, *codePage, codes, getFontBBox());

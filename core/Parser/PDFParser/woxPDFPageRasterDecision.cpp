@@ -195,9 +195,9 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
         }
         return true;
     }
-    // AFP text has no way to mirror its characters, nor to set them backwards.
+    // AFP text has no way to mirror its characters, nor to set them backwards or at a slant.
     if (hasAny(settings_.getOutputFormat(), OutputFormat::AFP) &&
-        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0)) {
+        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0 || text->slantOfGlyphs() != 0)) {
         return true;
     }
     woxAFPFont* font = text->getAfpFont();
