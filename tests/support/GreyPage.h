@@ -74,25 +74,28 @@ inline long lostSquares(const GreyPage& original, const GreyPage& copy, int side
     return static_cast<long>(lost.size());
 }
 
+/// The share of the ink of one page that ink on the other matches within a pixel: of a copy against its original, how
+/// much of what it draws belongs there; of the original against the copy, how much of it the copy keeps.
+inline double matchedInk(const GreyPage& from, const GreyPage& to) {
+    long ink = 0, matched = 0;
+    for (int y = 0; y < from.height(); ++y) {
+        for (int x = 0; x < from.width(); ++x) {
+            if (!from.isInk(x, y)) continue;
+            ++ink;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy) {
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = to.isInk(x + dx, y + dy);
+            }
+            matched += near ? 1 : 0;
+        }
+    }
+    return ink == 0 ? 0.0 : static_cast<double>(matched) / static_cast<double>(ink);
+}
+
 /// The F1 score of the ink of a page against the ink wanted, each pixel matched by ink within a pixel of it on the
 /// other page: 1 for the same look, far less for lost or misplaced glyphs.
 inline double inkScore(const GreyPage& drawn, const GreyPage& wanted) {
-    const auto share = [](const GreyPage& from, const GreyPage& to) {
-        long ink = 0, matched = 0;
-        for (int y = 0; y < from.height(); ++y) {
-            for (int x = 0; x < from.width(); ++x) {
-                if (!from.isInk(x, y)) continue;
-                ++ink;
-                bool near = false;
-                for (int dy = -1; dy <= 1 && !near; ++dy) {
-                    for (int dx = -1; dx <= 1 && !near; ++dx) near = to.isInk(x + dx, y + dy);
-                }
-                matched += near ? 1 : 0;
-            }
-        }
-        return ink == 0 ? 0.0 : static_cast<double>(matched) / static_cast<double>(ink);
-    };
-    const double recall = share(wanted, drawn), precision = share(drawn, wanted);
+    const double recall = matchedInk(wanted, drawn), precision = matchedInk(drawn, wanted);
     return recall + precision > 0 ? 2 * recall * precision / (recall + precision) : 0;
 }
 

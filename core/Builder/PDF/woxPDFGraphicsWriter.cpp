@@ -422,20 +422,29 @@ zpdf::Ref woxPDFGraphicsWriter::patternOf(PatternSymbolType symbol, const zpdf::
     return pattern;
 }
 
-void woxPDFGraphicsWriter::beginClip(std::span<const std::vector<_woxFloatPoint>> subpaths) {
+void woxPDFGraphicsWriter::beginClip(std::span<const ClipPath> paths) {
     if (clipOpen_) endClip();  // clips never nest
     zpdf::Content& content = canvas_.content();
     content.save();
     clipOpen_ = true;
-    bool any = false;
-    for (const auto& subpath : subpaths) {
-        if (subpath.size() < 2) continue;
-        content.moveTo(at(subpath.front()));
-        for (size_t i = 1; i < subpath.size(); ++i) content.lineTo(at(subpath[i]));
-        content.closePath();
-        any = true;
+    // Each clip narrows the one before it, so one path after the other leaves what lies inside all of them.
+    for (const ClipPath& path : paths) {
+        bool any = false;
+        for (const ClipFigure& figure : std::span(path.figures).first(path.used)) {
+            if (figure.segments.empty()) continue;
+            content.moveTo(at(figure.start));
+            for (const ClipFigure::Segment& segment : figure.segments) {
+                if (segment.curve) {
+                    content.curveTo(at(segment.points[0]), at(segment.points[1]), at(segment.points[2]));
+                } else {
+                    content.lineTo(at(segment.points[0]));
+                }
+            }
+            content.closePath();
+            any = true;
+        }
+        if (any) content.clip(path.evenOdd ? zpdf::FillRule::EvenOdd : zpdf::FillRule::NonZero);
     }
-    if (any) content.clip(zpdf::FillRule::NonZero);
 }
 
 void woxPDFGraphicsWriter::endClip() {

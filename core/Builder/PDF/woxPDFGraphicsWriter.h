@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,8 +53,24 @@ public:
     void endArea(woxAreaObject& area);
     bool inArea() const { return area_ != nullptr; }
 
-    /// A clip path of the area that the marker holds, in force until its end marker.
-    void beginClip(std::span<const std::vector<_woxFloatPoint>> subpaths);
+    /// One figure of a clip path: where it starts, then its straight segments, each by its end, and its cubic
+    /// curves, each by its two control points and its end.
+    struct ClipFigure {
+        struct Segment {
+            bool curve = false;
+            std::array<_woxFloatPoint, 3> points{};  ///< A straight segment's end is the first.
+        };
+        _woxFloatPoint start{};
+        std::vector<Segment> segments;
+    };
+    /// The path of one clip: its first `used` figures, filled by the even-odd rule or the non-zero one.
+    struct ClipPath {
+        std::vector<ClipFigure> figures;
+        size_t used = 0;
+        bool evenOdd = false;
+    };
+    /// The clip that a marker holds, in force until its end marker: what lies inside every one of the paths.
+    void beginClip(std::span<const ClipPath> paths);
     void endClip();
 
 private:

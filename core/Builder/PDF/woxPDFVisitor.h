@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Builder/PDF/woxPDFGraphicsWriter.h"
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Document/woxMetadataLists.h"
@@ -16,7 +17,6 @@
 class _conf_pdfout_attachment_list;
 class woxPDFBarcodeWriter;
 class woxPDFCanvas;
-class woxPDFGraphicsWriter;
 class woxPDFImageWriter;
 class woxPDFTextWriter;
 
@@ -168,8 +168,11 @@ private:
     bool rasterArea_ = false;
     /// The clips open within a rasterised clip, itself included.
     int rasterClipDepth_ = 0;
-    /// The subpaths of the clip being written, kept with their memory for the next: a page may hold thousands.
-    std::vector<std::vector<_woxFloatPoint>> clipSubpaths_;
+    /// Gathers the figures of a clip's area into `path`.
+    void collectClipPath(const woxAreaObject& area, woxPDFGraphicsWriter::ClipPath& path);
+
+    /// The paths of the clip being written, kept with their memory for the next: a page may hold thousands.
+    std::vector<woxPDFGraphicsWriter::ClipPath> clipPaths_;
     std::string memoryBytes_;
     std::unique_ptr<woxPDFCanvas> canvas_;
     std::unique_ptr<woxPDFTextWriter> text_;

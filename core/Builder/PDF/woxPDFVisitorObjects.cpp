@@ -171,27 +171,63 @@ void woxPDFVisitor::endAreaObject(woxAreaObject* area) {
 void woxPDFVisitor::beginControlObject(woxBeginControlObject* marker) {
     if (!marker || !pageOpen_ || beginsRasterisedClip(*marker) || !hasAny(marker->getFlags(), ControlFlag::ClipBegin))
         return;
-    woxAreaObject* clip = marker->getClipObject();
+    const std::vector<std::shared_ptr<const woxAreaObject>>& enclosing = marker->getEnclosingClips();
     size_t used = 0;
-    if (clip && clip->getObjectList()) {
-        for (woxGraphicObject* object : *clip->getObjectList()) {
-            // A clip is mostly plain lines between the markers of its subpaths, which need no cast through the
-            // hierarchy.
-            const GraphObjectType type = object ? object->getType() : GraphObjectType::BeginControl;
-            if (type == GraphObjectType::BeginControl || type == GraphObjectType::EndControl) continue;
+    const auto collect = [&](const woxAreaObject* area) {
+        if (!area) return;
+        if (used == clipPaths_.size()) clipPaths_.emplace_back();
+        collectClipPath(*area, clipPaths_[used++]);
+    };
+    for (const std::shared_ptr<const woxAreaObject>& area : enclosing) collect(area.get());
+    collect(marker->getClipObject());
+    guarded([&] { graphics_->beginClip(std::span(clipPaths_).first(used)); });
+}
+
+void woxPDFVisitor::collectClipPath(const woxAreaObject& area, woxPDFGraphicsWriter::ClipPath& path) {
+    using Figure = woxPDFGraphicsWriter::ClipFigure;
+    path.used = 0;
+    path.evenOdd = area.getFillType() == woxAreaObject::eFillType::EvenOdd;
+    const auto newFigure = [&](_woxFloatPoint start) {
+        if (path.used == path.figures.size()) path.figures.emplace_back();
+        Figure& figure = path.figures[path.used++];
+        figure.start = start;
+        figure.segments.clear();
+    };
+    if (!area.getObjectList()) return;
+    bool subpathBegins = true;
+    for (woxGraphicObject* object : *area.getObjectList()) {
+        // A clip is mostly plain lines between the markers of its subpaths, which need no cast through the
+        // hierarchy.
+        const GraphObjectType type = object ? object->getType() : GraphObjectType::EndControl;
+        if (type == GraphObjectType::BeginControl || type == GraphObjectType::EndControl) {
+            subpathBegins = true;
+            continue;
+        }
+        if (type != GraphObjectType::Curve) {
             auto* line = type == GraphObjectType::Line ? static_cast<woxLineObject*>(object)
                                                        : dynamic_cast<woxLineObject*>(object);
             if (!line || !line->isGOCALine()) continue;
-            if (used == 0 || !line->isConsecutive()) {
-                if (used == clipSubpaths_.size()) clipSubpaths_.emplace_back();
-                std::vector<_woxFloatPoint>& subpath = clipSubpaths_[used++];
-                subpath.clear();
-                subpath.push_back(getAbsolutePosition(line, line->getAbsolutePos()));
+            if (subpathBegins || path.used == 0 || !line->isConsecutive()) {
+                newFigure(getAbsolutePosition(line, line->getAbsolutePos()));
             }
-            clipSubpaths_[used - 1].push_back(getAbsolutePosition(line, line->getLineTo()));
+            subpathBegins = false;
+            path.figures[path.used - 1].segments.push_back({false, {getAbsolutePosition(line, line->getLineTo())}});
+            continue;
+        }
+        auto* curve = static_cast<woxCurveObject*>(object);
+        const auto& points = curve->getPointsList();
+        if (curve->getCurveType() != woxCurveObject::CurveType::CubicBezier || points.size() < 4) continue;
+        if (subpathBegins || path.used == 0 || !curve->isConsecutive()) {
+            newFigure(getAbsolutePosition(curve, points[0]));
+        }
+        subpathBegins = false;
+        for (size_t i = 1; i + 2 < points.size(); i += 3) {
+            path.figures[path.used - 1].segments.push_back(
+                {true,
+                 {getAbsolutePosition(curve, points[i]), getAbsolutePosition(curve, points[i + 1]),
+                  getAbsolutePosition(curve, points[i + 2])}});
         }
     }
-    guarded([&] { graphics_->beginClip(std::span(clipSubpaths_).first(used)); });
 }
 
 void woxPDFVisitor::endControlObject(woxEndControlObject* marker) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "deplibs/wox/common/woxEnum.h"
@@ -40,6 +41,11 @@ public:
 
     woxAreaObject* getClipObject() const { return clipPath_.get(); }
     void setClipObject(std::unique_ptr<woxAreaObject> path) { clipPath_ = std::move(path); }
+    /// The clips in force where this one was set, each an area like its own: what shows lies inside every one of
+    /// them. The box of the clip is already the box of what they have in common. A clip that several clips narrow
+    /// is shared by them.
+    const std::vector<std::shared_ptr<const woxAreaObject>>& getEnclosingClips() const { return enclosingClips_; }
+    void addEnclosingClip(std::shared_ptr<const woxAreaObject> path) { enclosingClips_.push_back(std::move(path)); }
     /// The corners of the clip rectangle.
     _woxFloatPoint getRTMinPoint() const { return minPoint_; }
     _woxFloatPoint getRTMaxPoint() const { return maxPoint_; }
@@ -56,10 +62,10 @@ public:
     int32_t getColorDepth() const { return colorDepth_; }
     /// Keeps the greatest depth it is given.
     void setColorDepth(int32_t bitsPerPixel) { colorDepth_ = std::max(colorDepth_, bitsPerPixel); }
-    /// A clip to the outlines of the glyphs of text: its area holds only the boxes of the text, and what shows
-    /// through the glyphs is drawn by the rasteriser.
-    bool clipsToGlyphs() const { return clipsToGlyphs_; }
-    void setClipsToGlyphs(bool glyphs) { clipsToGlyphs_ = glyphs; }
+    /// A clip to the outlines of the glyphs of text or of a stroke: its area holds only their boxes, and what shows
+    /// through the outlines is drawn by the rasteriser.
+    bool clipsToOutlines() const { return clipsToOutlines_; }
+    void setClipsToOutlines(bool outlines) { clipsToOutlines_ = outlines; }
     /// Objects inside the clip reach beyond its rectangle and are marked to be rasterised cut to it, while the clip
     /// itself is not: an output that cannot clip must still not draw them whole.
     bool cutsReachingContent() const { return cutsReachingContent_; }
@@ -67,6 +73,7 @@ public:
 
 private:
     std::unique_ptr<woxAreaObject> clipPath_;
+    std::vector<std::shared_ptr<const woxAreaObject>> enclosingClips_;
     ControlFlag flags_ = ControlFlag::None;
     _woxFloatPoint minPoint_;
     _woxFloatPoint maxPoint_;
@@ -74,7 +81,7 @@ private:
     GraphObjectType contentType_ = GraphObjectType::Undetermined;
     bool socaColor_ = false;
     bool uniqueColor_ = false;
-    bool clipsToGlyphs_ = false;
+    bool clipsToOutlines_ = false;
     bool cutsReachingContent_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "core/Parser/PDFParser/woxIPSClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -19,9 +21,8 @@ void woxIPSClip::startPage(GfxState* state) {
     clipBeginObject_ = nullptr;
     clipAreaOpen_ = false;
     savedStates_ = 0;
-    textClipDepth_ = -1;
     textToClip_.clear();
-    pathClip_.reset();
+    pathClips_.clear();
     savedPathClips_.clear();
 }
 
@@ -31,12 +32,12 @@ void woxIPSClip::begin(GfxState* state, woxAreaObject::eFillType fillType, woxIP
         device_.getLogStreamReference()->log(fillType == woxAreaObject::eFillType::EvenOdd ? "Begin clip: FT=E0\r\n"
                                                                                            : "Begin clip: FT=NZW\r\n");
     }
-    pathClip_.reset();
+    const PathClips enclosing = std::exchange(pathClips_, {});
     if (!state) return;
     renderClipPath(state, fillType, paths);
-    if (clipBeginObject_) {
-        pathClip_ = std::make_shared<const PathClip>(PathClip{std::shared_ptr<GfxState>(state->copy(true)), fillType});
-    }
+    if (!clipBeginObject_) return;
+    pathClips_ = narrowed(enclosing, pathClipOf(state, fillType));
+    addEnclosingClips(pathClips_, paths);
 }
 
 void woxIPSClip::renderClipPath(GfxState* state, woxAreaObject::eFillType fillType, woxIPSPathConverter& paths) {
@@ -61,34 +62,118 @@ void woxIPSClip::renderClipPath(GfxState* state, woxAreaObject::eFillType fillTy
     clipAreaOpen_ = true;
     if (settings_.isCustomer("NoClipping")) return;
 
+    woxBeginControlObject& begin = addBeginObject(page->getResolution());
+    woxIPSPathConverter::PathShape shape;
+    begin.setClipObject(makeClipArea(state, fillType, paths, &shape));
+    woxAreaObject& area = *begin.getClipObject();
+    boundByClipBox(state, begin, area);
+    if (settings_.isDevTest() && log) {
+        const _woxFloatPoint min = area.getMinPoint(), max = area.getMaxPoint();
+        log->log("ClipPath BBOX> SPC=%d, TP=%d, Min=%0.2f, %0.2f Max=%0.2f, %0.2f \r\n", path->getNumSubpaths(),
+                 shape.totalPoints, min.x, min.y, max.x, max.y);
+    }
+}
+
+std::unique_ptr<woxAreaObject> woxIPSClip::makeClipArea(GfxState* state, woxAreaObject::eFillType fillType,
+                                                        woxIPSPathConverter& paths,
+                                                        woxIPSPathConverter::PathShape* shape) {
     const double lineWidth = state->getTransformedLineWidth();
-    const uint16_t resolution = page->getResolution();
-    woxBeginControlObject& begin = addBeginObject(resolution);
-    auto areaOwned = std::make_unique<woxAreaObject>();
-    woxAreaObject* area = areaOwned.get();
-    begin.setClipObject(std::move(areaOwned));
+    auto area = std::make_unique<woxAreaObject>();
     area->setFillType(fillType);
     area->setDrawBoundary(false);
     area->setPatternSymbol(PatternSymbolType::SOLID_FILL);
     area->setFGColorSpace(woxGraphicObject::woxColorSpace::RGB);
     area->setForeColor(static_cast<long>(kWhiteRGB));
-    area->setUnitsPerInch(resolution);
+    area->setUnitsPerInch(device_.getPageReference()->getResolution());
     area->setLineWidth(static_cast<float>(lineWidth));
-    area->setSubPathCount(path->getNumSubpaths());
+    area->setSubPathCount(state->getPath()->getNumSubpaths());
 
     // Clip subpaths are always closed; the thin-rectangle answer is not kept for a clip.
-    const woxIPSPathConverter::PathShape shape = paths.convertSubpaths(
-        state, area,
+    const woxIPSPathConverter::PathShape converted = paths.convertSubpaths(
+        state, area.get(),
         {fillType, lineWidth, woxGraphicObject::woxColorSpace::RGB, static_cast<long>(kWhiteRGB), false, 0}, nullptr);
-    area->setPathRectangle(shape.rectangles);
-    area->setPathHLine(shape.horizontal);
-    area->setPathVLine(shape.vertical);
-    area->setTotalPoints(shape.totalPoints);
-    boundByClipBox(state, begin, *area);
-    if (settings_.isDevTest() && log) {
-        const _woxFloatPoint min = area->getMinPoint(), max = area->getMaxPoint();
-        log->log("ClipPath BBOX> SPC=%d, TP=%d, Min=%0.2f, %0.2f Max=%0.2f, %0.2f \r\n", path->getNumSubpaths(),
-                 shape.totalPoints, min.x, min.y, max.x, max.y);
+    area->setPathRectangle(converted.rectangles);
+    area->setPathHLine(converted.horizontal);
+    area->setPathVLine(converted.vertical);
+    area->setTotalPoints(converted.totalPoints);
+    if (shape) *shape = converted;
+    return area;
+}
+
+std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::pathClipOf(GfxState* state, woxAreaObject::eFillType fillType) {
+    auto clip = std::make_shared<PathClip>(PathClip{std::shared_ptr<GfxState>(state->copy(true)), fillType});
+    const GfxPath* path = state->getPath();
+    bool any = false;
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        const GfxSubpath* subpath = path->getSubpath(i);
+        for (int j = 0; j < subpath->getNumPoints(); ++j) {
+            double x = 0, y = 0;
+            state->transform(subpath->getX(j), subpath->getY(j), &x, &y);
+            const _woxFloatPoint point{static_cast<float>(x), static_cast<float>(y)};
+            clip->box = any ? _BBox{{std::min(clip->box.min.x, point.x), std::min(clip->box.min.y, point.y)},
+                                    {std::max(clip->box.max.x, point.x), std::max(clip->box.max.y, point.y)}}
+                            : _BBox{point, point};
+            any = true;
+        }
+    }
+    // Four corners, the first perhaps repeated at the end, each side along an axis of the device.
+    if (path->getNumSubpaths() == 1) {
+        const GfxSubpath* subpath = path->getSubpath(0);
+        int corners = subpath->getNumPoints();
+        const auto pointAt = [&](int i) {
+            double x = 0, y = 0;
+            state->transform(subpath->getX(i % corners), subpath->getY(i % corners), &x, &y);
+            return std::pair{x, y};
+        };
+        if (corners == 5 && pointAt(0) == pointAt(4)) corners = 4;
+        constexpr double kSlack = 0.5;
+        bool upright = corners == 4;
+        for (int i = 0; upright && i < corners; ++i) {
+            if (subpath->getCurve(i)) upright = false;
+            const auto [x0, y0] = pointAt(i);
+            const auto [x1, y1] = pointAt(i + 1);
+            upright = upright && (std::fabs(x0 - x1) <= kSlack || std::fabs(y0 - y1) <= kSlack);
+        }
+        clip->uprightRectangle = upright;
+    }
+    return clip;
+}
+
+woxIPSClip::PathClips woxIPSClip::narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip) {
+    // A page may set clip upon clip in one state; the oldest that still cut are let go beyond this many, so that
+    // each clip stays cheap to write.
+    constexpr size_t kMostEnclosingClips = 16;
+    PathClips kept;
+    for (const std::shared_ptr<const PathClip>& outer : enclosing) {
+        const _BBox& box = outer->box;
+        const bool holdsNewClip = box.min.x <= clip->box.min.x && box.min.y <= clip->box.min.y &&
+                                  box.max.x >= clip->box.max.x && box.max.y >= clip->box.max.y;
+        if (!(outer->uprightRectangle && holdsNewClip)) kept.push_back(outer);
+    }
+    if (kept.size() > kMostEnclosingClips) kept.erase(kept.begin(), kept.end() - kMostEnclosingClips);
+    kept.push_back(std::move(clip));
+    return kept;
+}
+
+void woxIPSClip::addEnclosingClips(const PathClips& clips, woxIPSPathConverter& paths) {
+    if (!clipBeginObject_ || clips.size() < 2) return;
+    for (size_t i = 0; i + 1 < clips.size(); ++i) {
+        const PathClip& clip = *clips[i];
+        GfxState* state = clip.state.get();
+        if (!state->getPath() || !state->getPath()->isPath()) continue;
+        // Only the rasteriser draws what shows through outlines.
+        if (clip.outlines) clipBeginObject_->setClipsToOutlines(true);
+        if (!clip.area) {
+            std::shared_ptr<woxAreaObject> area = makeClipArea(state, clip.fillType, paths, nullptr);
+            double box[4];
+            state->getClipBBox(&box[0], &box[1], &box[2], &box[3]);
+            const _woxFloatPoint min{static_cast<float>(box[0]), static_cast<float>(box[1])};
+            area->setMinPoint(min);
+            area->setMaxPoint({static_cast<float>(box[2]), static_cast<float>(box[3])});
+            area->setAbsolutePos(min);
+            clip.area = std::move(area);
+        }
+        clipBeginObject_->addEnclosingClip(clip.area);
     }
 }
 
@@ -120,20 +205,45 @@ void woxIPSClip::addTextToClip(const _BBox& box) {
 void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
     if (textToClip_.empty()) return;
     const std::vector<_BBox> boxes = std::exchange(textToClip_, {});
-    woxPDFPage* page = device_.getPageReference();
     chkAndEndClipping();
-    pathClip_.reset();
     if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: text\r\n");
-    if (!state || !page) return;
-    clipAreaOpen_ = true;
-    textClipDepth_ = savedStates_;
-    if (settings_.isCustomer("NoClipping")) return;
+    beginOutlines(state, boxes, paths);
+}
 
-    // The area holds the box of each string, in device space, which a state without transformation gives as is.
-    // The copy takes a path of its own, which it may then clear.
-    std::unique_ptr<GfxState> outlines(state->copy(true));
+void woxIPSClip::clipToStroke(GfxState* state, woxIPSPathConverter& paths) {
+    chkAndEndClipping();
+    if (device_.logsInfo()) device_.getLogStreamReference()->log("Begin clip: stroke\r\n");
+    if (!state || !state->getPath() || !state->getPath()->isPath()) {
+        pathClips_.clear();
+        return;
+    }
+    // The library has cut the state's clip box to the box of the stroke.
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    state->getClipBBox(&xMin, &yMin, &xMax, &yMax);
+    const _BBox box{{static_cast<float>(xMin), static_cast<float>(yMin)},
+                    {static_cast<float>(std::max(xMin, xMax)), static_cast<float>(std::max(yMin, yMax))}};
+    beginOutlines(state, {box}, paths);
+}
+
+void woxIPSClip::beginOutlines(GfxState* state, const std::vector<_BBox>& boxes, woxIPSPathConverter& paths) {
+    const PathClips enclosing = std::exchange(pathClips_, {});
+    if (!state || !device_.getPageReference()) return;
+    clipAreaOpen_ = true;
+    // Kept without clipping too, so that the restore of the state saved before the outlines ends it.
+    pathClips_ = narrowed(enclosing, outlineClipOf(state, boxes));
+    if (settings_.isCustomer("NoClipping")) return;
+    beginOutlineClip(*pathClips_.back(), paths);
+    addEnclosingClips(pathClips_, paths);
+}
+
+std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::outlineClipOf(GfxState* state,
+                                                                      const std::vector<_BBox>& boxes) const {
+    // The path is the box of each string or stroke, in device space, which a state without transformation gives as
+    // is. The copy takes a path of its own, which it may then clear.
+    auto outlines = std::shared_ptr<GfxState>(state->copy(true));
     outlines->setCTM(1, 0, 0, 1, 0, 0);
     outlines->clearPath();
+    outlines->setLineWidth(0);
     _BBox all = boxes.front();
     for (const _BBox& box : boxes) {
         outlines->moveTo(box.min.x, box.min.y);
@@ -144,30 +254,16 @@ void woxIPSClip::endTextObject(GfxState* state, woxIPSPathConverter& paths) {
         all.min.x = std::min(all.min.x, box.min.x), all.min.y = std::min(all.min.y, box.min.y);
         all.max.x = std::max(all.max.x, box.max.x), all.max.y = std::max(all.max.y, box.max.y);
     }
-    const uint16_t resolution = page->getResolution();
-    woxBeginControlObject& begin = addBeginObject(resolution);
-    begin.setClipsToGlyphs(true);
-    auto areaOwned = std::make_unique<woxAreaObject>();
-    woxAreaObject* area = areaOwned.get();
-    begin.setClipObject(std::move(areaOwned));
-    area->setFillType(woxAreaObject::eFillType::NonZeroWinding);
-    area->setDrawBoundary(false);
-    area->setPatternSymbol(PatternSymbolType::SOLID_FILL);
-    area->setFGColorSpace(woxGraphicObject::woxColorSpace::RGB);
-    area->setForeColor(static_cast<long>(kWhiteRGB));
-    area->setUnitsPerInch(resolution);
-    area->setSubPathCount(outlines->getPath()->getNumSubpaths());
-    const woxIPSPathConverter::PathShape shape =
-        paths.convertSubpaths(outlines.get(), area,
-                              {woxAreaObject::eFillType::NonZeroWinding, 0, woxGraphicObject::woxColorSpace::RGB,
-                               static_cast<long>(kWhiteRGB), false, 0},
-                              nullptr);
-    area->setPathRectangle(shape.rectangles);
-    area->setPathHLine(shape.horizontal);
-    area->setPathVLine(shape.vertical);
-    area->setTotalPoints(shape.totalPoints);
-    state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
-    boundBy(all, begin, *area);
+    return std::make_shared<const PathClip>(
+        PathClip{std::move(outlines), woxAreaObject::eFillType::NonZeroWinding, all, false, true, savedStates_});
+}
+
+void woxIPSClip::beginOutlineClip(const PathClip& clip, woxIPSPathConverter& paths) {
+    woxBeginControlObject& begin = addBeginObject(device_.getPageReference()->getResolution());
+    begin.setClipsToOutlines(true);
+    begin.setClipObject(makeClipArea(clip.state.get(), clip.fillType, paths, nullptr));
+    clip.state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
+    boundBy(clip.box, begin, *begin.getClipObject());
 }
 
 void woxIPSClip::boundBy(const _BBox& box, woxBeginControlObject& begin, woxAreaObject& area) {
@@ -182,7 +278,6 @@ void woxIPSClip::boundBy(const _BBox& box, woxBeginControlObject& begin, woxArea
 }
 
 void woxIPSClip::chkAndEndClipping() {
-    textClipDepth_ = -1;
     if (!clipBeginObject_ && !clipAreaOpen_) return;
     if (device_.logsInfo()) device_.getLogStreamReference()->log("End clip\r\n");
     clipAreaOpen_ = false;
@@ -200,7 +295,7 @@ void woxIPSClip::chkAndEndClipping() {
 
 void woxIPSClip::saveState(GfxState* state) {
     ++savedStates_;
-    savedPathClips_.push_back(pathClip_);
+    savedPathClips_.push_back(pathClips_);
     woxLogStream* log = device_.getLogStreamReference();
     if (!state || !settings_.isDevTest() || !log) return;
     double box[4];
@@ -210,13 +305,16 @@ void woxIPSClip::saveState(GfxState* state) {
 
 void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     if (savedStates_ > 0) --savedStates_;
-    std::shared_ptr<const PathClip> saved;
+    PathClips saved;
     if (!savedPathClips_.empty()) {
         saved = std::move(savedPathClips_.back());
         savedPathClips_.pop_back();
     }
     bool ended = false;
-    if (textClipDepth_ > savedStates_) {
+    const bool textGone = std::ranges::any_of(pathClips_, [&](const std::shared_ptr<const PathClip>& clip) {
+        return clip->outlines && clip->depth > savedStates_;
+    });
+    if (textGone) {
         // The state that the text clipped is gone.
         chkAndEndClipping();
         state->getClipBBox(&clipBox_[0], &clipBox_[1], &clipBox_[2], &clipBox_[3]);
@@ -232,10 +330,18 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     }
     if (ended) {
         // The clip that a clip set inside the saved state replaced holds again, as it does in the state restored.
-        pathClip_.reset();
-        if (saved && paths && !settings_.isCustomer("NoClipping")) {
-            renderClipPath(saved->state.get(), saved->fillType, *paths);
-            if (clipBeginObject_) pathClip_ = std::move(saved);
+        pathClips_.clear();
+        if (!saved.empty() && paths && !settings_.isCustomer("NoClipping")) {
+            const PathClip& last = *saved.back();
+            if (last.outlines) {
+                beginOutlineClip(last, *paths);
+            } else {
+                renderClipPath(last.state.get(), last.fillType, *paths);
+            }
+            if (clipBeginObject_) {
+                pathClips_ = std::move(saved);
+                addEnclosingClips(pathClips_, *paths);
+            }
         }
     }
     if (woxLogStream* log = device_.getLogStreamReference(); settings_.isDevTest() && log) {

@@ -84,8 +84,11 @@ void woxIPSOutputDev::eoClip(GfxState* state) {
     });
 }
 
-void woxIPSOutputDev::clipToStrokePath(GfxState* /*state*/) {
-    // A clip to a stroked outline leaves the object list as it is.
+void woxIPSOutputDev::clipToStrokePath(GfxState* state) {
+    // A pattern or a shading that strokes a path shows only within the stroke.
+    failure_.guard([&] {
+        if (!drawsSoftMask()) clip_.clipToStroke(state, paths_);
+    });
 }
 
 // ---- Shadings, tiling patterns and annotations

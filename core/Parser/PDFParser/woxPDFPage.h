@@ -154,6 +154,10 @@ public:
     /// beyond it, so that only they are rasterised and the rest of the clip's content stays as it is. False, marking
     /// nothing, for any other clip, whose content is rasterised whole.
     bool markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip);
+    /// Marks the objects inside a clip that reach beyond its rectangle, when `byBox`, or beyond a path that the
+    /// outputs cannot clip to (the clip's own, when it is not a rectangle along the page's axes, and those of the
+    /// clips it narrows), to be rasterised cut to its box.
+    void markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip, bool byBox);
     /// The content box cut to the clip path's box.
     std::optional<_BBox> getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const;
     bool isSOCAColor(woxGraphicObject* object) const;

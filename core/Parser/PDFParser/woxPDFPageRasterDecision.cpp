@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
@@ -21,6 +23,7 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/Parser/PDFParser/woxPDFClipRegion.h"
 #include "core/Parser/PDFParser/woxPDFIntBox.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
@@ -307,6 +310,8 @@ bool woxPDFPage::hasClipAreaTobeRasterized(ObjectNode** node) {
         if (devTest) logStream_->log("\n\tOnly the objects that reach beyond the clip's rectangle are rasterized.");
         return false;
     }
+    // Content within the box of a path that is not a rectangle may still lie outside the path.
+    if (!answer && !clip->clipsToOutlines()) markObjectsCutByClip(inside, *node, *clip, false);
     if (answer) {
         if (const std::optional<_BBox> resized = getResizedClipBBox(&*content, clip)) clip->setBBox(&*resized);
         // The outputs draw the clip's content only in its image: its texts are marked, so that the loss of their
@@ -381,8 +386,27 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || clip.clipsToGlyphs() || !isUprightRectangle(*area)) return false;
+    if (!area || clip.clipsToOutlines() || !isUprightRectangle(*area)) return false;
+    markObjectsCutByClip(first, end, clip, true);
+    return true;
+}
+
+void woxPDFPage::markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip,
+                                      bool byBox) {
+    const woxAreaObject* area = clip.getClipObject();
+    if (!area) return;
+    // PDF output writes every path of a clip; the other outputs draw what a clip's content shows only through the
+    // rasteriser, and must be told which objects a path cuts.
+    std::vector<woxPDFClipRegion> regions;
+    if (!isPDFOutput(settings_.getOutputFormat())) {
+        for (const std::shared_ptr<const woxAreaObject>& enclosing : clip.getEnclosingClips()) {
+            if (enclosing && !isUprightRectangle(*enclosing)) regions.emplace_back(*enclosing);
+        }
+        if (!isUprightRectangle(*area)) regions.emplace_back(*area);
+    }
+    if (!byBox && regions.empty()) return;
     const _BBox path = clipPathBox(*area);
+    const float tolerance = clipTolerance();
     for (ObjectNode* node = first; node && node != end; node = node->getNextNodePtr()) {
         woxGraphicObject* object = node->getInfo();
         if (!object || object->isSuppressed() || object->getType() == GraphObjectType::BeginControl ||
@@ -390,18 +414,28 @@ bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end
             continue;
         }
         const _BBox* box = object->getBBox();
-        if (!box || clipHoldsContent(path, IntBox(*box), clipTolerance(), nullptr)) continue;
+        if (!box) continue;
+        // Content that reaches as far as the tolerance beyond a path counts as inside it, as it does for a box.
+        _BBox within = *box;
+        for (auto [low, high] : {std::pair{&within.min.x, &within.max.x}, std::pair{&within.min.y, &within.max.y}}) {
+            const float middle = (*low + *high) / 2;
+            *low = std::min(*low + tolerance, middle);
+            *high = std::max(*high - tolerance, middle);
+        }
+        const bool cut =
+            (byBox && !clipHoldsContent(path, IntBox(*box), tolerance, nullptr)) ||
+            std::ranges::any_of(regions, [&](const woxPDFClipRegion& region) { return !region.holds(within); });
+        if (!cut) continue;
         object->setRasterize(true);
         clip.setCutsReachingContent(true);
         // Only what lies inside the clip shows, so that is all its raster block need hold: a shading cut to a
         // small box may spread over the whole page. A text keeps the box that its font gives it.
         if (object->getType() != GraphObjectType::Text) {
-            const _BBox cut{{std::max(box->min.x, path.min.x), std::max(box->min.y, path.min.y)},
-                            {std::min(box->max.x, path.max.x), std::min(box->max.y, path.max.y)}};
-            object->setBBox(&cut);
+            const _BBox cutBox{{std::max(box->min.x, path.min.x), std::max(box->min.y, path.min.y)},
+                               {std::min(box->max.x, path.max.x), std::min(box->max.y, path.max.y)}};
+            object->setBBox(&cutBox);
         }
     }
-    return true;
 }
 
 bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox* box) {
@@ -444,7 +478,7 @@ bool woxPDFPage::hasClipAreaTobeRasterized(const _BBox* content, woxBeginControl
         note("\n\tClip Area width or height is zero. Rasterization not done.");
         return false;
     }
-    if (clip->clipsToGlyphs()) {
+    if (clip->clipsToOutlines()) {
         // Only the rasteriser draws what shows through the glyphs.
         note("\n\tClip path is the outlines of text. Rasterized.");
         return true;

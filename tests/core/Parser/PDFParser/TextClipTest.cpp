@@ -29,27 +29,41 @@ test::GreyPage greyPageOf(const std::string& path) {
     return path.ends_with(".pdf") ? test::greyPdfPageOf(path) : test::greyPictureOf(path);
 }
 
+/// The same panel painted by a form, whose box is a clip of its own set while the glyphs clip.
+std::string clippedPanelOfAForm() {
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >> /XObject << /Panel 6 0 R >>",
+                                                  "q BT 7 Tr /F1 60 Tf 40 600 Td (ABC123) Tj ET /Panel Do Q "
+                                                  "0 g 40 500 300 20 re f");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "0 g 30 580 400 80 re f");
+    return pdf.text();
+}
+
 TEST(TextClip, PaintsOnlyThroughTheGlyphsOnEveryCodedRoad) {
-    const std::string input = test::PdfText::helveticaLetterPage("F1", kClippedPanel).text();
-    const test::TempDir dir;
-    const test::GreyPage original = greyPageOf(dir.write("input.pdf", input));
-    const std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4", "-pr:72"}};
-    for (const std::vector<std::string>& road : roads) {
-        SCOPED_TRACE(road.front());
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(input, road, "clip.pdf");
-        ASSERT_TRUE(result.status == 0 || result.status == 2) << result.out << result.err;
-        std::string output = converter.onlyOutput();
-        if (road.front() == "-AFP") {
-            std::filesystem::create_directories(converter.dir / "back");
-            ASSERT_EQ(converter.run({"-PDF", "-op:" + converter.dir / "back", output}).status, 0);
-            output = converter.dir / "back/clip.pdf";
+    for (const std::string& input :
+         {test::PdfText::helveticaLetterPage("F1", kClippedPanel).text(), clippedPanelOfAForm()}) {
+        SCOPED_TRACE(input.find("/Panel Do") == std::string::npos ? "painted in the page" : "painted by a form");
+        const test::TempDir dir;
+        const test::GreyPage original = greyPageOf(dir.write("input.pdf", input));
+        const std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4", "-pr:72"}};
+        for (const std::vector<std::string>& road : roads) {
+            SCOPED_TRACE(road.front());
+            const test::Converter converter;
+            const test::ProcessResult result = converter.convert(input, road, "clip.pdf");
+            ASSERT_TRUE(result.status == 0 || result.status == 2) << result.out << result.err;
+            std::string output = converter.onlyOutput();
+            if (road.front() == "-AFP") {
+                std::filesystem::create_directories(converter.dir / "back");
+                ASSERT_EQ(converter.run({"-PDF", "-op:" + converter.dir / "back", output}).status, 0);
+                output = converter.dir / "back/clip.pdf";
+            }
+            const test::GreyPage page = greyPageOf(output);
+            ASSERT_EQ(page.width(), original.width());
+            // A panel drawn whole inks every square between the letters as well, some four times as many as the
+            // letters and the bar; the rasteriser's face may differ from poppler's at the letters' edges.
+            EXPECT_LT(test::differingSquares(page, original),
+                      static_cast<long>(test::inkedSquares(original).size()) / 5);
         }
-        const test::GreyPage page = greyPageOf(output);
-        ASSERT_EQ(page.width(), original.width());
-        // A panel drawn whole inks every square between the letters as well, some four times as many as the
-        // letters and the bar; the rasteriser's face may differ from poppler's at the letters' edges.
-        EXPECT_LT(test::differingSquares(page, original), static_cast<long>(test::inkedSquares(original).size()) / 5);
     }
 }
 
@@ -74,7 +88,7 @@ protected:
             switch (object->getType()) {
             case GraphObjectType::BeginControl: {
                 const auto* begin = static_cast<woxBeginControlObject*>(object);
-                named.push_back(begin->clipsToGlyphs() ? "glyphs(" : "clip(");
+                named.push_back(begin->clipsToOutlines() ? "glyphs(" : "clip(");
                 break;
             }
             case GraphObjectType::EndControl: named.push_back(")"); break;
@@ -110,9 +124,13 @@ TEST_F(TextClipObjects, BracketWhatIsPaintedUntilTheStateBeforeTheTextIsRestored
         {"text filled with a pattern is seen",
          "/Pattern cs /P1 scn BT /F1 20 Tf 20 100 Td (Clip) Tj ET",
          {"text", "fill"}},
-        {"a clip path ends the clip of text",
+        // What shows lies inside both, so the rasteriser draws it as it draws what shows through glyphs.
+        {"a clip path narrows the clip of text",
          "BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET 0 0 100 100 re W n 0 0 200 200 re f",
-         {"unseen text", "glyphs(", ")", "clip(", "fill", ")"}},
+         {"unseen text", "glyphs(", ")", "glyphs(", "fill", ")"}},
+        {"the clip of text holds again once a clip path inside it is restored",
+         "BT 7 Tr /F1 20 Tf 20 100 Td (Clip) Tj ET q 0 0 100 100 re W n 0 0 200 200 re f Q 0 0 200 200 re f",
+         {"unseen text", "glyphs(", ")", "glyphs(", "fill", ")", "glyphs(", "fill", ")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,155 @@
+// Clip paths of PDF input through the outputs: what a clip cuts away stays away, whatever its shape, its fill rule or
+// the clip that it narrows.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+/// A triangle filled, or stroked, with a coloured tiling pattern of black squares, one to a cell of 100 points.
+std::string patternInATriangle(bool stroked = false) {
+    PdfText pdf = PdfText::letterPage("/Pattern << /P1 5 0 R >>",
+                                      stroked ? "/Pattern CS /P1 SCN 20 w 100 100 m 500 100 l 300 600 l h S"
+                                              : "/Pattern cs /P1 scn 100 100 m 500 100 l 300 600 l h f");
+    pdf.addStream(
+        "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 100 100] /XStep 100 /YStep 100 "
+        "/Resources << >>",
+        "0 0 0 rg 10 10 80 80 re f");
+    return pdf.text();
+}
+
+/// A square inside a square, clipped to by the even-odd rule, over a fill of the outer square: a frame.
+std::string evenOddRing() {
+    return PdfText::letterPage("", "q 100 100 400 400 re 200 200 200 200 re W* n 0 0 0 rg 100 100 400 400 re f Q")
+        .text();
+}
+
+/// A five-pointed star drawn in one stroke, clipped to by the even-odd rule, which leaves its middle out.
+std::string evenOddStar() {
+    return PdfText::letterPage("",
+                               "q 300 600 m 420 200 l 100 450 l 500 450 l 180 200 l h W* n "
+                               "0 0 0 rg 100 200 400 400 re f Q")
+        .text();
+}
+
+/// A triangle and a circle of four curves, each clipping a fill of its own box.
+std::string triangleOverItsBox() {
+    return PdfText::letterPage("", "q 100 100 m 500 100 l 300 600 l h W n 0 0 0 rg 100 100 400 500 re f Q").text();
+}
+std::string circleOverItsBox() {
+    return PdfText::letterPage("",
+                               "q 300 400 m 300 482.85 232.84 550 150 550 c 67.16 550 0 482.85 0 400 c "
+                               "0 317.15 67.16 250 150 250 c 232.84 250 300 317.15 300 400 c h W n "
+                               "0 0 0 rg 0 250 300 300 re f Q")
+        .text();
+}
+
+/// Two squares, one inside the other, filled and stroked by the even-odd rule: frames, where clips of the same rule
+/// must agree with them.
+std::string evenOddFills() {
+    return PdfText::letterPage("",
+                               "0 0 0 rg 0 0 0 RG 50 50 250 250 re 100 100 150 150 re f* "
+                               "320 50 250 250 re 370 100 150 150 re B*")
+        .text();
+}
+
+struct Road {
+    const char* name;
+    std::vector<std::string> options;
+    enum class Shown { Pdf, Picture, AfpReadBack, HtmlPictures } shown;
+};
+
+/// The pictures of an HTML page laid where its markup puts them, on a white letter page at 72 pixels per inch.
+GreyPage htmlPicturesOf(const Converter& converter) {
+    const std::string html = readFile(converter.outputEndingIn(".html"));
+    const std::regex picture(
+        R"re(<img src="([^"]+)"[^>]*style="left:([-0-9.]+)px;top:([-0-9.]+)px;width:([0-9.]+)px;height:([0-9.]+)px")re");
+    std::vector<std::string> command = {"convert", "-size", "612x792", "xc:white"};
+    const auto points = [](const std::string& pixels) { return std::stod(pixels) * 72 / 96; };
+    for (std::sregex_iterator it(html.begin(), html.end(), picture), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        char geometry[64];
+        std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", points(m[2]), points(m[3]));
+        char size[64];
+        std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, points(m[4])), std::max(1.0, points(m[5])));
+        command.insert(command.end(), {"(", converter.outputPath(m[1].str()), "-resize", size, ")", "-geometry",
+                                       geometry, "-composite"});
+    }
+    command.insert(command.end(), {"-colorspace", "Gray", "-depth", "8", "pgm:-"});
+    return GreyPage(outputOf(command));
+}
+
+GreyPage shownPage(const Converter& converter, Road::Shown shown) {
+    switch (shown) {
+    case Road::Shown::Picture: return greyPictureOf(converter.onlyOutput() + "[0]");
+    case Road::Shown::Pdf: return greyPdfPageOf(converter.onlyOutput());
+    case Road::Shown::HtmlPictures: return htmlPicturesOf(converter);
+    case Road::Shown::AfpReadBack: break;
+    }
+    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
+    const std::string resources = converter.outputPath("input.rgp");
+    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
+    Converter reader;
+    const ProcessResult read = reader.run(arguments);
+    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
+    return greyPdfPageOf(reader.onlyOutput());
+}
+
+TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"pattern cells inside the shape they fill", patternInATriangle()},
+        {"pattern cells along the stroke they paint", patternInATriangle(true)},
+        {"even-odd ring", evenOddRing()},
+        {"even-odd star", evenOddStar()},
+        {"triangle over its box", triangleOverItsBox()},
+        {"circle over its box", circleOverItsBox()},
+        {"even-odd fills beside them", evenOddFills()},
+    };
+    const Road roads[] = {{"PDF", {"-PDF"}, Road::Shown::Pdf},
+                          {"AFP, read back", {"-AFP"}, Road::Shown::AfpReadBack},
+                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::Shown::Picture},
+                          {"PNG", {"-PNG", "-pr:72"}, Road::Shown::Picture},
+                          {"HTML", {"-HTML"}, Road::Shown::HtmlPictures}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "input.pdf", c.input);
+        const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
+        ASSERT_GT(inkedSquares(wanted, 1).size(), 10000u);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(c.input, road.options, "input.pdf");
+            const GreyPage shown = shownPage(converter, road.shown);
+            if (road.shown == Road::Shown::HtmlPictures && result.status == 2) {
+                // HTML output leaves out the areas that no script draws, and says so; what it does show is in place.
+                EXPECT_THAT(result.err + result.out, ::testing::HasSubstr("left out"));
+                if (!inkedSquares(shown, 1).empty()) {
+                    EXPECT_GE(matchedInk(shown, wanted), 0.95);
+                }
+                continue;
+            }
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_GE(inkScore(shown, wanted), 0.95);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace test
