@@ -19,6 +19,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -107,10 +108,10 @@ tagWOX_PHYSICAL_FONT_FILE_NAME* woxAFPFontResources::physicalEntryOf(const woxAF
 }
 
 wox::Ref<wox::ResFont>* woxAFPFontResources::outputFontIn(tagWOX_PHYSICAL_FONT_FILE_NAME& entry,
-                                                          const char* codePageName) {
+                                                          const char* codePageName, bool italicFace) {
     const woxNullableText name(codePageName);
     for (auto& made : entry.outputFonts) {
-        if (made.codePageName == name) return &made.font;
+        if (made.codePageName == name && made.italicFace == italicFace) return &made.font;
     }
     return nullptr;
 }
@@ -160,6 +161,40 @@ wox::ResFont* woxAFPFontResources::getAFPResFont(woxAFPFont* font, tagWOX_PHYSIC
     if (const std::optional<wox::ResFont::Type> outline = outlineTypeOf(*font)) out->setType(*outline);
     out->setSize(size);
     return out;
+}
+
+wox::ResFont* woxAFPFontResources::getAFPResFont(woxAFPFont* font, const woxTextObject& run) {
+    tagWOX_PHYSICAL_FONT_FILE_NAME* entry = font ? physicalEntryOf(*font) : nullptr;
+    wox::ResFont* upright = entry ? getAFPResFont(font, entry) : nullptr;
+    if (!upright || run.slantOfGlyphs() == 0) return upright;
+    return italicFaceOf(*font, *entry, *upright);
+}
+
+wox::ResFont* woxAFPFontResources::italicFaceOf(woxAFPFont& font, tagWOX_PHYSICAL_FONT_FILE_NAME& entry,
+                                                const wox::ResFont& upright) {
+    wox::Ref<wox::ResFont>* made = outputFontIn(entry, font.getCodePageName(), true);
+    if (!made) {
+        const std::optional<woxAFPFaceNames> face =
+            woxGlobalDSPool::getSingleton()->getFileFontMapper()->italicAFPFaceOf(font);
+        // The page asked the same: a run that has no italic face is drawn as an image and never comes here.
+        if (!face) return nullptr;
+        // The run's codes stay those of its code page: only the glyphs change.
+        const auto orNull = [](const std::string& name) { return name.empty() ? nullptr : name.c_str(); };
+        made =
+            &entry.outputFonts
+                 .emplace_back(tagWOX_PHYSICAL_FONT_FILE_NAME::OutputFont{
+                     font.getCodePageName(),
+                     wox::make<wox::ResFont>(upright.getName(), orNull(face->codedFontName),
+                                             orNull(face->characterSetName), font.getCodePageName(), upright.getSize(),
+                                             upright.getWeight(), true, upright.getCharacterRotation()),
+                     true})
+                 .font;
+    }
+    wox::ResFont* italic = made->get();
+    italic->setINICodePageName(ini_.getDefaultAFPCodePage());
+    italic->setType(upright.getType());
+    italic->setSize(upright.getSize());
+    return italic;
 }
 
 void woxAFPFontResources::addFontFiles(woxAFPFont& font) {

@@ -18,6 +18,7 @@ class woxFontRepresentation;
 class woxIni;
 class woxLogStream;
 class woxMappedRes;
+class woxTextObject;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME;
 struct woxAFPPageContext;
 
@@ -37,13 +38,17 @@ public:
     void useCodePageOfMapping(woxAFPFont& font, const woxMappedRes* mapping);
     /// The output font for the font at its size and code page, made at the first use; null without AFP resources.
     wox::ResFont* getAFPResFont(woxAFPFont* font);
+    /// The output font of a run in the font: for a run that the input slants, which is written as text only where the
+    /// font is set in a standard face that has an italic one, that italic face in the run's code page.
+    wox::ResFont* getAFPResFont(woxAFPFont* font, const woxTextObject& run);
     void addGlobalFonts();
 
     /// The AFP resources of the font at its height. Resources found before the font's size was known serve it at any
     /// size, and an outline font scales the one entry that it has to every height that the page asks for.
     static tagWOX_PHYSICAL_FONT_FILE_NAME* physicalEntryOf(const woxAFPFont& font);
     /// The output font made for the entry in the code page of that name, if any.
-    static wox::Ref<wox::ResFont>* outputFontIn(tagWOX_PHYSICAL_FONT_FILE_NAME& entry, const char* codePageName);
+    static wox::Ref<wox::ResFont>* outputFontIn(tagWOX_PHYSICAL_FONT_FILE_NAME& entry, const char* codePageName,
+                                                bool italicFace = false);
     static float pointSizeOf(const woxAFPFont& font);
     /// The code page of a Type 3 font of PDF input, which the output writes as a character set and code page of its
     /// own; null for any other font.
@@ -54,6 +59,7 @@ public:
 
 private:
     wox::ResFont* getAFPResFont(woxAFPFont* font, tagWOX_PHYSICAL_FONT_FILE_NAME* entry);
+    wox::ResFont* italicFaceOf(woxAFPFont& font, tagWOX_PHYSICAL_FONT_FILE_NAME& entry, const wox::ResFont& upright);
     void addFontFiles(woxAFPFont& font);
     void addGlobalType3Fonts();
     /// Adds the character set and code page of one Type 3 font, unless the group holds them.

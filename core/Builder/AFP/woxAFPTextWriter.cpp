@@ -588,7 +588,7 @@ int woxAFPTextWriter::writeTextObject(woxTextObject* text) {
     if (context_.visitor.isTextSuppresed(text) || text->getTextLen() == 0) return 0;
     const TextFidelity fidelity = ini_.getTextPresentationFidelity();
     // Only the writer of the input's own runs writes one without a font of the output.
-    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !fonts_.getAFPResFont(font)) {
+    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !fonts_.getAFPResFont(font, *text)) {
         reportUnwrittenText(*font, kNoOutputFont);
         return 0;
     }
@@ -736,7 +736,7 @@ void woxAFPTextWriter::writeTextObject(woxTextObject* text, woxAFPFont* font, co
     header = usableHeader(header);
     const std::string data = getEBCDIC(*text);
     if (data.empty() || context_.visitor.isTextNULL(text, text->getText(), text->getTextLen())) return;
-    wox::ResFont* resFont = fonts_.getAFPResFont(font);
+    wox::ResFont* resFont = fonts_.getAFPResFont(font, *text);
     if (!resFont) return;
 
     auto out = wox::make<wox::afp::Text>();
@@ -849,7 +849,7 @@ void woxAFPTextWriter::writeSFTextObject(woxTextObject* text) {
 
 void woxAFPTextWriter::writeRegularTextObject(woxTextObject* text) {
     const std::string data = getEBCDIC(*text);
-    wox::ResFont* font = fonts_.getAFPResFont(text->getAfpFont());
+    wox::ResFont* font = fonts_.getAFPResFont(text->getAfpFont(), *text);
     if (data.empty() || !font) return;
     const float s = context_.scaleOf(*text);
     const wox::Placement start = startOf(*text, s, context_.page.width, context_.page.height);
@@ -910,7 +910,7 @@ void woxAFPTextWriter::writeTextObjectWithWidthInfo(woxTextObject* text) {
     woxAFPFont* font = text->getAfpFont();
     const de::tarn::ips::FontHeader* header = font ? usableHeader(headerOf(*font)) : nullptr;
     const std::string data = getEBCDIC(*text);
-    wox::ResFont* resFont = fonts_.getAFPResFont(font);
+    wox::ResFont* resFont = fonts_.getAFPResFont(font, *text);
     if (data.empty() || !header || !resFont) return;
     const float s = context_.scaleOf(*text);
     float x = text->getAbsoluteXPos() * s + (text->isIRelative() ? static_cast<float>(text->getRelativeXPos()) * s : 0);

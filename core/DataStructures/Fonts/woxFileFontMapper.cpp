@@ -309,6 +309,30 @@ void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
     keepOwnAFPFont(font);
 }
 
+std::optional<woxAFPFaceNames> woxFileFontMapper::italicAFPFaceOf(const woxAFPFont& font) const {
+    if (!isOpen() || !forCodedAFPOutput()) return std::nullopt;
+    const float pointSize = static_cast<float>(font.getHeight()) / woxAFPFont::kDecipointsPerPoint;
+    const std::string typeface = held(font.getFontTypeFaceName());
+    const std::string lookup = font.isPDFFont() ? held(font.getAfpFontName()) : typeface;
+    const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
+    const auto italicFace = [](const tagAFP_FONTNAME& entry) -> std::optional<woxAFPFaceNames> {
+        if (!entry.italic) return std::nullopt;
+        return woxAFPFaceNames{entry.codedFontName, entry.characterSetName};
+    };
+    if (const tagAFP_FONTNAME* entry =
+            mapping_->getAFPFontName(typeface.c_str(), lookup.c_str(), weight, true, pointSize)) {
+        return italicFace(*entry);
+    }
+    const FontType type = font.getFontType();
+    const bool afpKind = type == FontType::AFPRaster || type == FontType::AFPOutline;
+    if ((font.isSFResource() && afpKind) || type == FontType::Type3) return std::nullopt;
+    if (const tagAFP_FONTNAME* fallback =
+            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
+        return italicFace(*fallback);
+    }
+    return woxAFPFaceNames{"", fallbackCharSet(font.isBold(), true)};
+}
+
 void woxFileFontMapper::fillFromCodedInputFont(const char* afpFontName, woxAFPFont& font) {
     if (!isOpen()) return;
     if (const tagInputFontAlias* entry = mapping_->getInputFontAlias(afpFontName, !font.isFound())) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Fonts/woxFontMapper.h"
@@ -10,6 +11,13 @@
 class woxIni;
 class woxMappingDef;
 struct FOCA_CODEPAGEMAP;
+
+/// The glyphs of an AFP font that the printer holds: a coded font, or else a character set, which the code page of
+/// the text that it sets goes with.
+struct woxAFPFaceNames {
+    std::string codedFontName;
+    std::string characterSetName;
+};
 
 /// The font mapper of the mapping definition. While the definition is not open it answers nothing and leaves every
 /// output as it was. The definition is the pool's; the settings, which say for which output a font is completed, are
@@ -39,6 +47,10 @@ public:
     /// For coded AFP output, the AFP font of [AFPFONT] instead.
     void fillFromSectionFONT(const char* afpFontName, woxAFPFont& font);
     void fillFromSectionAFPFONT(const char* name, woxAFPFont& font);
+    /// For coded AFP output, the italic face that [AFPFONT] gives a font written in a standard face: that of an italic
+    /// font of its typeface, weight and size. None for a font that keeps its own, or whose line answers for every
+    /// style with an upright face.
+    std::optional<woxAFPFaceNames> italicAFPFaceOf(const woxAFPFont& font) const;
     void fillFromCodedInputFont(const char* afpFontName, woxAFPFont& font);
 
     // Names of the coded font's [XFONT] line. Each output holds at least 9 bytes; without a line it becomes empty.

@@ -17,10 +17,12 @@ class ResFont;
 struct tagWOX_PHYSICAL_FONT_FILE_NAME {
     /// Where the names came from.
     enum class Origin : uint8_t { Mapped = 0, MappingDefault = 1, ProgramDefault = 2 };
-    /// The AFP output's font for this size in one code page. A page may map one character set with several.
+    /// The AFP output's font for this size in one code page. A page may map one character set with several. Runs
+    /// that the input slants are written in an italic face of their own.
     struct OutputFont {
         woxNullableText codePageName;
         wox::Ref<wox::ResFont> font;
+        bool italicFace = false;
     };
 
     float size = 0;

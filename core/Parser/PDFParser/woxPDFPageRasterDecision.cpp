@@ -11,6 +11,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGeometry.h"
+#include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
@@ -19,6 +20,7 @@
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Content/woxReferenceObject.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
+#include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
@@ -130,6 +132,20 @@ bool keepsOwnProgram(const woxAFPFont* font, OutputFormat output) {
     return font && font->isFontEmbeded() && font->getFontProgramFile() && isPDFOutput(output);
 }
 
+/// The steepest slant, either way, that an italic face stands for: producers make an oblique face of an upright one at
+/// 10 to 20 degrees.
+constexpr double kSteepestItalic = 20;
+
+/// Whether AFP output writes a slanted run as text in the italic face of the standard face that it sets the run's font
+/// in; a font that keeps its own glyphs, or has no italic face, has no such face.
+bool setsInItalicFace(const woxTextObject& text) {
+    const woxAFPFont* font = text.getAfpFont();
+    if (!font || std::fabs(text.slantOfGlyphs()) > kSteepestItalic) return false;
+    const woxFontRepresentation* representation = font->getIPFontRepresentation();
+    if (representation && representation->getType() == WOX_RT_TYPE3) return false;
+    return woxGlobalDSPool::getSingleton()->getFileFontMapper()->italicAFPFaceOf(*font).has_value();
+}
+
 }  // namespace
 
 // ---- The page as a whole
@@ -198,9 +214,11 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
         }
         return true;
     }
-    // AFP text has no way to mirror its characters, nor to set them backwards or at a slant.
+    // AFP text has no way to mirror its characters, nor to set them backwards or at a slant other than that of an
+    // italic face.
     if (hasAny(settings_.getOutputFormat(), OutputFormat::AFP) &&
-        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0 || text->slantOfGlyphs() != 0)) {
+        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0 ||
+         (text->slantOfGlyphs() != 0 && !setsInItalicFace(*text)))) {
         return true;
     }
     woxAFPFont* font = text->getAfpFont();

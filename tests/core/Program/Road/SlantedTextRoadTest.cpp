@@ -23,18 +23,19 @@ struct Slant {
     const char* name;
     const char* before;  ///< what the content sets before the text object
     const char* matrix;  ///< the text matrix, of a font size of 1
+    bool italic;         ///< whether an italic face stands for it: upright glyphs leaning by 20 degrees or less
 };
 
 /// Leaning forward, as an oblique face does, by a third of the height, and in other ways that producers write.
 constexpr Slant kSlants[] = {
-    {"forward by the text matrix", "", "40 0 13.3 40 72 600"},
-    {"back by half the height by the text matrix", "", "40 0 -20 40 72 600"},
-    {"mirrored and forward by the text matrix", "", "40 0 13.3 -40 72 600"},
-    {"turned a quarter and forward by the text matrix", "", "0 40 -40 13.3 300 450"},
+    {"forward by the text matrix", "", "40 0 13.3 40 72 600", true},
+    {"back by half the height by the text matrix", "", "40 0 -20 40 72 600", false},
+    {"mirrored and forward by the text matrix", "", "40 0 13.3 -40 72 600", false},
+    {"turned a quarter and forward by the text matrix", "", "0 40 -40 13.3 300 450", true},
     // The transformation moves the run along by a third of its height over the page's foot.
-    {"forward by the transformation", "1 0 0.333 1 0 0 cm ", "40 0 0 40 -128 600"},
+    {"forward by the transformation", "1 0 0.333 1 0 0 cm ", "40 0 0 40 -128 600", true},
 };
-constexpr Slant kUpright = {"upright", "", "40 0 0 40 72 600"};
+constexpr Slant kUpright = {"upright", "", "40 0 0 40 72 600", false};
 
 std::string runOf(const std::string& font, const Slant& slant) {
     return "q " + std::string(slant.before) + "BT /" + font + " 1 Tf " + slant.matrix + " Tm (Leaning) Tj ET Q";
@@ -44,9 +45,11 @@ std::string runOf(const std::string& font, const Slant& slant) {
 /// and a Type 3 font whose glyphs paint an image, as bitmap fonts do.
 enum class Face { Standard, EmbeddedTrueType, Type3Images };
 
-std::string pageShowing(Face face, const Slant& slant) {
-    if (face == Face::Standard) return PdfText::helveticaLetterPage("F1", runOf("F1", slant)).text();
-    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", runOf("F1", slant));
+/// The page of the run, and of the content `besides` after it.
+std::string pageShowing(Face face, const Slant& slant, const std::string& besides = "") {
+    const std::string content = runOf("F1", slant) + besides;
+    if (face == Face::Standard) return PdfText::helveticaLetterPage("F1", content).text();
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
     if (face == Face::Type3Images) {
         // Every letter of the run is a bar over a stem, 16 samples square, whose slant is plain to see.
         std::string samples;
@@ -88,16 +91,21 @@ struct Road {
     int status;
 };
 
-GreyPage drawnPage(const Converter& converter, const Road& road) {
-    if (road.readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (road.readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
+/// The AFP output of a conversion converted to PDF again, in the reader's folder.
+std::string afpReadBack(const Converter& converter, Converter& reader) {
     std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
     const std::string resources = converter.outputPath("input.rgp");
     if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
     const ProcessResult read = reader.run(arguments);
     if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
+    return reader.onlyOutput();
+}
+
+GreyPage drawnPage(const Converter& converter, const Road& road) {
+    if (road.readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
+    if (road.readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
+    Converter reader;
+    return greyPdfPageOf(afpReadBack(converter, reader));
 }
 
 TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
@@ -120,6 +128,8 @@ TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
             ASSERT_LT(inkScore(greyPdfPageOf(source.dir / "upright.pdf"), wanted), 0.8);
             for (const Road& road : roads) {
                 SCOPED_TRACE(road.name);
+                // AFP output sets these in the italic face of the standard face that stands for the font: below.
+                if (road.readBack == Road::ReadBack::Afp && slant.italic && face != Face::Type3Images) continue;
                 Converter converter;
                 const ProcessResult result = converter.convert(input, road.options, "input.pdf");
                 EXPECT_EQ(result.status, road.status) << result.out << result.err;
@@ -133,6 +143,50 @@ TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
                 EXPECT_NEAR(rightmostInk(drawn), rightmostInk(wanted), 3);
             }
         }
+    }
+}
+
+// AFP output sets a font of the input that it writes in a standard face in that face's italic where the input slants
+// it as an oblique face does, so that its words stay text; glyphs of the input's own, and steeper slants, which no
+// italic face stands for, stay an image of their place. The run upright beside it keeps the upright face.
+TEST(SlantedTextRoad, AfpOutputSetsTheSlantOfAnObliqueFaceInAnItalicFace) {
+    struct Case {
+        const char* name;
+        Face face;
+        const char* matrix;
+        bool asText;
+        bool leansAsTheFace;  ///< forward, about as far as the italic face
+        int status;
+    };
+    const Case cases[] = {
+        {"Helvetica forward by 12 degrees", Face::Standard, "40 0 8.5 40 72 600", true, true, 0},
+        // The italic face leans forward at its own slant, as it does in HTML output.
+        {"Helvetica back by 12 degrees", Face::Standard, "40 0 -8.5 40 72 600", true, false, 0},
+        {"embedded TrueType forward by 12 degrees", Face::EmbeddedTrueType, "40 0 8.5 40 72 600", true, true, 0},
+        {"Helvetica forward by 40 degrees", Face::Standard, "40 0 33.6 40 72 600", false, false, 2},
+        {"Type 3 of images forward by 12 degrees", Face::Type3Images, "40 0 8.5 40 72 600", false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The Type 3 font has glyphs for the letters of "Leaning" alone.
+        const std::string besides = c.face == Face::Type3Images ? "" : " BT /F1 40 Tf 72 300 Td (Upright) Tj ET";
+        const std::string input = pageShowing(c.face, {c.name, "", c.matrix, c.asText}, besides);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {"-AFP"}, "input.pdf");
+        EXPECT_EQ(result.status, c.status) << result.out << result.err;
+        Converter reader;
+        const std::string back = afpReadBack(converter, reader);
+        const std::vector<std::string> words = sortedWordsOf(outputOf({"pdftotext", back, "-"}));
+        if (!c.asText) {
+            EXPECT_THAT(words, testing::Not(testing::Contains("Leaning")));
+            continue;
+        }
+        EXPECT_THAT(words, testing::IsSupersetOf({"Leaning", "Upright"}));
+        EXPECT_THAT(fontsNotEmbedded(back), testing::UnorderedElementsAre("Helvetica", "Helvetica-Oblique"));
+        // Where the input leans as the italic face does, the letters stand where they stood.
+        if (!c.leansAsTheFace) continue;
+        writeFile(reader.dir / "input.pdf", input);
+        EXPECT_GE(inkScore(greyPdfPageOf(back), greyPdfPageOf(reader.dir / "input.pdf")), 0.9);
     }
 }
 
