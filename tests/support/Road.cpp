@@ -60,9 +60,13 @@ GreyPage shownPage(const Converter& converter, ReadBack readBack) {
         const Converter reader;
         return greyPdfPageOf(readBackAfp(converter, reader, {"-PDF"}));
     }
-    case ReadBack::AfpPicture: {
+    case ReadBack::AfpPng: {
         const Converter reader;
         return greyPictureOf(readBackAfp(converter, reader, {"-PNG", "-pr:72"}));
+    }
+    case ReadBack::AfpTiffG4: {
+        const Converter reader;
+        return greyPictureOf(readBackAfp(converter, reader, {"-TIFF", "-G4", "-pr:72"}) + "[0]");
     }
     }
     throw std::logic_error("no such read-back");

@@ -10,12 +10,14 @@
 
 namespace test {
 
-/// How a test sees what an output drew: the output read back as a grey page at 72 pixels to the inch.
+/// How a test sees what an output drew: its first page read back as a grey page, at 72 pixels to the inch but for a
+/// picture file, which keeps its own resolution.
 enum class ReadBack {
-    Pdf,          ///< the first page of the PDF, as poppler draws it
-    Picture,      ///< the first page of the picture file
+    Pdf,          ///< the PDF as poppler draws it
+    Picture,      ///< the picture file
     Afp,          ///< the AFP file, with the resource group beside it, converted back to PDF by the program
-    AfpPicture,   ///< the AFP file converted to a page image at 72 pixels to the inch by the program
+    AfpPng,       ///< the AFP file and its resources converted to a PNG page image by the program
+    AfpTiffG4,    ///< the AFP file and its resources converted to a coded TIFF G4 page image by the program
     HtmlPage,     ///< the pictures of the HTML page laid on a white letter page where its markup puts them
     HtmlPicture,  ///< the first picture of the HTML page, alone: of what it shows, not of the page
 };

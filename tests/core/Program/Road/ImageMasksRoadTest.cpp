@@ -205,7 +205,7 @@ std::string stencilPage(Stencil stencil, const std::string& beneath, const std::
 // page shows its shape in white, in AFP output too, as a page image made of it shows. HTML draws no fills, and PDF
 // made of AFP draws the ground of a bilevel image as paper, so neither shows the black beneath.
 TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
-    const Road roads[] = {kPdfRoad,    {"AFP, read back as a page image", {"-AFP"}, ReadBack::AfpPicture},
+    const Road roads[] = {kPdfRoad,    {"AFP, read back as a page image", {"-AFP"}, ReadBack::AfpPng},
                           kTiffG4Road, {"TIFF G4, drawn whole", {"-TIFF", "-G4", "-pr:72", "-nco"}, ReadBack::Picture},
                           kPngRoad,    {"PNG, drawn whole", {"-PNG", "-pr:72", "-nco"}, ReadBack::Picture}};
     TempDir dir;
@@ -220,7 +220,7 @@ TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
             Converter converter;
             const ProcessResult result = convertOn(road, input, converter);
             // AFP output takes a glyph over a fill into an image of that part of the page, and says so.
-            const bool takenIn = form.stencil == Stencil::Type3Glyph && road.readBack == ReadBack::AfpPicture;
+            const bool takenIn = form.stencil == Stencil::Type3Glyph && road.readBack == ReadBack::AfpPng;
             ASSERT_EQ(result.status, takenIn ? 2 : 0) << result.out << result.err;
             EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
         }
