@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -41,15 +40,20 @@ std::string runOf(const std::string& font, const Slant& slant) {
     return "q " + std::string(slant.before) + "BT /" + font + " 1 Tf " + slant.matrix + " Tm (Leaning) Tj ET Q";
 }
 
-/// The faces that a run is set in: Helvetica, which the PDF names but does not hold, a TrueType font that it embeds,
-/// and a Type 3 font whose glyphs paint an image, as bitmap fonts do.
-enum class Face { Standard, EmbeddedTrueType, Type3Images };
+/// The faces that a run is set in: Helvetica, which the PDF names but does not hold, Times-Roman, which it names too
+/// and the mapping's line of that whole name answers for in every style, a TrueType font that it embeds, and a Type 3
+/// font whose glyphs paint an image, as bitmap fonts do.
+enum class Face { Standard, StandardOfOneStyle, EmbeddedTrueType, Type3Images };
 
 /// The page of the run, and of the content `besides` after it.
 std::string pageShowing(Face face, const Slant& slant, const std::string& besides = "") {
     const std::string content = runOf("F1", slant) + besides;
     if (face == Face::Standard) return PdfText::helveticaLetterPage("F1", content).text();
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    if (face == Face::StandardOfOneStyle) {
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+        return pdf.text();
+    }
     if (face == Face::Type3Images) {
         // Every letter of the run is a bar over a stem, 16 samples square, whose slant is plain to see.
         std::string samples;
@@ -83,36 +87,9 @@ std::string pageShowing(Face face, const Slant& slant, const std::string& beside
     return pdf.text();
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp } readBack;
-    /// AFP text has no slant: AFP output draws the text as an image and says that its words are gone.
-    int status;
-};
-
-/// The AFP output of a conversion converted to PDF again, in the reader's folder.
-std::string afpReadBack(const Converter& converter, Converter& reader) {
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return reader.onlyOutput();
-}
-
-GreyPage drawnPage(const Converter& converter, const Road& road) {
-    if (road.readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (road.readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
-    Converter reader;
-    return greyPdfPageOf(afpReadBack(converter, reader));
-}
-
 TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0},
-                          {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    // AFP text has no slant: AFP output draws the text as an image and says that its words are gone.
+    const Road roads[] = {kPdfRoad, {"AFP, read back", {"-AFP"}, ReadBack::Afp, 2}, kTiffG4Road, kPngRoad};
     const std::pair<Face, const char*> faces[] = {{Face::Standard, "Helvetica, "},
                                                   {Face::EmbeddedTrueType, "embedded TrueType, "},
                                                   {Face::Type3Images, "Type 3 of images, "}};
@@ -129,11 +106,11 @@ TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
             for (const Road& road : roads) {
                 SCOPED_TRACE(road.name);
                 // AFP output sets these in the italic face of the standard face that stands for the font: below.
-                if (road.readBack == Road::ReadBack::Afp && slant.italic && face != Face::Type3Images) continue;
+                if (road.readBack == ReadBack::Afp && slant.italic && face != Face::Type3Images) continue;
                 Converter converter;
-                const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+                const ProcessResult result = convertOn(road, input, converter);
                 EXPECT_EQ(result.status, road.status) << result.out << result.err;
-                const GreyPage drawn = drawnPage(converter, road);
+                const GreyPage drawn = shownPage(converter, road.readBack);
                 EXPECT_GE(inkScore(drawn, wanted), 0.95);
                 // A run drawn as an image whose box leaves out where its glyphs lean past their advances loses the
                 // top of its first or last glyph, by ten pixels or more when they lean back by half their height,
@@ -164,6 +141,7 @@ TEST(SlantedTextRoad, AfpOutputSetsTheSlantOfAnObliqueFaceInAnItalicFace) {
         {"Helvetica back by 12 degrees", Face::Standard, "40 0 -8.5 40 72 600", true, false, 0},
         {"embedded TrueType forward by 12 degrees", Face::EmbeddedTrueType, "40 0 8.5 40 72 600", true, true, 0},
         {"Helvetica forward by 40 degrees", Face::Standard, "40 0 33.6 40 72 600", false, false, 2},
+        {"Times-Roman forward by 12 degrees", Face::StandardOfOneStyle, "40 0 8.5 40 72 600", false, false, 2},
         {"Type 3 of images forward by 12 degrees", Face::Type3Images, "40 0 8.5 40 72 600", false, false, 2},
     };
     for (const Case& c : cases) {
@@ -172,10 +150,10 @@ TEST(SlantedTextRoad, AfpOutputSetsTheSlantOfAnObliqueFaceInAnItalicFace) {
         const std::string besides = c.face == Face::Type3Images ? "" : " BT /F1 40 Tf 72 300 Td (Upright) Tj ET";
         const std::string input = pageShowing(c.face, {c.name, "", c.matrix, c.asText}, besides);
         Converter converter;
-        const ProcessResult result = converter.convert(input, {"-AFP"}, "input.pdf");
+        const ProcessResult result = convertOn(kAfpRoad, input, converter);
         EXPECT_EQ(result.status, c.status) << result.out << result.err;
-        Converter reader;
-        const std::string back = afpReadBack(converter, reader);
+        const Converter reader;
+        const std::string back = readBackAfp(converter, reader, {"-PDF"});
         const std::vector<std::string> words = sortedWordsOf(outputOf({"pdftotext", back, "-"}));
         if (!c.asText) {
             EXPECT_THAT(words, testing::Not(testing::Contains("Leaning")));
@@ -186,7 +164,9 @@ TEST(SlantedTextRoad, AfpOutputSetsTheSlantOfAnObliqueFaceInAnItalicFace) {
         // Where the input leans as the italic face does, the letters stand where they stood.
         if (!c.leansAsTheFace) continue;
         writeFile(reader.dir / "input.pdf", input);
-        EXPECT_GE(inkScore(greyPdfPageOf(back), greyPdfPageOf(reader.dir / "input.pdf")), 0.9);
+        const GreyPage wanted = greyPdfPageOf(reader.dir / "input.pdf");
+        EXPECT_GE(inkScore(greyPdfPageOf(back), wanted), 0.9);
+        EXPECT_GE(inkScore(shownPage(converter, ReadBack::AfpTiffG4), wanted), 0.9);
     }
 }
 
