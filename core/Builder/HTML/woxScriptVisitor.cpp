@@ -351,9 +351,11 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
     const bool spelled = characters.empty() && text.hasLetters();
     std::vector<int> spaced;
     for (size_t glyph = 0; glyph < own.size(); ++glyph) {
-        const bool blank = own[glyph] == ' ';
-        if (glyph > 0 && !blank && spaced.back() != ' ') spaced.push_back(' ');
         const std::u32string_view letters = spelled ? text.getLetters(glyph) : std::u32string_view();
+        const int first = letters.empty() ? own[glyph] : static_cast<int>(letters.front());
+        if (glyph > 0 && first != ' ' && spaced.back() != ' ' && woxWordSpacing::isSpaceBetween(spaced.back(), first)) {
+            spaced.push_back(' ');
+        }
         if (letters.empty()) {
             spaced.push_back(own[glyph]);
         } else {

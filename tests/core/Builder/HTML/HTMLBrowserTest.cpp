@@ -638,5 +638,35 @@ TEST(HTMLOutputInABrowser, SpacesTheCharactersOfACodeOfSeveralBytesAsThePageDoes
     EXPECT_NEAR(spans.front().right, glyphs.right, 6);
 }
 
+// Chinese and Japanese are written without spaces between words, and a page justifies their lines by spacing every
+// character, here a sixth of the size, in strings of a few characters. The characters of such a line came out a space
+// apart, each string a span of its own, where a reader reads one run; a wider move between two strings still parts
+// them.
+TEST(HTMLOutputInABrowser, ReadsALineOfSpacedIdeographsAsOneRun) {
+    PdfText pdf = PdfText::letterPage("/Font << /J 5 0 R >>",
+                                      "BT /J 24 Tf 72 720 Td <C6FC> Tj 4 Tc [<CBDCB8EC> 6 <CAB8> 6 <BBFA>] TJ ET "
+                                      "BT /J 24 Tf 72 660 Td 4 Tc [<C6FCCBDC> -1500 <B8ECCAB8>] TJ ET");
+    addJapaneseFont(pdf);
+    const std::string input = pdf.text();
+    const Converter converter;
+    const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+
+    // The first line alone, as poppler draws it.
+    constexpr int kWidth = 816, kHeight = 130;
+    writeFile(converter.dir / "input.pdf", input);
+    const InkBox glyphs = inkBoxOf(
+        GreyPage(outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                           std::to_string(kWidth), "-H", std::to_string(kHeight), converter.dir / "input.pdf"})));
+    pageShotOf(html, kWidth, kHeight);
+    const std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+    std::vector<std::string> texts;
+    for (const DrawnSpan& span : spans) texts.push_back(span.text);
+    ASSERT_EQ(texts, (std::vector<std::string>{"日本語文字", "日本", "語文"}));
+    EXPECT_NEAR(spans.front().left, glyphs.left, 6);
+    EXPECT_NEAR(spans.front().right, glyphs.right, 6);
+}
+
 }  // namespace
 }  // namespace test
