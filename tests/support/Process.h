@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,16 @@ constexpr long peakBoundKilobytes(long kilobytes) {
     return kilobytes + 512 * 1024;
 #else
     return kilobytes;
+#endif
+}
+
+/// A bound on how long a run may take, allowing for the address sanitizer, which runs the program several times
+/// slower, the more so on a machine that runs many tests at once.
+constexpr std::chrono::milliseconds runTimeBound(std::chrono::milliseconds bound) {
+#if defined(__SANITIZE_ADDRESS__)
+    return bound * 4;
+#else
+    return bound;
 #endif
 }
 

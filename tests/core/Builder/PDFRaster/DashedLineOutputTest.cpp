@@ -52,7 +52,7 @@ TEST(DashedLineOutput, ALineFarBeyondThePageConvertsQuicklyWithItsDashesWhereThe
         test::Converter near;
         const auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(far.convert(kFar, road.options, "far.pdf").status, 0) << far.logs();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, test::runTimeBound(std::chrono::seconds(10)));
         ASSERT_EQ(near.convert(kNear, road.options, "near.pdf").status, 0) << near.logs();
         if (road.picture) {
             EXPECT_EQ(differingPixels(far.onlyOutput(), near.onlyOutput()), "0");

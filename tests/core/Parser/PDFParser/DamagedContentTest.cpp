@@ -437,7 +437,7 @@ TEST_F(DamagedContent, CountsTheTreeOfASharedSubtreeQuickly) {
     pdf.add("<< /Type /Pages /Kids [] >>");
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(open(pdf.text()).getPageCount(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, test::runTimeBound(std::chrono::seconds(2)));
 }
 
 /// A letter page that shows the word in object 4 with Helvetica in object 5, its content padded to `size` bytes.

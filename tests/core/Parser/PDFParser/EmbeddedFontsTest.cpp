@@ -306,7 +306,7 @@ TEST(EmbeddedFonts, AProgramThatManyFormsShareIsSetUpOnce) {
         const test::Converter converter;
         const auto started = std::chrono::steady_clock::now();
         const test::ProcessResult result = converter.convert(pdf.text(), {road}, "forms.pdf");
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, test::runTimeBound(std::chrono::seconds(5)));
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         std::string text = road == std::string("-c") ? test::outputOf({"pdftotext", converter.onlyOutput(), "-"})
                                                      : test::readFile(converter.onlyOutput());

@@ -70,7 +70,7 @@ TEST(FarReachingImages, ConvertAtOnceOnEveryRoad) {
             SCOPED_TRACE(std::string(placement.name) + " " + road.front());
             const auto start = std::chrono::steady_clock::now();
             const test::ProcessResult result = converter.convert(placement.page(placement.matrices), road, "far.pdf");
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, test::runTimeBound(std::chrono::seconds(10)));
             EXPECT_EQ(result.status, 0) << result.out << result.err;
         }
     }
@@ -96,7 +96,7 @@ TEST(FarReachingImages, ShowThePixelThatCoversThePageOnPageImages) {
         const test::Converter converter;
         const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(converter.convert(page, road, "far.pdf").status, 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, test::runTimeBound(std::chrono::seconds(10)));
         const std::string output = converter.onlyOutput();
         EXPECT_TRUE(isBlack(road.front() == "-PDF" ? test::greyPdfPageOf(output) : test::greyPictureOf(output)));
     }

@@ -95,7 +95,7 @@ TEST_P(OversizedImages, EndTheRunWithStatusTwoAndAWarningOnEveryRoad) {
         SCOPED_TRACE(road.back());
         const auto start = std::chrono::steady_clock::now();
         const test::ProcessResult result = converter.convert(GetParam().page(), road, "hostile.pdf");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, test::runTimeBound(std::chrono::seconds(5)));
         EXPECT_EQ(result.status, 2);
         EXPECT_THAT(result.out + result.err, HasSubstr("E100: Memory allocation error: "));
         EXPECT_THAT(result.out + result.err, HasSubstr(std::string("needs ") + GetParam().size));

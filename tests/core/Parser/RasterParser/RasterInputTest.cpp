@@ -451,7 +451,7 @@ TEST_F(RasterInput, AnImageWhoseHeaderClaimsTooMuchIsRefusedBeforeItIsRead) {
             const test::Converter fresh;
             const auto started = std::chrono::steady_clock::now();
             const test::ProcessResult result = fresh.convert(file, {road}, name);
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+            EXPECT_LT(std::chrono::steady_clock::now() - started, test::runTimeBound(std::chrono::seconds(1)));
             EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
             EXPECT_THAT(result.out + result.err, ::testing::HasSubstr("TIL021"));
             EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(64 * 1024));
@@ -468,7 +468,7 @@ TEST_F(RasterInput, APageOfAMultiPageTiffThatClaimsTooMuchIsRefusedBeforeItIsRea
         const test::Converter fresh;
         const auto started = std::chrono::steady_clock::now();
         const test::ProcessResult result = fresh.convert(tiff, {road}, "pages.tif");
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, test::runTimeBound(std::chrono::seconds(1)));
         EXPECT_EQ(result.status, 256 - 13) << result.out << result.err;
         EXPECT_THAT(result.out + result.err, ::testing::HasSubstr("TIL021"));
         EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(64 * 1024));
