@@ -350,7 +350,13 @@ void woxAFPGraphicsWriter::beginControlObject(woxBeginControlObject* marker) {
         initializeRasterBlock(marker);
     } else if (hasFlag(flags, ControlFlag::FirstSubpath) && clipArea_ &&
                clipArea_->getFillType() != woxAreaObject::eFillType::None && goca_) {
-        addOrder(wox::make<wox::afp::BeginAreaOrder>(hasFlag(flags, ControlFlag::Stroked) ? 0xC0 : 0x80));
+        using wox::afp::BeginAreaOrder;
+        uint8_t areaFlags =
+            hasFlag(flags, ControlFlag::Stroked) ? BeginAreaOrder::kWithBoundary : BeginAreaOrder::kWithoutBoundary;
+        if (clipArea_->getFillType() == woxAreaObject::eFillType::NonZeroWinding) {
+            areaFlags |= BeginAreaOrder::kNonZeroWinding;
+        }
+        addOrder(wox::make<BeginAreaOrder>(areaFlags));
     }
 }
 

@@ -263,6 +263,8 @@ void woxGocaParser::beginArea(uint8_t flags) {
         (flags & kBoundary) != 0, static_cast<LineType>(current_.lineType), getLineWidthInUnits(), current_.patternSet,
         current_.color, static_cast<PatternSymbolType>(current_.patternSymbol), static_cast<ColorMixType>(current_.mix),
         static_cast<ColorMixType>(current_.backgroundMix));
+    area_->setFillType((flags & kFillMode) ? woxAreaObject::eFillType::NonZeroWinding
+                                           : woxAreaObject::eFillType::EvenOdd);
     area_->setFGColorSpace(getColorSpecSpace());
     area_->setInline(inPage_);
     lastEnd_.reset();

@@ -108,7 +108,10 @@ public:
 
 class BeginAreaOrder : public ShortOrder {
 public:
+    static constexpr uint8_t kWithoutBoundary = 0x80;
     static constexpr uint8_t kWithBoundary = 0xC0;
+    /// Fills by the non-zero winding rule; without it the area fills by the alternate (even-odd) rule.
+    static constexpr uint8_t kNonZeroWinding = 0x20;
 
     explicit BeginAreaOrder(uint8_t flags = kWithBoundary);
     void setFlags(uint8_t value) { value_ = value; }

@@ -386,6 +386,24 @@ TEST_F(GocaParserTest, ABeginAreaInsideAnAreaDropsTheFirst) {
     EXPECT_EQ(objectsOf(graphics(graphicsData(orders))), Objects{"area [marker (2,-2); ]"});
 }
 
+TEST_F(GocaParserTest, AnAreaFillsByTheRuleItsBeginAreaNames) {
+    using Fill = woxAreaObject::eFillType;
+    const struct {
+        int flags;
+        Fill fill;
+    } cases[] = {{0x00, Fill::EvenOdd},        {0x80, Fill::EvenOdd},        {0xC0, Fill::EvenOdd},
+                 {0x20, Fill::NonZeroWinding}, {0xA0, Fill::NonZeroWinding}, {0xE0, Fill::NonZeroWinding}};
+    for (const auto& [flags, fill] : cases) {
+        SCOPED_TRACE(flags);
+        const std::string orders =
+            fixed(0x68, flags) + order(0xC1, point(0, 0) + point(10, 0) + point(0, 10)) + order(0x60);
+        const std::unique_ptr<woxResGOCA> resource = parse(graphics(graphicsData(orders)));
+        const auto& area = only<woxAreaObject>(*resource);
+        EXPECT_EQ(area.getFillType(), fill);
+        EXPECT_EQ(area.isDrawBoundary(), (flags & 0x40) != 0);
+    }
+}
+
 TEST_F(GocaParserTest, AnOrderCutByItsFieldGoesOnInTheNextWhereverTheCutFalls) {
     const std::string orders = order(0x21, point(3, 4)) + fixed(0x0A, 2) + order(0xC1, point(0, 0) + point(10, 10)) +
                                order(0x81, point(20, 0)) + order(0x01, ebcdic("comment")) + order(0x82) +
