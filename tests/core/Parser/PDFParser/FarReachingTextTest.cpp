@@ -29,7 +29,8 @@ TEST(FarReachingText, ConvertsOnEveryRoadAndKeepsTheTextBesideIt) {
         std::string text;
     } cases[] = {
         {"SizedBeyondInt", "BT /F1 " + e30 + " Tf 20 50 Td (Big) Tj ET"},
-        {"PlacedBeyondInt", "BT /F1 12 Tf " + e30 + " 50 Td (Right) Tj ET BT /F1 12 Tf -" + e30 + " 80 Td (Left) Tj ET"},
+        {"PlacedBeyondInt",
+         "BT /F1 12 Tf " + e30 + " 50 Td (Right) Tj ET BT /F1 12 Tf -" + e30 + " 80 Td (Left) Tj ET"},
         // The product of the two is infinite.
         {"SizedInfinitely", "q " + e200 + " 0 0 " + e200 + " 0 0 cm BT /F1 " + e200 + " Tf 0 0 Td (Huge) Tj ET Q"},
     };
