@@ -317,12 +317,19 @@ sub sizeOf {
     return $points > 0 ? $points : 10;
 }
 
+# A character of the scripts that set no space between words: ideographs, kana and the punctuation, symbols and
+# full-width forms set among them.
+use constant UNSPACED => qr/[\x{2E80}-\x{9FFF}\x{F900}-\x{FAFF}\x{FE30}-\x{FE4F}\x{FF00}-\x{FFEF}\x{20000}-\x{3FFFF}]/;
+
 # A text stands on its baseline; the box of the span is lifted by the size of its font. Blanks alone show nothing,
 # and would be an empty span. A word that the input sets in several strings, one for each letter or for each piece
 # between two kernings, goes on in one span where each string begins within a tenth of the size after where the one
 # before it ended, or up to a third of the size before it, as a kerning pulls a letter back: a span for each piece
-# would part the word for every search and copy. The strings of a word may differ in size, as small capitals that a
-# browser makes of smaller capitals do, as long as they share the baseline.
+# would part the word for every search and copy. Chinese and Japanese set no space between words, and a line of
+# theirs justified by spacing every character goes on in one span where its strings stand up to half the size apart,
+# or overlap by as much, as a string that begins with the blank half of a full-width bracket is pulled back.
+# The strings of a word may differ in size, as small capitals that a browser makes of smaller capitals do, as long as
+# they share the baseline.
 sub writeText {
     my ($text) = @_;
     my $characters = characters($text);
@@ -340,7 +347,10 @@ sub writeText {
     if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{baseline} eq $baseline
         && $openSpan->{turn} eq $turn && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour) {
         my $em = ($size < $openSpan->{size} ? $size : $openSpan->{size}) / 72 * $resolution;
-        if ($from - $openSpan->{to} <= $em * 0.1 && $openSpan->{to} - $from <= $em / 3) {
+        my $unspaced = UNSPACED;
+        my ($ahead, $back) = $openSpan->{characters} =~ /$unspaced\z/ && $characters =~ /\A$unspaced/
+                           ? (0.5, 0.5) : (0.1, 1 / 3);
+        if ($from - $openSpan->{to} <= $em * $ahead && $openSpan->{to} - $from <= $em * $back) {
             $openSpan->{characters} .= $characters;
             $openSpan->{to} = $to;
             return 0;

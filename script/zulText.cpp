@@ -162,7 +162,7 @@ constexpr zulMethod kMethods[] = {
     {"getTagClassificationId", "THIS", kReadsOnPage, zulCommon::getTagClassificationId<Text>},
     {"getAlternateText", "THIS", kChanges, zulCommon::getAlternateText<Text>},
     {"getActualText", "THIS", kChanges, zulCommon::getActualText<Text>},
-    {"getFontSize", "THIS", kReads, [](zulCall& c) { c.returnInteger(text(c).getCurrentFontHeight()); }},
+    {"getFontSize", "THIS", kReads, [](zulCall& c) { c.returnInteger(text(c).getDrawnFontHeight()); }},
     {"getResolution", "THIS", kReads, zulCommon::getResolution<Text>},
     {"getBoundaryBox", "THIS", kChanges, zulCommon::getBoundaryBox<Text>},
     {"isSFObject", "THIS", kChanges, zulCommon::isSFObject<Text>},

@@ -15,6 +15,10 @@ public:
     /// For an upright run that starts at `start` with the given character spacing, in the units of the page, and the
     /// size `em` (0 where it is not known). Runs whose baselines are closer than `tolerance` share a line.
     bool partsWords(_woxFloatPoint start, float letterSpacing, float em, float tolerance);
+    /// Whether a word's gap between two glyphs of such a run stands for a space. Chinese and Japanese set no space
+    /// between words, and lines of theirs are justified by spacing every character: not where either glyph is one of
+    /// theirs.
+    static bool isSpaceBetween(int before, int after);
 
 private:
     /// The baseline of the runs placed last, and the least character spacing among them.

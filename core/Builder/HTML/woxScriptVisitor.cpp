@@ -109,14 +109,22 @@ private:
     bool replaced_ = false;
 };
 
-/// Hands the script the angle of a run turned by other than a right angle, such as a watermark of PDF input, which the
-/// axes of the run do not hold, and gives the run its own axis back after.
+/// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline: as
+/// a conversion from AFP writes upright text, turned about and mirrored twice, it then reads the other way.
+bool readsTheOtherWay(const woxTextObject& text) {
+    return text.getHScaleFactor() < 0 && text.mirrorsGlyphs();
+}
+
+/// Hands the script the angle at which a run reads on the page where its axes do not hold it: turned by other than a
+/// right angle, such as a watermark of PDF input, or reading the other way; and gives the run its own axis back after.
 class ScriptAngle {
 public:
     explicit ScriptAngle(woxTextObject& text) : text_(text), kept_(text.getIAxisRotAsSet()) {
-        constexpr long kTurn = 360, kRightAngle = 90;
-        const long degrees = std::lround(text.getRotation()) % kTurn;
-        if (degrees % kRightAngle == 0) return;
+        constexpr long kTurn = 360, kRightAngle = 90, kHalfTurn = 180;
+        long degrees = std::lround(text.getRotation()) % kTurn;
+        const bool otherWay = readsTheOtherWay(text);
+        if (degrees % kRightAngle == 0 && !otherWay) return;
+        if (otherWay) degrees += kHalfTurn;
         text.setIAxisRot(static_cast<uint16_t>(kTurn - (degrees + kTurn) % kTurn));
         replaced_ = true;
     }
@@ -303,9 +311,27 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     }
     const ScriptCharacters given(*text, characters);
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
+    const _woxFloatPoint start = readingStartOf(*text, coordinateSystem_->getNativePos());
     const ScriptAngle turned(*text);
     const ScriptSlant slanted(*text);
-    return callAt(*text, coordinateSystem_->getNativePos(), &woxVisitorMethodsFactory::writeText, "writeText");
+    return callAt(*text, start, &woxVisitorMethodsFactory::writeText, "writeText");
+}
+
+_woxFloatPoint woxScriptVisitor::readingStartOf(woxTextObject& text, _woxFloatPoint at) {
+    // A run set backwards in upright glyphs, as a negative horizontal scale sets them, lies behind its position along
+    // its line: it is read from the far end of its box, in the box that the script would be given there.
+    if (text.getHScaleFactor() >= 0 || readsTheOtherWay(text)) return at;
+    const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
+    text.setAbsolutePos(at);
+    const _BBox* box = text.getBBox();
+    if (!box) return at;
+    const float across = box->max.x - box->min.x, down = box->max.y - box->min.y;
+    switch (text.getIAxisRot()) {
+    case 90: return {at.x, at.y - down};
+    case 180: return {at.x + across, at.y};
+    case 270: return {at.x, at.y + down};
+    default: return {at.x - across, at.y};
+    }
 }
 
 std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, const std::vector<int>& characters) {
@@ -316,7 +342,7 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
         return {};
     }
     const auto resolution = static_cast<float>(coordinateSystem_->getResolution());
-    const float em = static_cast<float>(std::max(0, text.getCurrentFontHeight())) * resolution / kDecipointsPerInch;
+    const float em = static_cast<float>(std::max(0, text.getDrawnFontHeight())) * resolution / kDecipointsPerInch;
     const bool apart = wordSpacing_.partsWords(coordinateSystem_->getNativePos(), increment * text.scaleTo(resolution),
                                                em, std::max(1.0F, resolution / kPointsPerInch));
     const std::span<const int> own = characters.empty() ? text.getUnicodeText() : std::span<const int>(characters);
@@ -325,9 +351,11 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
     const bool spelled = characters.empty() && text.hasLetters();
     std::vector<int> spaced;
     for (size_t glyph = 0; glyph < own.size(); ++glyph) {
-        const bool blank = own[glyph] == ' ';
-        if (glyph > 0 && !blank && spaced.back() != ' ') spaced.push_back(' ');
         const std::u32string_view letters = spelled ? text.getLetters(glyph) : std::u32string_view();
+        const int first = letters.empty() ? own[glyph] : static_cast<int>(letters.front());
+        if (glyph > 0 && first != ' ' && spaced.back() != ' ' && woxWordSpacing::isSpaceBetween(spaced.back(), first)) {
+            spaced.push_back(' ');
+        }
         if (letters.empty()) {
             spaced.push_back(own[glyph]);
         } else {
@@ -341,11 +369,11 @@ void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoi
     constexpr float kDecipointsPerInch = 720;
     woxAFPFont* font = text.getAfpFont();
     if (!font) return;
-    // The own box of an upright run in a Type 3 font covers the font's box at each glyph, well past where a glyph
-    // ends; a turned run keeps it. That of a run in a character set that the input does not hold is measured in a
-    // font file like it, whose glyphs reach past their advances: the run has the advances of the face that the other
-    // outputs draw it in.
-    const bool type3 = font->isType3() && std::fmod(text.getRotation(), 360.0F) == 0;
+    // The own box of a run in a Type 3 font, upright or turned by a right angle, covers the font's box at each glyph,
+    // well past where a glyph ends; a run turned by another angle keeps it. That of a run in a character set that
+    // the input does not hold is measured in a font file like it, whose glyphs reach past their advances: the run has
+    // the advances of the face that the other outputs draw it in.
+    const bool type3 = font->isType3() && std::fmod(text.getRotation(), 90.0F) == 0;
     const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
     const bool standIn = !font->isDataObject() && !font->isType3() && !characterSet->isFound() &&
                          text.getTextWidthUsingFontWidthInfo() <= 0;
@@ -365,7 +393,7 @@ void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoi
     }
     if (advance <= 0) return;
     advance *= text.scaleTo(coordinateSystem_->getResolution());
-    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font->getHeight();
+    const int height = text.getDrawnFontHeight() > 0 ? text.getDrawnFontHeight() : font->getHeight();
     const float em =
         static_cast<float>(height) * static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
     // From the baseline the letters stand towards the page's top when upright, towards its right when they read down.

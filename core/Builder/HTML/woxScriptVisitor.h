@@ -94,6 +94,8 @@ private:
     /// box of its advances at a place, so that the script can join the runs of a word that a producer places glyph by
     /// glyph.
     void measureContainerFontRun(woxTextObject& text, _woxFloatPoint at);
+    /// Where the script reads a run at `at` from: where it begins on the page.
+    static _woxFloatPoint readingStartOf(woxTextObject& text, _woxFloatPoint at);
     /// The characters of a run whose character spacing parts its glyphs by a word's gap, with a blank between each two
     /// of them, so that the script keeps its words apart; empty for any other run. `characters` are those that the
     /// script is to have, or empty for the run's own.

@@ -406,8 +406,9 @@ private:
     woxImgDIBPtr reduceDepth(woxImgProcessor& processor) const;
     void useUnitsAsMissingResolution(woxImgProcessor& processor) const;
     void setUpForSaving(woxImgProcessor& processor, WOXIMG_ENCODETYPE type) const;
-    /// The decoded picture of a position-and-trim image cut down to its area; null when nothing is cut off.
-    woxImgDIBPtr trimmedForSaving(woxImgProcessor& processor);
+    /// The decoded picture as the page shows it: that of a position-and-trim image cut down to its area, a bilevel one
+    /// in its ink. Null when the decoded picture shows as it is.
+    woxImgDIBPtr shownForSaving(woxImgProcessor& processor);
 
     void prepareForPDF(void (*prepare)(woxImageObject&), bool compressesTrim);
     woxImageData cutMask(tagSIZE imagePixels) const;

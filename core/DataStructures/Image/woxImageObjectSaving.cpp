@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
+#include "core/DataStructures/Image/woxImageInk.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSaving.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
@@ -27,9 +31,13 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
     try {
         auto processor = getImgProcessor();
         setUpForSaving(*processor, type);
-        // A picture trimmed to its area is saved as the page shows it.
-        const woxImgDIBPtr trimmed = trimmedForSaving(*processor);
-        if (trimmed) processor = std::make_unique<woxImgProcessor>(WOXIMG_IMGTYPE::Dib, trimmed->block());
+        // A picture trimmed to its area, or in an ink, is saved as the page shows it.
+        const woxImgDIBPtr shown = shownForSaving(*processor);
+        if (shown) {
+            processor = std::make_unique<woxImgProcessor>(WOXIMG_IMGTYPE::Dib, shown->block());
+            // A bilevel picture is saved in the colours of its palette, as it was decoded.
+            if (shown->bitCount() == 1) setUpForSaving(*processor, type);
+        }
         if (parameters) applySaveRequest(settings_, *processor, *parameters, type, "Image", name);
         processor->encode(savePathOf(settings_, fileName).c_str(), type);
         saveFailure_.reset();
@@ -47,20 +55,29 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
     }
 }
 
-woxImgDIBPtr woxImageObject::trimmedForSaving(woxImgProcessor& processor) {
+woxImgDIBPtr woxImageObject::shownForSaving(woxImgProcessor& processor) {
     const tagSIZE area = getTrimSize();
-    if (area.cx <= 0 && area.cy <= 0) return nullptr;
+    const _woxImgInfo* info = processor.getInfo();
+    std::optional<std::array<uint8_t, 3>> ink = info ? inkOf(*this, *info, settings_.isColor()) : std::nullopt;
+    if (area.cx <= 0 && area.cy <= 0 && !ink) return nullptr;
+    // The ink takes the place of the dark one of the picture's two colours.
+    if (ink) processor.setParameter(WOXIMG_PARAM::DecodePaletteAsRgb, 0);
     const _woxImgDIB* decoded = processor.getDIBData();
     if (!decoded) return nullptr;
+    if (decoded->bitCount() != 1) ink.reset();
     const long width = area.cx > 0 ? std::min<long>(area.cx, decoded->width()) : decoded->width();
     const long height = area.cy > 0 ? std::min<long>(area.cy, decoded->height()) : decoded->height();
-    if (width == decoded->width() && height == decoded->height()) return nullptr;
+    if (!ink && width == decoded->width() && height == decoded->height()) return nullptr;
     // The cut keeps its own width rather than one that fills the last byte of a row, which would show as a stripe.
     const tagBITMAPINFOHEADER& header = decoded->header();
     woxImgDIBPtr cut = woxImgDIBUtils::createDIB(
         width, height, decoded->bitCount(), woxImgUtils::toDotsPerInch(header.biXPelsPerMeter),
         woxImgUtils::toDotsPerInch(header.biYPelsPerMeter), {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
-    if (decoded->hasPalette()) cut->setPalette(decoded->palette());
+    if (ink) {
+        cut->setPalette(inkedPalette(*ink, decoded->palette(), photometric_, false));
+    } else if (decoded->hasPalette()) {
+        cut->setPalette(decoded->palette());
+    }
     for (long y = 0; y < height; ++y) {
         const woxByteSpan row = decoded->row(static_cast<size_t>(y)).first(cut->rowLength());
         std::ranges::copy(row, cut->row(static_cast<size_t>(y)).begin());

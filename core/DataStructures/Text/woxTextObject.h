@@ -191,6 +191,9 @@ public:
     /// downwards, so upright glyphs have a negative determinant from glyph space to the page, mirrored ones a
     /// positive one; text without these matrices is upright. The font matrix counts for Type 3 fonts alone.
     bool mirrorsGlyphs() const;
+    /// The height, in tenths of a point, of the em that the run's glyphs are drawn on: the current font height, but
+    /// for a Type 3 font whose glyphs the font matrix does not draw on an em of one unit of text space.
+    int getDrawnFontHeight() const;
     /// The angle in degrees by which the same matrices lean the glyphs' up along the baseline, as a producer makes an
     /// oblique face of an upright one: above 0 their tops lean the way the text reads, below 0 back against it. The
     /// outputs draw the glyphs at the size of their leaning height, so the angle turns that height over. 0 for upright
@@ -215,7 +218,11 @@ public:
     // An *extent* is a box around the origin of the unrotated run, at the IPS page resolution: `min.y` is negative,
     // above the baseline. Results are 1 for measured, 0 for nothing to measure and negative for not measurable.
 
+    /// The characters of the run, whose codes may take several bytes each.
+    size_t getCharacterCount() const;
     int findBBoxForBlankText();
+    /// For a font that PDF input names by a Chinese, Japanese or Korean collection without a program.
+    int findBBoxOfNamedCollection();
     int findBBoxUsingType3Font();
     int findBBoxUsingAFPFont();
     /// -1 without a font file, -2 when the raster library cannot measure with it.
@@ -240,6 +247,9 @@ public:
 private:
     /// The increment of a space that measures take: none where presentation text leaves the space to the font.
     float spaceIncrement() const { return spaceIncrement_ == kIncrementNotSet ? 0 : spaceIncrement_; }
+    /// The size in points that a Type 3 run is drawn at, by its matrices, which the height holds only in whole
+    /// points: a font drawn at one point or less, as many are, has a height of none.
+    double type3PointSize() const;
 
     /// What only runs of PDF input have. It is kept apart so that all the others stay small.
     struct PDFState {

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxString.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
+#include "core/DataStructures/Fonts/Model/FontType.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "core/DataStructures/Text/woxTextUnits.h"
@@ -73,6 +75,8 @@ void woxTextObject::findBBox() {
         findBBoxForBlankText();
     } else if (font_->isType3()) {
         findBBoxUsingType3Font();
+    } else if (font_->isNamedCollectionFont()) {
+        findBBoxOfNamedCollection();
     } else if (hasTobeRasterized()) {
         findBBoxUsingRasterLibrary(true, false);
     } else if (findBBoxUsingRasterLibrary(false, false) == -1 && findBBoxUsingAFPFont() == -1) {
@@ -90,13 +94,24 @@ int woxTextObject::findBBoxForBlankText() {
     return 1;
 }
 
+int woxTextObject::findBBoxOfNamedCollection() {
+    // The face that draws such a font is an installed one of its language, which no measurement here can know. Its
+    // glyphs fill the ideographic em box of the collections, 0.88 of the size above the baseline and 0.12 below it;
+    // the widths are the font's own, and without them each character is taken as an em wide.
+    const float em = emSize(fontHeight_, settings_.getIPSPageResolution());
+    const size_t characters = getCIDs().empty() ? getUnicodeText().size() : getCIDs().size();
+    const _BBox extent{{0, -0.88f * em}, {em * static_cast<float>(characters), 0.12f * em}};
+    setBBoxUsingTextPos(&extent);
+    return 1;
+}
+
 void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
     if (!extent || !font_) return;
 
     const auto* header = headerOf(*font_);
     float width = header && header->givesWidths() ? getTextWidthUsingFontWidthInfo() : 0;
     if (width == 0) width = extent->max.x - extent->min.x;
-    width = width * horizontalScale_ + characterIncrement_ * static_cast<float>(length_ - 1);
+    width = width * horizontalScale_ + characterIncrement_ * (static_cast<float>(getCharacterCount()) - 1);
 
     // Glyphs mirrored across the baseline hang from it on the other side: as far below it as they rose above it.
     _BBox hanging = *extent;
@@ -140,6 +155,14 @@ void woxTextObject::evaluateBBox(float x, float y, float width, float height, fl
     *bottomRight = box.max;
 }
 
+size_t woxTextObject::getCharacterCount() const {
+    // A CID font's codes take two bytes in the identity encoding, and one to four in the others, whose ids the run
+    // holds.
+    if (font_ && font_->hasIdentityEncoding()) return length_ / 2;
+    if (font_ && !getCIDs().empty() && de::tarn::ips::isCIDKeyed(font_->getFontType())) return getCIDs().size();
+    return length_;
+}
+
 float woxTextObject::getTextWidthUsingFontWidthInfo() const {
     const woxByteSpan bytes = getOrgBytes();
     if (bytes.empty() || !font_) return 0;
@@ -149,16 +172,23 @@ float woxTextObject::getTextWidthUsingFontWidthInfo() const {
         return 0;
     }
 
+    // A CID font's widths are those of its glyph ids. Its codes are two bytes in the identity encoding, and one to
+    // four in the others, such as EUC-H, whose ids the run holds.
     const bool doubleByte = font_->hasIdentityEncoding();
-    const size_t count = doubleByte ? bytes.size() / 2 : bytes.size();
+    const std::span<const unsigned> ids = getCIDs();
+    const bool byIds = !doubleByte && !ids.empty() && de::tarn::ips::isCIDKeyed(font_->getFontType());
+    const size_t count = byIds ? ids.size() : doubleByte ? bytes.size() / 2 : bytes.size();
+    const double points = font_->isType3() ? type3PointSize() : pointSize(fontHeight_);
     double width = 0;
     for (size_t index = 0; index < count; ++index) {
-        const int code = doubleByte ? loadBigEndian<uint16_t>(&bytes[2 * index]) : bytes[index];
-        if (spaceIncrement() != 0 && (isUnicodeSpace(index) || (!doubleByte && code == ' '))) {
+        const int code = byIds        ? static_cast<int>(ids[index])
+                         : doubleByte ? loadBigEndian<uint16_t>(&bytes[2 * index])
+                                      : bytes[index];
+        if (spaceIncrement() != 0 && (isUnicodeSpace(index) || (!doubleByte && !byIds && code == ' '))) {
             width += spaceIncrement();
         } else if (const double advance = header->getWidthExcept(code); advance > 0) {
-            width += advance * pointSize(fontHeight_);
-        } else if (!doubleByte) {
+            width += advance * points;
+        } else if (!doubleByte && !byIds) {
             logDevTestText("\n\tWarning! Character Width is zero. Font:%s, Character:%d(0x%02X)", font_->getName(),
                            code, code);
         }

@@ -270,6 +270,57 @@ bool woxTextObject::mirrorsGlyphs() const {
     return glyphs * determinantOf(getTextMatrix()) * determinantOf(getCTM()) > 0;
 }
 
+double woxTextObject::type3PointSize() const {
+    constexpr double kPointsPerInch = 72;
+    if (getCTM() == PDFState::kUnset || getTextMatrix() == PDFState::kUnset || getUnitsPerInch() == 0) {
+        return pointSize(fontHeight_);
+    }
+    // The length on the page of a unit of text space across the baseline, at the font's size.
+    const LinearMap toPage = LinearMap::of(getTextMatrix()).then(LinearMap::of(getCTM()));
+    return std::hypot(toPage.c, toPage.d) * std::fabs(getFontSize()) * kPointsPerInch / getUnitsPerInch();
+}
+
+int woxTextObject::getDrawnFontHeight() const {
+    // A face's glyphs reach from its ascent to its descent, about 1.15 of its em, which the box of a font holds.
+    constexpr double kReachPerEm = 1.15;
+    // Most Type 3 fonts are drawn on an em of one unit of text space, as other fonts are; those that are not draw in
+    // pels or a grid of their own, whose em is many times smaller or larger than that.
+    constexpr double kFewestEms = 0.5, kMostEms = 2;
+    constexpr double kDecipointsPerInch = 720;
+
+    if (!font_ || !font_->isType3() || !font_->hasRepresentation(WOX_RT_TYPE3) ||
+        !font_->getIPFontRepresentation()->getFontMetrics() || getUnitsPerInch() == 0) {
+        return fontHeight_;
+    }
+    // The reach of the glyphs in glyph space: the boxes that they give themselves, or where none has an area, the
+    // font's box. Producers write a box of zeros, or of a thousand units whatever the glyphs, for the font more often
+    // than for its glyphs.
+    double bottom = 0, top = 0;
+    for (const auto& metrics : font_->getIPFontRepresentation()->getFontMetrics()->getCharMetricsArr()) {
+        const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(metrics.get());
+        if (!type3) continue;
+        const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
+        if (llx == urx || lly == ury) continue;
+        bottom = std::min({bottom, lly, ury});
+        top = std::max({top, lly, ury});
+    }
+    if (const FontBox& box = getFontBBox(); top == bottom && box[2] > box[0] && box[3] > box[1]) {
+        bottom = box[1];
+        top = box[3];
+    }
+    // On the page, in its units, the height across the baseline of a unit of text space and of the em of the glyphs.
+    const LinearMap toPage =
+        LinearMap{horizontalScale_, 0, 0, 1}.then(LinearMap::of(getTextMatrix()).then(LinearMap::of(getCTM())));
+    const auto heightAcross = [size = std::fabs(getFontSize())](const LinearMap& map, double height) {
+        const double along = std::hypot(map.a, map.b);
+        return along > 0 ? std::fabs(map.a * map.d - map.b * map.c) * height * size / along : 0;
+    };
+    const double unit = heightAcross(toPage, 1);
+    const double em = heightAcross(LinearMap::of(getFontMatrix()).then(toPage), top - bottom) / kReachPerEm;
+    if (unit <= 0 || em <= 0 || (em >= kFewestEms * unit && em <= kMostEms * unit)) return fontHeight_;
+    return std::max(1, static_cast<int>(std::lround(em * kDecipointsPerInch / getUnitsPerInch())));
+}
+
 double woxTextObject::slantOfGlyphs() const {
     // Well within rounding, glyphs are taken as upright, so that the common case stays as it was.
     constexpr double kUpright = kEven;

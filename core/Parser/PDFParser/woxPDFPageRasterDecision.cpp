@@ -205,10 +205,12 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
     }
     woxAFPFont* font = text->getAfpFont();
     if (!font) return false;
-    // PDF output names such a font again, for readers to draw as they drew the input. The other outputs, and PDF
-    // output that must embed its fonts, have no face with its glyphs: the PDF library draws them with one that is
-    // installed, as it does for the input.
-    if (font->isNamedCollectionFont() && settings_.getOutputFormat() != OutputFormat::PDF) return true;
+    // PDF output names such a font again, for readers to draw as they drew the input, and HTML writes its characters,
+    // which the browser sets in a face of their language as a reader does; a picture of them would show them twice.
+    // The other outputs, and PDF output that must embed its fonts, have no face with its glyphs: the PDF library
+    // draws them with one that is installed, as it does for the input.
+    const OutputFormat output = settings_.getOutputFormat();
+    if (font->isNamedCollectionFont() && output != OutputFormat::PDF && output != OutputFormat::HTML) return true;
     const woxFontRepresentation* representation = font->getIPFontRepresentation();
     if (representation && representation->getType() == WOX_RT_TYPE3) return hasType3TextTobeRasterized(*font);
 

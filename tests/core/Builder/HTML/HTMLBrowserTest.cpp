@@ -384,5 +384,289 @@ TEST(HTMLOutputInABrowser, SetsEachWordInTheFamilyWeightAndSlantOfItsFont) {
     }
 }
 
+/// The page of an HTML output as the browser draws it, set at the window's top left corner, as an 8-bit PGM text of
+/// `width` by `height` pixels.
+std::string pageShotOf(const std::string& html, int width, int height) {
+    std::string page = readFile(html);
+    const size_t head = page.find("</head>");
+    EXPECT_NE(head, std::string::npos);
+    page.insert(head, "<style>body { padding: 0 } .page { margin: 0 }</style>\n");
+    const std::string copy = html + ".shot.html", png = html + ".png";
+    writeFile(copy, page);
+    const ProcessResult result = browse(copy, {"--screenshot=" + png});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return outputOf({"convert", png, "-crop", std::to_string(width) + "x" + std::to_string(height) + "+0+0", "+repage",
+                     "-colorspace", "Gray", "-depth", "8", "pgm:-"});
+}
+
+/// The rows from `top` to `bottom` of an 8-bit PGM text, taken `shift` rows lower, white beyond its edges.
+GreyPage rowsOf(const std::string& pgm, int top, int bottom, int shift = 0) {
+    const GreyPage page(pgm);
+    const auto width = static_cast<size_t>(page.width());
+    const std::string pixels = pgm.substr(pgm.size() - width * static_cast<size_t>(page.height()));
+    std::string rows(width * static_cast<size_t>(bottom - top), '\xff');
+    for (int y = top; y < bottom; ++y) {
+        if (y + shift < 0 || y + shift >= page.height()) continue;
+        std::copy_n(pixels.begin() + static_cast<long>((y + shift) * width), width,
+                    rows.begin() + static_cast<long>((y - top) * width));
+    }
+    return GreyPage("P5\n" + std::to_string(width) + " " + std::to_string(bottom - top) + "\n255\n" + rows);
+}
+
+/// The best ink score of the rows of a drawing against those of the drawing wanted, taken up to `reach` rows lower
+/// or higher: the browser sets a line in its own face, whose baseline may stand a few pixels from the page's.
+double bestInkScoreOfRows(const std::string& drawn, const std::string& wanted, int top, int bottom, int reach) {
+    double best = 0;
+    for (int shift = -reach; shift <= reach; ++shift) {
+        best = std::max(best, inkScore(rowsOf(drawn, top, bottom, shift), rowsOf(wanted, top, bottom)));
+    }
+    return best;
+}
+
+/// Adds, as objects 5 to 7, a Japanese font that the page names without a program, coded in EUC-H.
+void addJapaneseFont(PdfText& pdf) {
+    pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light-EUC-H /Encoding /EUC-H /DescendantFonts [6 0 R] >>");
+    pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry (Adobe) /Ordering "
+        "(Japan1) /Supplement 2 >> /DW 1000 /W [231 632 500] /FontDescriptor 7 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 6 /FontBBox [-170 -331 1024 903] /ItalicAngle 0 "
+        "/Ascent 723 /Descent -241 /CapHeight 709 /StemV 69 >>");
+}
+
+/// あいうえお in a Japanese font that the page names without a program, coded in EUC-H, and words inside a clip
+/// that a shading fills and that cuts them, which the picture of that part of the page shows.
+std::string japaneseAndShadedWords() {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /J 5 0 R /H 8 0 R >> /Shading << /Sh 9 0 R >>",
+                            "BT /J 24 Tf 72 720 Td <A4A2A4A4A4A6A4A8A4AA> Tj ET q 72 560 150 120 re W n /Sh sh "
+                            "BT /H 28 Tf 0.9 0.1 0.1 rg 90 610 Td (Shaded words) Tj ET Q");
+    addJapaneseFont(pdf);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [72 0 372 0] /Function << /FunctionType 2 /Domain [0 1] "
+        "/C0 [1 1 0.6] /C1 [0.4 0.6 1] /N 1 >> /Extend [true true] >>");
+    return pdf.text();
+}
+
+// A word that the picture of its part of the page shows was also written as text beneath it, where the browser's
+// face reached out of the picture, and the picture of the Japanese word, measured in no face of its language, was
+// cut and lay lower than the word: each word is drawn once, as the PDF library draws the page, and stays text.
+TEST(HTMLOutputInABrowser, DrawsOnceTheWordsThatAPictureOfThePageHolds) {
+    const Converter converter;
+    const std::string input = japaneseAndShadedWords();
+    const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+    EXPECT_THAT(spansOf(readFile(html)), testing::IsSupersetOf({"あいうえお", "Shaded words"}));
+
+    constexpr int kWidth = 816, kHeight = 560;
+    const std::string inputPath = converter.dir / "input.pdf";
+    writeFile(inputPath, input);
+    const std::string wanted = outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                                         std::to_string(kWidth), "-H", std::to_string(kHeight), inputPath});
+    const std::string shot = pageShotOf(html, kWidth, kHeight);
+    // The Japanese word, in the browser's face, and the shaded words, in the picture of their part of the page, cut
+    // where the clip ends.
+    EXPECT_GE(bestInkScoreOfRows(shot, wanted, 60, 140, 16), 0.9);
+    EXPECT_GE(bestInkScoreOfRows(shot, wanted, 140, 330, 1), 0.95);
+}
+
+/// The box of a page's ink, in its pixels; all zeros on a blank page.
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+InkBox inkBoxOf(const GreyPage& page) {
+    InkBox box{page.width(), page.height(), -1, -1};
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (!page.isInk(x, y)) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    }
+    return box.right < 0 ? InkBox{} : box;
+}
+
+/// "Hxgy" in a Type 3 font of bitmap glyphs as mainframe producers write them, in the `state`, such as a colour, that
+/// the content sets: in a grid of pels that the font matrix scales, here by 0.0042 at 120 points as in `matrix` and
+/// `size`, with a font box of zeros and boxes of their own, so that the em of its glyphs is about a sixth of the size
+/// that the page gives the font. Each glyph is ink all over its box: "H" reaches 29 units above the baseline, "x" 21,
+/// "g" and "y" from 9 below it to 21 above.
+std::string type3Word(const std::string& name, const std::string& matrix, const std::string& placed,
+                      const std::string& state = "", const std::string& size = "120",
+                      const std::string& box = "0 0 0 0") {
+    PdfText pdf = PdfText::letterPage("/Font << /" + name + " 5 0 R >>",
+                                      "BT " + state + " /" + name + " " + size + " Tf " + placed + " Tm (Hxgy) Tj ET");
+    const struct {
+        int code, width, bottom, top;
+    } glyphs[] = {{'H', 25, 0, 29}, {'g', 21, -9, 21}, {'x', 20, 0, 21}, {'y', 20, -9, 21}};
+    std::string widths;
+    for (int code = 'H'; code <= 'y'; ++code) {
+        const auto glyph = std::ranges::find(glyphs, code, [](const auto& g) { return g.code; });
+        widths += std::to_string(glyph == std::end(glyphs) ? 0 : glyph->width) + " ";
+    }
+    pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [" + matrix + "] /FontBBox [" + box +
+            "] /FirstChar 72 /LastChar 121 /Widths [" + widths +
+            "] /Encoding << /Type /Encoding /Differences [72 /H 103 /g 120 /x /y] >> /CharProcs << /H 6 0 R /g 7 0 R "
+            "/x 8 0 R /y 9 0 R >> /Resources << >> >>");
+    for (const auto& glyph : glyphs) {
+        const std::string width = std::to_string(glyph.width - 2), height = std::to_string(glyph.top - glyph.bottom);
+        pdf.addStream("", std::to_string(glyph.width) + " 0 1 " + std::to_string(glyph.bottom) + " " +
+                              std::to_string(glyph.width - 1) + " " + std::to_string(glyph.top) + " d1 q " + width +
+                              " 0 0 " + height + " 1 " + std::to_string(glyph.bottom) +
+                              " cm BI /W 1 /H 1 /IM true ID " + std::string(1, '\0') + "\nEI Q");
+    }
+    return pdf.text();
+}
+
+// The words of a Type 3 font were set in the size that the page gives the font, as if its glyphs were drawn on an em
+// of one unit of text space, as other fonts are; glyphs drawn in pels, which the font matrix scales, came out six times
+// as tall and wide as the page has them. The span covers the glyphs of the page, upright, turned or slanted, whether
+// the browser sets the word itself or a picture of the glyphs covers it.
+TEST(HTMLOutputInABrowser, SetsTheWordsOfAType3FontInTheSizeOfItsGlyphs) {
+    const struct {
+        const char* name;
+        const char* matrix;
+        const char* placed;
+        /// Named as an AFP character set and code page, which the other outputs build from the glyphs, the font is
+        /// written as text alone; another is also drawn as a picture of its glyphs.
+        bool pictured;
+        /// Drawn at 0.14 points by a larger matrix, a size that tenths of a point hold as 0.1.
+        const char* size = "120";
+        /// The font's box, which reaches past the advance of a glyph, unlike the glyphs' own boxes.
+        const char* box = "0 0 0 0";
+        /// What the content sets before the word.
+        const char* state = "";
+    } cases[] = {
+        {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", true},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", false},
+        {"F1", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", true},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", false},
+        {"F1", "0.0042 0 0.0015 0.0042 0 0", "1 0 0 1 72 700", true},
+        {"C0H200A0_T1V10500", "0.0042 0 0.0015 0.0042 0 0", "1 0 0 1 72 700", false},
+        {"F1", "3.6 0 0 3.6 0 0", "1 0 0 1 72 700", true, "0.14", "0 -9 40 29"},
+        {"C0H200A0_T1V10500", "3.6 0 0 3.6 0 0", "1 0 0 1 72 700", false, "0.14", "0 -9 40 29"},
+        {"F1", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", true, "120", "0 -9 40 29"},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "0 1 -1 0 200 480", false, "120", "0 -9 40 29"},
+        // Mirrored by a negative horizontal scale, the word runs back from its position.
+        {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 300 700", true, "120", "0 0 0 0", "-100 Tz"},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 1 300 700", false, "120", "0 0 0 0", "-100 Tz"},
+        // Turned about by a negative size, mirrored so and across its baseline, the word is upright, as conversions
+        // from AFP write it.
+        {"F1", "0.0042 0 0 0.0042 0 0", "1 0 0 -1 72 700", true, "-120", "0 0 0 0", "-100 Tz"},
+        {"C0H200A0_T1V10500", "0.0042 0 0 0.0042 0 0", "1 0 0 -1 72 700", false, "-120", "0 0 0 0", "-100 Tz"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + " [" + each.matrix + "] placed by [" + each.placed + "] at " + each.size +
+                     " in [" + each.box + "] after " + each.state);
+        const Converter converter;
+        const std::string input = type3Word(each.name, each.matrix, each.placed, each.state, each.size, each.box);
+        const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+        ASSERT_LE(result.status, 2) << result.out << result.err;
+        const std::string html = converter.outputPath("input.html");
+        EXPECT_EQ(readFile(html).find("<img") != std::string::npos, each.pictured);
+
+        constexpr int kWidth = 816, kHeight = 560;
+        const std::string inputPath = converter.dir / "input.pdf";
+        writeFile(inputPath, input);
+        const std::string wanted = outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                                             std::to_string(kWidth), "-H", std::to_string(kHeight), inputPath});
+        const InkBox glyphs = inkBoxOf(GreyPage(wanted));
+        // The span's box, in pixels of the page, from the top of the face's ascent to the foot of its descent.
+        const std::string shot = pageShotOf(html, kWidth, kHeight);
+        std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+        ASSERT_EQ(spans.size(), 1U);
+        const DrawnSpan& word = spans.front();
+        EXPECT_EQ(word.text, "Hxgy");
+        const bool turned = std::string(each.placed)[0] == '0';
+        const double across = turned ? glyphs.right - glyphs.left : glyphs.bottom - glyphs.top;
+        ASSERT_GT(across, 20);
+        EXPECT_NEAR(word.left, glyphs.left, across / 4);
+        EXPECT_NEAR(word.right, glyphs.right, across / 4);
+        EXPECT_NEAR(word.top, glyphs.top, across / 4);
+        EXPECT_NEAR(word.bottom, glyphs.bottom, across / 4);
+        // The picture of the glyphs hides the span beneath it.
+        if (each.pictured) {
+            EXPECT_GE(inkScore(GreyPage(shot), GreyPage(wanted)), 0.95);
+        }
+    }
+}
+
+// The picture of a part of the page in one colour, such as the bitmap glyphs of a Type 3 font in blue, is a mask of
+// its ink, which the other outputs paint in that colour: HTML output saved it, and showed the words, in black.
+TEST(HTMLOutputInABrowser, ShowsAPictureOfOneColourInThatColour) {
+    const Converter converter;
+    const std::string input = type3Word("F1", "0.0042 0 0 0.0042 0 0", "1 0 0 1 72 700", "0 0 1 rg");
+    const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+    ASSERT_NE(readFile(html).find("<img"), std::string::npos);
+    pageShotOf(html, kWindowWidth, kWindowHeight);
+    // The colours of the word's part of the window, the span beneath the picture and the picture on top.
+    const std::string colours =
+        outputOf({"convert", html + ".png", "-crop", "100x40+90+100", "+repage", "-format", "%c", "histogram:info:"});
+    EXPECT_THAT(colours, testing::HasSubstr("#0000FF"));
+    EXPECT_THAT(colours, testing::Not(testing::HasSubstr("#000000")));
+}
+
+// The spacing that the page sets between characters was reckoned once for each byte of their codes, so that a word
+// of Japanese in a code of two bytes a character came out as wide as if it had twice the characters.
+TEST(HTMLOutputInABrowser, SpacesTheCharactersOfACodeOfSeveralBytesAsThePageDoes) {
+    PdfText pdf =
+        PdfText::letterPage("/Font << /J 5 0 R >>", "BT /J 24 Tf 72 720 Td 8 Tc <A4A2A4A4A4A6A4A8A4AA> Tj ET");
+    addJapaneseFont(pdf);
+    const std::string input = pdf.text();
+    const Converter converter;
+    const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+
+    constexpr int kWidth = 816, kHeight = 300;
+    writeFile(converter.dir / "input.pdf", input);
+    const InkBox glyphs = inkBoxOf(
+        GreyPage(outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                           std::to_string(kWidth), "-H", std::to_string(kHeight), converter.dir / "input.pdf"})));
+    pageShotOf(html, kWidth, kHeight);
+    const std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+    ASSERT_EQ(spans.size(), 1U);
+    // Five characters of 32 pixels, with 10.67 pixels after each of the first four: 203 pixels, where the spacing
+    // after nine of its ten bytes made 256.
+    EXPECT_NEAR(spans.front().left, glyphs.left, 6);
+    EXPECT_NEAR(spans.front().right, glyphs.right, 6);
+}
+
+// Chinese and Japanese are written without spaces between words, and a page justifies their lines by spacing every
+// character, here a sixth of the size, in strings of a few characters. The characters of such a line came out a space
+// apart, each string a span of its own, where a reader reads one run; a wider move between two strings still parts
+// them.
+TEST(HTMLOutputInABrowser, ReadsALineOfSpacedIdeographsAsOneRun) {
+    PdfText pdf = PdfText::letterPage("/Font << /J 5 0 R >>",
+                                      "BT /J 24 Tf 72 720 Td <C6FC> Tj 4 Tc [<CBDCB8EC> 6 <CAB8> 6 <BBFA>] TJ ET "
+                                      "BT /J 24 Tf 72 660 Td 4 Tc [<C6FCCBDC> -1500 <B8ECCAB8>] TJ ET");
+    addJapaneseFont(pdf);
+    const std::string input = pdf.text();
+    const Converter converter;
+    const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string html = converter.outputPath("input.html");
+
+    // The first line alone, as poppler draws it.
+    constexpr int kWidth = 816, kHeight = 130;
+    writeFile(converter.dir / "input.pdf", input);
+    const InkBox glyphs = inkBoxOf(
+        GreyPage(outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
+                           std::to_string(kWidth), "-H", std::to_string(kHeight), converter.dir / "input.pdf"})));
+    pageShotOf(html, kWidth, kHeight);
+    const std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+    std::vector<std::string> texts;
+    for (const DrawnSpan& span : spans) texts.push_back(span.text);
+    ASSERT_EQ(texts, (std::vector<std::string>{"日本語文字", "日本", "語文"}));
+    EXPECT_NEAR(spans.front().left, glyphs.left, 6);
+    EXPECT_NEAR(spans.front().right, glyphs.right, 6);
+}
+
 }  // namespace
 }  // namespace test

@@ -1,4 +1,6 @@
+#include <array>
 #include <stdexcept>
+#include <vector>
 
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
@@ -186,6 +188,72 @@ TEST_F(TextBox, OfAType3RunComesFromTheFontsBox) {
     // Without metrics each glyph advances by the box's width: two boxes of 30 by 50 pixels side by side, with a
     // margin of two pixels around them.
     expectBox(text->getBBox(), {{498, 658}, {562, 712}});
+}
+
+// A Type 3 font has no em of its own. One drawn in pels, which its matrix scales by a small factor, is drawn on the
+// em that the reach of its glyphs tells, whichever way the run turns or its matrix slants; one drawn on an em of a
+// unit of text space keeps the size that the page gives it, and a run in another font keeps its own height.
+TEST_F(TextObject, GivesAType3RunTheEmThatItsGlyphsAreDrawnOn) {
+    pdfFont.setFontType(FONT_TYPE::Type3);
+    pdfFont.setIPFontRepresentation(std::make_unique<woxType3FontRepresentation>());
+    pdfFont.getIPFontRepresentation()->setFontMetrics(std::make_unique<woxType3FontMetrics>());
+    woxFontMetrics& metrics = *pdfFont.getIPFontRepresentation()->getFontMetrics();
+    const auto giveGlyphs = [&metrics](const std::vector<std::array<double, 6>>& boxes) {
+        metrics.setCharMetricsCount(0);
+        metrics.setCharMetricsCount(boxes.size());
+        for (size_t slot = 0; slot < boxes.size(); ++slot) {
+            auto character = std::make_unique<woxType3CharMetrics>();
+            character->setCharmetrics(boxes[slot]);
+            metrics.setCharMetricsAt(slot, std::move(character));
+        }
+    };
+    // At 120 points, in pels of 240 to the inch on a page turned upside down, as PDF input turns it.
+    const auto heightOf = [this](const woxTextObject::Matrix& fontMatrix, const woxTextObject::FontBox& box,
+                                 const woxTextObject::Matrix& textMatrix) {
+        const auto text = pdfRun("ab");
+        text->setUnitsPerInch(240);
+        text->setCurrentFontHeight(1200);
+        text->setFontSize(120);
+        text->setCTM(woxTextObject::Matrix{240.0 / 72, 0, 0, -240.0 / 72, 0, 0});
+        text->setTextMatrix(textMatrix);
+        text->setFontMatrix(fontMatrix);
+        text->setFontBBox(box);
+        return text->getDrawnFontHeight();
+    };
+    constexpr woxTextObject::Matrix kUpright = {1, 0, 0, 1, 72, 700}, kTurned = {0, 1, -1, 0, 200, 480};
+    constexpr woxTextObject::Matrix kPels = {0.0042, 0, 0, 0.0042, 0, 0};
+
+    // Glyphs in pels: one from the baseline to 29 above it, one from 9 below it to 21 above, and a blank. From the
+    // foot of a descender to the top of a capital, 38 pels of 0.0042 at 120 points are 19.15 points.
+    giveGlyphs({{25, 0, 1, 0, 24, 29}, {21, 0, 1, -9, 20, 21}, {11, 0, 0, 0, 0, 0}});
+    const struct {
+        const char* what;
+        woxTextObject::Matrix fontMatrix;
+        woxTextObject::FontBox box;
+        woxTextObject::Matrix textMatrix;
+        int height;
+    } cases[] = {
+        {"pels", kPels, {0, 0, 0, 0}, kUpright, 167},
+        {"pels, turned", kPels, {0, 0, 0, 0}, kTurned, 167},
+        {"pels, slanted", {0.0042, 0, 0.0015, 0.0042, 0, 0}, {0, 0, 0, 0}, kUpright, 167},
+        {"pels, upside down", {0.0042, 0, 0, -0.0042, 0, 0}, {0, 0, 0, 0}, kUpright, 167},
+        // The glyphs' own boxes tell more than a font box of a thousand units, which some producers give every font.
+        {"pels, in a font box of a thousand units", kPels, {0, 0, 1000, 1000}, kUpright, 167},
+        {"an em of 38 units", {1.0 / 38, 0, 0, -1.0 / 38, 0, 0}, {0, 0, 1000, 1000}, kTurned, 1200},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(heightOf(each.fontMatrix, each.box, each.textMatrix), each.height);
+    }
+    // Glyphs that give themselves no box reach as far as the font's box.
+    giveGlyphs({{25, 0, 0, 0, 0, 0}});
+    EXPECT_EQ(heightOf(kPels, {0, -20, 30, 56}, kUpright), 333);
+    EXPECT_EQ(heightOf({0.001, 0, 0, 0.001, 0, 0}, {-166, -225, 1000, 931}, kUpright), 1200);
+
+    pdfFont.setFontType(FONT_TYPE::Type1);
+    const auto other = pdfRun("ab");
+    other->setFontMatrix(kPels);
+    EXPECT_EQ(other->getDrawnFontHeight(), 100);
 }
 
 TEST_F(TextBox, ARunToBeRasterisedNeedsAFontFile) {

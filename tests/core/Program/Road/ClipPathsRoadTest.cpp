@@ -3,18 +3,13 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <regex>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -66,48 +61,6 @@ std::string evenOddFills() {
         .text();
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class Shown { Pdf, Picture, AfpReadBack, HtmlPictures } shown;
-};
-
-/// The pictures of an HTML page laid where its markup puts them, on a white letter page at 72 pixels per inch.
-GreyPage htmlPicturesOf(const Converter& converter) {
-    const std::string html = readFile(converter.outputEndingIn(".html"));
-    const std::regex picture(
-        R"re(<img src="([^"]+)"[^>]*style="left:([-0-9.]+)px;top:([-0-9.]+)px;width:([0-9.]+)px;height:([0-9.]+)px")re");
-    std::vector<std::string> command = {"convert", "-size", "612x792", "xc:white"};
-    const auto points = [](const std::string& pixels) { return std::stod(pixels) * 72 / 96; };
-    for (std::sregex_iterator it(html.begin(), html.end(), picture), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        char geometry[64];
-        std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", points(m[2]), points(m[3]));
-        char size[64];
-        std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, points(m[4])), std::max(1.0, points(m[5])));
-        command.insert(command.end(), {"(", converter.outputPath(m[1].str()), "-resize", size, ")", "-geometry",
-                                       geometry, "-composite"});
-    }
-    command.insert(command.end(), {"-colorspace", "Gray", "-depth", "8", "pgm:-"});
-    return GreyPage(outputOf(command));
-}
-
-GreyPage shownPage(const Converter& converter, Road::Shown shown) {
-    switch (shown) {
-    case Road::Shown::Picture: return greyPictureOf(converter.onlyOutput() + "[0]");
-    case Road::Shown::Pdf: return greyPdfPageOf(converter.onlyOutput());
-    case Road::Shown::HtmlPictures: return htmlPicturesOf(converter);
-    case Road::Shown::AfpReadBack: break;
-    }
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
-}
-
 TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
     const struct {
         const char* name;
@@ -121,11 +74,7 @@ TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
         {"circle over its box", circleOverItsBox()},
         {"even-odd fills beside them", evenOddFills()},
     };
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::Shown::Pdf},
-                          {"AFP, read back", {"-AFP"}, Road::Shown::AfpReadBack},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::Shown::Picture},
-                          {"PNG", {"-PNG", "-pr:72"}, Road::Shown::Picture},
-                          {"HTML", {"-HTML"}, Road::Shown::HtmlPictures}};
+    const Road roads[] = {kPdfRoad, kAfpRoad, kTiffG4Road, kPngRoad, {"HTML", {"-HTML"}, ReadBack::HtmlPage}};
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,9 +84,9 @@ TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(c.input, road.options, "input.pdf");
-            const GreyPage shown = shownPage(converter, road.shown);
-            if (road.shown == Road::Shown::HtmlPictures && result.status == 2) {
+            const ProcessResult result = convertOn(road, c.input, converter);
+            const GreyPage shown = shownPage(converter, road.readBack);
+            if (road.readBack == ReadBack::HtmlPage && result.status == 2) {
                 // HTML output leaves out the areas that no script draws, and says so; what it does show is in place.
                 EXPECT_THAT(result.err + result.out, ::testing::HasSubstr("left out"));
                 if (!inkedSquares(shown, 1).empty()) {

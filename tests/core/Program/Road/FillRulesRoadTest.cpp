@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
@@ -12,6 +10,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -39,20 +38,6 @@ const Shape kShapes[] = {
     {"a star, non-zero and stroked", std::string("4 w ") + kStar + "B", true},
 };
 
-/// The first page that an output shows: a PDF or picture as it is, AFP read back as PDF or as a picture.
-GreyPage drawnPage(const Converter& converter, const std::string& road, const char* readBackAs = "-PDF") {
-    if (road == "-PDF") return greyPdfPageOf(converter.onlyOutput());
-    if (road == "-TIFF" || road == "-PNG") return greyPictureOf(converter.onlyOutput());
-    std::vector<std::string> arguments = {readBackAs, converter.outputPath("input.afp")};
-    if (std::string(readBackAs) == "-TIFF") arguments.insert(arguments.begin() + 1, {"-G4", "-pr:72"});
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    const Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    EXPECT_EQ(read.status, 0) << read.out << read.err;
-    return readBackAs == std::string("-PDF") ? greyPdfPageOf(reader.onlyOutput()) : greyPictureOf(reader.onlyOutput());
-}
-
 TEST(FillRulesRoad, OverlappingSubpathsFillAsTheInputShowsThem) {
     TempDir dir;
     for (const Shape& shape : kShapes) {
@@ -61,18 +46,17 @@ TEST(FillRulesRoad, OverlappingSubpathsFillAsTheInputShowsThem) {
         writeFile(dir / "input.pdf", input);
         const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
         ASSERT_EQ(wanted.isInk(wanted.width() / 2, wanted.height() / 2), shape.solidMiddle);
-        for (const std::vector<std::string>& road :
-             {std::vector<std::string>{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4", "-pr:72"}, {"-PNG", "-pr:72"}}) {
-            SCOPED_TRACE(road.front());
+        for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road, kPngRoad}) {
+            SCOPED_TRACE(road.name);
             const Converter converter;
-            const ProcessResult result = converter.convert(input, road, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const GreyPage drawn = drawnPage(converter, road.front());
+            const GreyPage drawn = shownPage(converter, road.readBack);
             EXPECT_EQ(drawn.isInk(drawn.width() / 2, drawn.height() / 2), shape.solidMiddle);
             EXPECT_GE(inkScore(drawn, wanted), 0.95);
-            if (road.front() != "-AFP") continue;
+            if (road.readBack != ReadBack::Afp) continue;
             // Coded page images of the AFP read the fill rule too.
-            const GreyPage picture = drawnPage(converter, road.front(), "-TIFF");
+            const GreyPage picture = shownPage(converter, ReadBack::AfpTiffG4);
             EXPECT_EQ(picture.isInk(picture.width() / 2, picture.height() / 2), shape.solidMiddle);
             EXPECT_GE(inkScore(picture, wanted), 0.95);
         }

@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -93,41 +92,12 @@ std::string inkedSamples(const GreyPage& page, bool wholePage, int left = 72) {
     return inked;
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp, AfpPicture, HtmlPicture } readBack;
-};
-
-/// The page as an output that draws it whole shows it: AFP output read back as a PDF, or as a page image.
-GreyPage shownPage(const Converter& converter, Road::ReadBack readBack) {
-    if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
-    const bool asPicture = readBack == Road::ReadBack::AfpPicture;
-    std::vector<std::string> arguments =
-        asPicture ? std::vector<std::string>{"-PNG", "-pr:72"} : std::vector<std::string>{"-PDF"};
-    arguments.push_back(converter.outputPath("input.afp"));
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return asPicture ? greyPictureOf(reader.onlyOutput()) : greyPdfPageOf(reader.onlyOutput());
-}
-
 /// The samples as the output shows them.
-std::string shownSamples(const Converter& converter, Road::ReadBack readBack) {
-    if (readBack != Road::ReadBack::HtmlPicture) return inkedSamples(shownPage(converter, readBack), true);
-    for (const std::string& file : converter.outputs()) {
-        if (file.ends_with(".png")) return inkedSamples(greyPictureOf(converter.outputPath(file)), false);
-    }
-    throw std::runtime_error("the HTML page has no picture");
+std::string shownSamples(const Converter& converter, ReadBack readBack) {
+    return inkedSamples(shownPage(converter, readBack), readBack != ReadBack::HtmlPicture);
 }
 
-const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
-                       {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
-                       {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
-                       {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
+const Road kRoads[] = {kPdfRoad, kAfpRoad, kTiffG4Road, {"HTML", {"-HTML"}, ReadBack::HtmlPicture}};
 
 TEST(ImageMasksRoad, EveryCodingAndDecodeOfAMaskPaintsTheSamplesThatTheInputPaints) {
     TempDir dir;
@@ -143,7 +113,7 @@ TEST(ImageMasksRoad, EveryCodingAndDecodeOfAMaskPaintsTheSamplesThatTheInputPain
             for (const Road& road : kRoads) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
-                const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+                const ProcessResult result = convertOn(road, input, converter);
                 ASSERT_EQ(result.status, 0) << result.out << result.err;
                 EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
             }
@@ -176,10 +146,10 @@ TEST(ImageMasksRoad, MasksThatShareTheirDataEachPaintTheSamplesOfTheirOwnDecode)
     for (int left : kLefts) wanted += inkedSamples(drawn, true, left) + "\n";
     ASSERT_NE(inkedSamples(drawn, true, kLefts[0]), inkedSamples(drawn, true, kLefts[1]));
     for (const Road& road : kRoads) {
-        if (road.readBack == Road::ReadBack::HtmlPicture) continue;  // a picture of each mask, not one of the page
+        if (road.readBack == ReadBack::HtmlPicture) continue;  // a picture of each mask, not one of the page
         SCOPED_TRACE(road.name);
         Converter converter;
-        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        const ProcessResult result = convertOn(road, input, converter);
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         const GreyPage shown = shownPage(converter, road.readBack);
         std::string seen;
@@ -235,12 +205,9 @@ std::string stencilPage(Stencil stencil, const std::string& beneath, const std::
 // page shows its shape in white, in AFP output too, as a page image made of it shows. HTML draws no fills, and PDF
 // made of AFP draws the ground of a bilevel image as paper, so neither shows the black beneath.
 TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
-    const Road roads[] = {kRoads[0],
-                          {"AFP, read back as a page image", {"-AFP"}, Road::ReadBack::AfpPicture},
-                          kRoads[2],
-                          {"TIFF G4, drawn whole", {"-TIFF", "-G4", "-pr:72", "-nco"}, Road::ReadBack::Picture},
-                          {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture},
-                          {"PNG, drawn whole", {"-PNG", "-pr:72", "-nco"}, Road::ReadBack::Picture}};
+    const Road roads[] = {kPdfRoad,    {"AFP, read back as a page image", {"-AFP"}, ReadBack::AfpPng},
+                          kTiffG4Road, {"TIFF G4, drawn whole", {"-TIFF", "-G4", "-pr:72", "-nco"}, ReadBack::Picture},
+                          kPngRoad,    {"PNG, drawn whole", {"-PNG", "-pr:72", "-nco"}, ReadBack::Picture}};
     TempDir dir;
     for (const StencilForm& form : kStencils) {
         SCOPED_TRACE(form.name);
@@ -251,9 +218,9 @@ TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             // AFP output takes a glyph over a fill into an image of that part of the page, and says so.
-            const bool takenIn = form.stencil == Stencil::Type3Glyph && road.readBack == Road::ReadBack::AfpPicture;
+            const bool takenIn = form.stencil == Stencil::Type3Glyph && road.readBack == ReadBack::AfpPng;
             ASSERT_EQ(result.status, takenIn ? 2 : 0) << result.out << result.err;
             EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
         }
@@ -316,7 +283,7 @@ TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsExplicitMaskPaints) {
             for (const Road& road : kRoads) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
-                const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+                const ProcessResult result = convertOn(road, input, converter);
                 // Nothing of the page is left out.
                 ASSERT_EQ(result.status, 0) << result.out << result.err;
                 EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
@@ -366,9 +333,9 @@ TEST(ImageMasksRoad, AOneBitImageInksInItsOwnColourNotTheFillColour) {
         ASSERT_THAT(wanted, testing::AllOf(testing::HasSubstr("X"), testing::HasSubstr("."))) << wanted;
         for (const Road& road : kRoads) {
             SCOPED_TRACE(road.name);
-            const std::string input = pageOf(c, road.readBack != Road::ReadBack::HtmlPicture);
+            const std::string input = pageOf(c, road.readBack != ReadBack::HtmlPicture);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
         }

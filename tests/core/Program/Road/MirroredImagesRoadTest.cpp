@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -34,22 +34,16 @@ std::string inkedSamples(const GreyPage& page) {
     return inked;
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    bool pdf;
-};
-
 TEST(MirroredImagesRoad, EveryOutputShowsTheImageTurnedOverAsTheInputDrawsIt) {
     const char* const matrices[] = {
         "144 0 0 -144 72 504",    // upside down
         "-144 0 0 144 216 360",   // left to right
         "-144 0 0 -144 216 504",  // both, a half turn
     };
-    const Road roads[] = {{"PDF", {"-PDF", "-c"}, true},
-                          {"PNG", {"-PNG", "-c", "-pr:72"}, false},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, false},
-                          {"TIFF G4 no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, false}};
+    const Road roads[] = {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
+                          {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture},
+                          kTiffG4Road,
+                          {"TIFF G4 no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, ReadBack::Picture}};
     for (const char* matrix : matrices) {
         SCOPED_TRACE(matrix);
         Converter source;
@@ -61,11 +55,9 @@ TEST(MirroredImagesRoad, EveryOutputShowsTheImageTurnedOverAsTheInputDrawsIt) {
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const GreyPage drawn =
-                road.pdf ? greyPdfPageOf(converter.onlyOutput()) : greyPictureOf(converter.onlyOutput());
-            EXPECT_EQ(inkedSamples(drawn), wantedSamples);
+            EXPECT_EQ(inkedSamples(shownPage(converter, road.readBack)), wantedSamples);
         }
     }
 }

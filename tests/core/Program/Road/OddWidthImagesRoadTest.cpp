@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -139,48 +138,13 @@ std::string shownSamples(const GreyPage& page, const Shape& shape, bool wholePag
     return shown;
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp, HtmlPicture } readBack;
-    /// Lines of the ini file's settings section.
-    const char* settings = "";
-};
-
-std::string shownBy(const Converter& converter, Road::ReadBack readBack, const Shape& shape, int left = kCorner) {
-    switch (readBack) {
-    case Road::ReadBack::Pdf: return shownSamples(greyPdfPageOf(converter.onlyOutput()), shape, true, left);
-    case Road::ReadBack::Picture: return shownSamples(greyPictureOf(converter.onlyOutput()), shape, true, left);
-    case Road::ReadBack::HtmlPicture:
-        for (const std::string& file : converter.outputs()) {
-            if (file.ends_with(".png")) return shownSamples(greyPictureOf(converter.outputPath(file)), shape, false);
-        }
-        throw std::runtime_error("the HTML page has no picture");
-    case Road::ReadBack::Afp: break;
-    }
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return shownSamples(greyPdfPageOf(reader.onlyOutput()), shape, true, left);
+std::string shownBy(const Converter& converter, ReadBack readBack, const Shape& shape, int left = kCorner) {
+    return shownSamples(shownPage(converter, readBack), shape, readBack != ReadBack::HtmlPicture, left);
 }
 
-const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
-                       {"PDF by fixed rules", {"-PDF"}, Road::ReadBack::Pdf, "ImageProcessFlags=off"},
-                       {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
-                       {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
-                       {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture},
-                       {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
-
-ProcessResult convertOn(const Road& road, const std::string& input, const Converter& converter) {
-    std::vector<std::string> options = road.options;
-    if (*road.settings) {
-        options.push_back("-if:" + converter.dir.write("run.ini", std::string("[Settings]\n") + road.settings));
-    }
-    return converter.convert(input, options, "input.pdf");
-}
+const Road kRoads[] = {kPdfRoad, {"PDF by fixed rules", {"-PDF"}, ReadBack::Pdf, 0, "ImageProcessFlags=off"},
+                       kAfpRoad, kTiffG4Road,
+                       kPngRoad, {"HTML", {"-HTML"}, ReadBack::HtmlPicture}};
 
 TEST(OddWidthImagesRoad, EveryWidthDepthCodingAndKindShowsItsSamplesWhereTheInputShowsThem) {
     TempDir dir;
@@ -224,7 +188,7 @@ TEST(OddWidthImagesRoad, AnImageCutAtTheLeftEdgeOfThePageShowsTheRestOfItsSample
             ASSERT_EQ(shownSamples(greyPdfPageOf(dir / "input.pdf"), shape, true, kLeft), shape.shown(kCut));
             for (const Road& road : kRoads) {
                 // A picture file of the image alone does not show where the page cuts it.
-                if (road.readBack == Road::ReadBack::HtmlPicture) continue;
+                if (road.readBack == ReadBack::HtmlPicture) continue;
                 SCOPED_TRACE(road.name);
                 const Converter converter;
                 const ProcessResult result = convertOn(road, input, converter);

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -23,21 +23,6 @@ std::string pageWithOnePixel(const std::string& kind, char sample) {
     pdf.addStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 1 " + kind,
                   std::string(1, sample));
     return pdf.text();
-}
-
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class Shown { Pdf, Picture, AfpReadBack } shown;
-};
-
-GreyPage shownPage(const Converter& converter, Road::Shown shown) {
-    if (shown == Road::Shown::Picture) return greyPictureOf(converter.onlyOutput());
-    if (shown == Road::Shown::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    Converter reader;
-    const ProcessResult read = reader.run({"-PDF", converter.onlyOutput()});
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
 }
 
 // A stencil paints where its sample is 0, or 1 under an inverted decode; a bilevel image paints black or white.
@@ -54,21 +39,18 @@ TEST(OnePixelImagesRoad, AnImageOfOnePixelPaintsItsAreaOnlyAsItsSampleDoes) {
         {"grey, white", pageWithOnePixel("/ColorSpace /DeviceGray", '\xff'), false},
         {"grey, black", pageWithOnePixel("/ColorSpace /DeviceGray", '\x00'), true},
     };
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::Shown::Pdf},
-                          {"AFP, read back", {"-AFP"}, Road::Shown::AfpReadBack},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::Shown::Picture}};
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir / "input.pdf", c.input);
         const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
         ASSERT_EQ(wanted.isInk(272, 792 - 560), c.inked);  // inside the square, below the grey bar
-        for (const Road& road : roads) {
+        for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(c.input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, c.input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const GreyPage shown = shownPage(converter, road.shown);
+            const GreyPage shown = shownPage(converter, road.readBack);
             EXPECT_EQ(shown.isInk(272, 792 - 560), c.inked);
             EXPECT_GE(inkScore(shown, wanted), 0.95);
         }

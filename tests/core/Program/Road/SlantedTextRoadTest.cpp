@@ -3,17 +3,15 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -80,31 +78,9 @@ std::string pageShowing(Face face, const Slant& slant) {
     return pdf.text();
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp } readBack;
-    /// AFP text has no slant: AFP output draws the text as an image and says that its words are gone.
-    int status;
-};
-
-GreyPage drawnPage(const Converter& converter, const Road& road) {
-    if (road.readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (road.readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
-}
-
 TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0},
-                          {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    // AFP text has no slant: AFP output draws the text as an image and says that its words are gone.
+    const Road roads[] = {kPdfRoad, {"AFP, read back", {"-AFP"}, ReadBack::Afp, 2}, kTiffG4Road, kPngRoad};
     const std::pair<Face, const char*> faces[] = {{Face::Standard, "Helvetica, "},
                                                   {Face::EmbeddedTrueType, "embedded TrueType, "},
                                                   {Face::Type3Images, "Type 3 of images, "}};
@@ -121,9 +97,9 @@ TEST(SlantedTextRoad, EveryOutputDrawsTheGlyphsAtTheSlantOfTheInput) {
             for (const Road& road : roads) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
-                const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+                const ProcessResult result = convertOn(road, input, converter);
                 EXPECT_EQ(result.status, road.status) << result.out << result.err;
-                const GreyPage drawn = drawnPage(converter, road);
+                const GreyPage drawn = shownPage(converter, road.readBack);
                 EXPECT_GE(inkScore(drawn, wanted), 0.95);
                 // A run drawn as an image whose box leaves out where its glyphs lean past their advances loses the
                 // top of its first or last glyph, by ten pixels or more when they lean back by half their height,

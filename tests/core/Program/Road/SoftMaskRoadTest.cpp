@@ -2,15 +2,13 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -32,39 +30,15 @@ std::string maskedFill(bool inGroup) {
     return pdf.text();
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp, HtmlPicture } readBack;
-};
-
 /// The first page of the output as a grey page at 72 pixels to the inch.
-GreyPage shownPage(const Converter& converter, Road::ReadBack readBack) {
-    if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
-    if (readBack == Road::ReadBack::HtmlPicture) {
-        // The fill covers the page, so the picture of its place is the page.
-        for (const std::string& file : converter.outputs()) {
-            if (!file.ends_with(".png")) continue;
-            return GreyPage(outputOf({"convert", converter.outputPath(file), "-strip", "-resize", "612x792!",
-                                      "-colorspace", "Gray", "-depth", "8", "pgm:-"}));
-        }
-        throw std::runtime_error("the HTML page has no picture");
-    }
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
+GreyPage pageShown(const Converter& converter, ReadBack readBack) {
+    if (readBack != ReadBack::HtmlPicture) return shownPage(converter, readBack);
+    // The fill covers the page, so the picture of its place is the page.
+    return GreyPage(outputOf({"convert", htmlPictureOf(converter), "-strip", "-resize", "612x792!", "-colorspace",
+                              "Gray", "-depth", "8", "pgm:-"}));
 }
 
-const Road kRoads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf},
-                       {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp},
-                       {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture},
-                       {"PNG", {"-PNG", "-pr:72"}, Road::ReadBack::Picture},
-                       {"HTML", {"-HTML"}, Road::ReadBack::HtmlPicture}};
+const Road kRoads[] = {kPdfRoad, kAfpRoad, kTiffG4Road, kPngRoad, {"HTML", {"-HTML"}, ReadBack::HtmlPicture}};
 
 TEST(SoftMaskRoad, AFillSeenThroughALuminosityMaskShowsOnlyWhereTheMaskIsLight) {
     TempDir dir;
@@ -81,9 +55,9 @@ TEST(SoftMaskRoad, AFillSeenThroughALuminosityMaskShowsOnlyWhereTheMaskIsLight) 
         for (const Road& road : kRoads) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const GreyPage shown = shownPage(converter, road.readBack);
+            const GreyPage shown = pageShown(converter, road.readBack);
             EXPECT_GE(inkScore(shown, wanted), 0.95);
         }
     }

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -32,31 +32,12 @@ TEST(ThinAreasRoad, RulesThinnerThanAPixelShowAsTheInputsDo) {
     const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
     ASSERT_GT(inkedSquares(wanted, 1).size(), 1000u);  // two long rules and three short ones
 
-    struct Road {
-        const char* name;
-        std::vector<std::string> options;
-        enum class Shown { Pdf, Picture, AfpReadBack } shown;
-    };
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::Shown::Pdf},
-                          {"AFP, read back", {"-AFP"}, Road::Shown::AfpReadBack},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::Shown::Picture}};
-    for (const Road& road : roads) {
+    for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
         SCOPED_TRACE(road.name);
         Converter converter;
-        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        const ProcessResult result = convertOn(road, input, converter);
         ASSERT_EQ(result.status, 0) << result.out << result.err;
-        if (road.shown == Road::Shown::Picture) {
-            EXPECT_GE(inkScore(greyPictureOf(converter.onlyOutput()), wanted), 0.95);
-            continue;
-        }
-        if (road.shown == Road::Shown::Pdf) {
-            EXPECT_GE(inkScore(greyPdfPageOf(converter.onlyOutput()), wanted), 0.95);
-            continue;
-        }
-        Converter reader;
-        const ProcessResult read = reader.run({"-PDF", converter.onlyOutput()});
-        ASSERT_EQ(read.status, 0) << read.out << read.err;
-        EXPECT_GE(inkScore(greyPdfPageOf(reader.onlyOutput()), wanted), 0.95);
+        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.95);
     }
 }
 

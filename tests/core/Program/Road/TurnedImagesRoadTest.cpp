@@ -2,16 +2,14 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -38,25 +36,6 @@ struct Drawing {
     bool inlineImage;
 };
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp } readBack;
-};
-
-GreyPage drawnPage(const Converter& converter, Road::ReadBack readBack) {
-    if (readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
-    // Images travel as page segments in a resource group beside the AFP file.
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
-}
-
 /// How many images the pages of a PDF file draw, as `pdfimages` lists them.
 int imagesDrawn(const std::string& pdf) {
     std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
@@ -76,11 +55,11 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
         {"0 -160 120 0 300 500", false},          // three quarters
         {"160 0 60 120 200 300", false},          // slanted
     };
-    const Road roads[] = {{"PDF", {"-PDF", "-c"}, Road::ReadBack::Pdf},
-                          {"AFP", {"-AFP"}, Road::ReadBack::Afp},
-                          {"PNG", {"-PNG", "-c", "-pr:72"}, Road::ReadBack::Picture},
-                          {"TIFF", {"-TIFF", "-c", "-pr:72"}, Road::ReadBack::Picture},
-                          {"TIFF no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, Road::ReadBack::Picture}};
+    const Road roads[] = {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
+                          {"AFP", {"-AFP"}, ReadBack::Afp},
+                          {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture},
+                          {"TIFF", {"-TIFF", "-c", "-pr:72"}, ReadBack::Picture},
+                          {"TIFF no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, ReadBack::Picture}};
     for (const Drawing& drawing : drawings) {
         SCOPED_TRACE(std::string(drawing.matrix) + (drawing.inlineImage ? ", inline" : ""));
         Converter source;
@@ -92,13 +71,13 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
             // Edges may fall a square either way, and the renderer draws the samples of a half turn read back from
             // AFP with soft edges; an image left upright or misplaced differs in several times as many.
-            EXPECT_LE(differingSquares(drawnPage(converter, road.readBack), wanted), inked / 3);
+            EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
             // Nor is the image drawn a second time where a raster block hides it.
-            if (road.readBack == Road::ReadBack::Pdf) {
+            if (road.readBack == ReadBack::Pdf) {
                 EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
             }
         }

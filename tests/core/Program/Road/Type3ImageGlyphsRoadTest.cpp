@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -128,25 +127,8 @@ std::string pageShowing(const Font& font, int scale, Layout layout = Layout::Upr
     return pdf.text();
 }
 
-struct Road {
-    const char* name;
-    std::vector<std::string> options;
-    enum class ReadBack { Pdf, Picture, Afp } readBack;
-    /// AFP output draws the text as an image and says that its words are gone.
-    int status;
-};
-
-GreyPage drawnPage(const Converter& converter, const Road& road) {
-    if (road.readBack == Road::ReadBack::Pdf) return greyPdfPageOf(converter.onlyOutput());
-    if (road.readBack == Road::ReadBack::Picture) return greyPictureOf(converter.onlyOutput());
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
-    return greyPdfPageOf(reader.onlyOutput());
-}
+/// AFP output draws the text as an image and says that its words are gone.
+const Road kAfpRoadDrawingText = {"AFP, read back", {"-AFP"}, ReadBack::Afp, 2};
 
 TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     const Font fonts[] = {
@@ -159,9 +141,7 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
         {"C0H200A0_T1V10500", Painting::InlineMaskInverted, "0 0 100 100", true},
         {"F1", Painting::MaskXObject, "0 0 0 0", false, true},
     };
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    const Road roads[] = {kPdfRoad, kAfpRoadDrawingText, kTiffG4Road};
     for (const Font& font : fonts) {
         for (const Layout layout : {Layout::Upright, Layout::Mirrored, Layout::UprightAfterThreeTurns}) {
             SCOPED_TRACE(std::string(font.name) + " painting " + std::to_string(static_cast<int>(font.painting)) +
@@ -176,12 +156,12 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
             for (const Road& road : roads) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
-                const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+                const ProcessResult result = convertOn(road, input, converter);
                 // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image.
-                const bool text = road.readBack == Road::ReadBack::Afp && font.characterSet && !mirrored;
+                const bool text = road.readBack == ReadBack::Afp && font.characterSet && !mirrored;
                 ASSERT_EQ(result.status, text ? 0 : road.status) << result.out << result.err;
                 // A run that loses glyphs, or draws them elsewhere or in another font, scores 0.6 or less.
-                EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+                EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
             }
         }
     }
@@ -190,8 +170,7 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
 // Page images stretch the glyphs of a text scaled horizontally, and their advances, by the amount of the scale,
 // mirrored or not.
 TEST(Type3ImageGlyphsRoad, PageImagesStretchGlyphsByTheHorizontalScale) {
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    const Road roads[] = {kPdfRoad, kTiffG4Road};
     for (int scale : {-50, 50, -150, 150}) {
         SCOPED_TRACE(std::to_string(scale) + " Tz");
         const std::string input = pageShowing({"F1", Painting::InlineMaskInverted}, scale);
@@ -202,10 +181,10 @@ TEST(Type3ImageGlyphsRoad, PageImagesStretchGlyphsByTheHorizontalScale) {
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, road.status) << result.out << result.err;
             // Glyphs drawn at the width of an unscaled text cover a span half again or twice as long: 0.6 or less.
-            EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.85);
+            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.85);
         }
     }
 }
@@ -230,16 +209,16 @@ TEST(Type3ImageGlyphsRoad, GlyphsPaintedInColoursOfTheirOwnKeepThem) {
     writeFile(source.dir / "input.pdf", input);
     const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
     ASSERT_GT(inkedSquares(wanted).size(), 40u);
-    const Road roads[] = {{"PDF in colour", {"-PDF", "-c"}, Road::ReadBack::Pdf, 0},
-                          {"PDF in grey", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"AFP in colour, read back", {"-AFP", "-c"}, Road::ReadBack::Afp, 0},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    const Road roads[] = {{"PDF in colour", {"-PDF", "-c"}, ReadBack::Pdf},
+                          {"PDF in grey", {"-PDF"}, ReadBack::Pdf},
+                          {"AFP in colour, read back", {"-AFP", "-c"}, ReadBack::Afp},
+                          kTiffG4Road};
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Converter converter;
-        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        const ProcessResult result = convertOn(road, input, converter);
         ASSERT_EQ(result.status, road.status) << result.out << result.err;
-        EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
     }
 }
 
@@ -264,16 +243,14 @@ TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
     writeFile(source.dir / "input.pdf", input);
     const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
     ASSERT_GT(inkedSquares(wanted).size(), 60u);
-    const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                          {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 2},
-                          {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
+    const Road roads[] = {kPdfRoad, kAfpRoadDrawingText, kTiffG4Road};
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Converter converter;
-        const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+        const ProcessResult result = convertOn(road, input, converter);
         ASSERT_EQ(result.status, road.status) << result.out << result.err;
         // The image of a box below the baseline holds none of the glyphs: 0.1 or less.
-        EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
     }
 }
 
@@ -312,15 +289,12 @@ TEST(Type3ImageGlyphsRoad, AFontNamedAsAnAFPCharacterSetShowsItsOwnGlyphs) {
         writeFile(source.dir / "input.pdf", input);
         const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
         ASSERT_GT(inkedSquares(wanted).size(), 60u);
-        const Road roads[] = {{"PDF", {"-PDF"}, Road::ReadBack::Pdf, 0},
-                              {"AFP, read back", {"-AFP"}, Road::ReadBack::Afp, 0},
-                              {"TIFF G4", {"-TIFF", "-G4", "-pr:72"}, Road::ReadBack::Picture, 0}};
-        for (const Road& road : roads) {
+        for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
             SCOPED_TRACE(road.name);
             Converter converter;
-            const ProcessResult result = converter.convert(input, road.options, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, road.status) << result.out << result.err;
-            EXPECT_GE(inkScore(drawnPage(converter, road), wanted), 0.9);
+            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
         }
     }
 }

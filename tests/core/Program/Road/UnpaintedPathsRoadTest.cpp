@@ -2,30 +2,16 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
-
-/// The first page of a PDF output, or of the PDF that AFP output reads back as, or of a page image.
-GreyPage drawnPage(const Converter& converter, const std::string& road) {
-    if (road == "-PDF") return greyPdfPageOf(converter.onlyOutput());
-    if (road == "-TIFF") return greyPictureOf(converter.onlyOutput());
-    std::vector<std::string> arguments = {"-PDF", converter.outputPath("input.afp")};
-    const std::string resources = converter.outputPath("input.rgp");
-    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
-    const Converter reader;
-    const ProcessResult read = reader.run(arguments);
-    EXPECT_EQ(read.status, 0) << read.out << read.err;
-    return greyPdfPageOf(reader.onlyOutput());
-}
 
 TEST(UnpaintedPathsRoad, LeaveThePageAsTheInputShowsIt) {
     const char* const helvetica = "/Font << /F1 5 0 R >>";
@@ -50,13 +36,12 @@ TEST(UnpaintedPathsRoad, LeaveThePageAsTheInputShowsIt) {
         // The marks after the path show, and the middle of the page stays paper.
         ASSERT_FALSE(inkedSquares(wanted).empty());
         ASSERT_FALSE(wanted.isInk(wanted.width() / 2, wanted.height() / 2));
-        for (const std::vector<std::string>& road :
-             {std::vector<std::string>{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4", "-pr:72"}}) {
-            SCOPED_TRACE(road.front());
+        for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
+            SCOPED_TRACE(road.name);
             const Converter converter;
-            const ProcessResult result = converter.convert(input, road, "input.pdf");
+            const ProcessResult result = convertOn(road, input, converter);
             ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const GreyPage drawn = drawnPage(converter, road.front());
+            const GreyPage drawn = shownPage(converter, road.readBack);
             EXPECT_FALSE(drawn.isInk(drawn.width() / 2, drawn.height() / 2));
             EXPECT_GE(inkScore(drawn, wanted), 0.95);
         }

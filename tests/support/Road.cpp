@@ -1,0 +1,82 @@
+#include "tests/support/Road.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+namespace test {
+namespace {
+
+/// The AFP output converted by the program with `options`, its resource group named beside it where it wrote one;
+/// the reader keeps what it wrote.
+std::string readBackAfp(const Converter& converter, const Converter& reader, std::vector<std::string> options) {
+    const std::string afp = converter.outputEndingIn(".afp");
+    const std::string resources = afp.substr(0, afp.size() - 4) + ".rgp";
+    if (std::filesystem::exists(resources)) options.insert(options.begin(), "-rf:" + resources);
+    options.push_back(afp);
+    const ProcessResult read = reader.run(options);
+    if (read.status != 0) throw std::runtime_error("the AFP output does not read back: " + read.out + read.err);
+    return reader.onlyOutput();
+}
+
+GreyPage htmlPicturesOf(const Converter& converter) {
+    const std::string html = readFile(converter.outputEndingIn(".html"));
+    const std::regex picture(
+        R"re(<img src="([^"]+)"[^>]*style="left:([-0-9.]+)px;top:([-0-9.]+)px;width:([0-9.]+)px;height:([0-9.]+)px")re");
+    std::vector<std::string> command = {"convert", "-size", "612x792", "xc:white"};
+    const auto points = [](const std::string& pixels) { return std::stod(pixels) * 72 / 96; };
+    for (std::sregex_iterator it(html.begin(), html.end(), picture), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        char geometry[64];
+        std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", points(m[2]), points(m[3]));
+        char size[64];
+        std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, points(m[4])), std::max(1.0, points(m[5])));
+        command.insert(command.end(), {"(", converter.outputPath(m[1].str()), "-resize", size, ")", "-geometry",
+                                       geometry, "-composite"});
+    }
+    command.insert(command.end(), {"-colorspace", "Gray", "-depth", "8", "pgm:-"});
+    return GreyPage(outputOf(command));
+}
+
+}  // namespace
+
+ProcessResult convertOn(const Road& road, std::string_view input, const Converter& converter) {
+    std::vector<std::string> options = road.options;
+    if (*road.settings) {
+        options.push_back("-if:" + converter.dir.write("run.ini", std::string("[Settings]\n") + road.settings));
+    }
+    return converter.convert(input, options, "input.pdf");
+}
+
+GreyPage shownPage(const Converter& converter, ReadBack readBack) {
+    switch (readBack) {
+    case ReadBack::Pdf: return greyPdfPageOf(converter.onlyOutput());
+    case ReadBack::Picture: return greyPictureOf(converter.onlyOutput() + "[0]");
+    case ReadBack::HtmlPage: return htmlPicturesOf(converter);
+    case ReadBack::HtmlPicture: return greyPictureOf(htmlPictureOf(converter));
+    case ReadBack::Afp: {
+        const Converter reader;
+        return greyPdfPageOf(readBackAfp(converter, reader, {"-PDF"}));
+    }
+    case ReadBack::AfpPng: {
+        const Converter reader;
+        return greyPictureOf(readBackAfp(converter, reader, {"-PNG", "-pr:72"}));
+    }
+    case ReadBack::AfpTiffG4: {
+        const Converter reader;
+        return greyPictureOf(readBackAfp(converter, reader, {"-TIFF", "-G4", "-pr:72"}) + "[0]");
+    }
+    }
+    throw std::logic_error("no such read-back");
+}
+
+std::string htmlPictureOf(const Converter& converter) {
+    for (const std::string& file : converter.outputs()) {
+        if (file.ends_with(".png")) return converter.outputPath(file);
+    }
+    throw std::runtime_error("the HTML page has no picture");
+}
+
+}  // namespace test
