@@ -34,6 +34,14 @@ constexpr int kMetricResolution = 300;
 constexpr int kTweenLevels = 8;
 constexpr double kDefaultLineSpacing = 1.05;
 
+/// A pen position in whole pixels. One beyond a billion pixels lies off every image, so it is kept at that distance,
+/// where the sums of clipping it still fit an int; NaN lies off the image too.
+int penPixel(double position) {
+    constexpr double kFarthest = 1 << 30;
+    if (std::isnan(position)) return -static_cast<int>(kFarthest);
+    return static_cast<int>(std::clamp(position, -kFarthest, kFarthest));
+}
+
 bool isReadable(const std::string& path) {
     return !path.empty() && access(path.c_str(), R_OK) == 0;
 }
@@ -469,8 +477,8 @@ void writeBox(const Request& request, const Extent& extent, double toHorizontal,
     const double corners[4][2] = {{minX, maxY}, {maxX, maxY}, {maxX, minY}, {minX, minY}};
     for (int i = 0; i < 4; ++i) {
         const double px = corners[i][0], py = corners[i][1];
-        request.box[2 * i] = static_cast<int>(request.x + (px * cosA + py * sinA) * scaleX);
-        request.box[2 * i + 1] = static_cast<int>(request.y - (px * sinA - py * cosA) * scaleY);
+        request.box[2 * i] = penPixel(request.x + (px * cosA + py * sinA) * scaleX);
+        request.box[2 * i + 1] = penPixel(request.y - (px * sinA - py * cosA) * scaleY);
     }
 }
 
@@ -671,8 +679,8 @@ const char* Typesetter::place(FT_UInt glyph) {
         if (!rendered) return failure;
         const double x = request_.x + (pens_.drawX * cosA_ + pens_.drawY * sinA_) * toHorizontal_ + rendered->left;
         const double y = request_.y - (pens_.drawX * sinA_ - pens_.drawY * cosA_) * toVertical_ - rendered->top;
-        if (const char* drawError = drawBitmap(tweens_, request_.image, request_.color, rendered->bitmap,
-                                               static_cast<int>(x), static_cast<int>(y))) {
+        if (const char* drawError =
+                drawBitmap(tweens_, request_.image, request_.color, rendered->bitmap, penPixel(x), penPixel(y))) {
             return drawError;
         }
     }

@@ -101,7 +101,7 @@ uint16_t asSpaceIncrement(float increment) {
 /// Sets the adjustment between characters, which is written as a size and a direction.
 void setAdjustment(wox::afp::Text& out, float increment) {
     constexpr uint8_t kIncrement = 0, kDecrement = 1;
-    const int64_t rounded = woxUtils::round(increment);
+    const int64_t rounded = saturatingCast<int32_t>(woxUtils::round(increment));
     out.setInterCharacterIncrement(saturatingCast<int16_t>(rounded < 0 ? -rounded : rounded));
     out.setDirection(rounded < 0 ? kDecrement : kIncrement);
 }

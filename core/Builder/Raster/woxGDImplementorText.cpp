@@ -27,6 +27,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontMetrics.h"
@@ -487,12 +488,12 @@ int woxGDImplementor::drawCode(const woxTextObject& text, const TextStyle& style
     const char* error = nullptr;
     if (useFontEncoding) {
         const auto byte = static_cast<unsigned char>(code);
-        error = gdImageStringFTExDefEnc(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                        static_cast<int>(y), style.size, style.angle, &byte, 1, &extra.record, nullptr,
-                                        style.hinting);
+        error = gdImageStringFTExDefEnc(image_.get(), box, style.colour, currentFontFile_.c_str(),
+                                        saturatingCast<int>(x), saturatingCast<int>(y), style.size, style.angle, &byte,
+                                        1, &extra.record, nullptr, style.hinting);
     } else {
-        error = gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
-                                  static_cast<int>(y), style.size, style.angle, utf8Of({&code, 1}).c_str(),
+        error = gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), saturatingCast<int>(x),
+                                  saturatingCast<int>(y), style.size, style.angle, utf8Of({&code, 1}).c_str(),
                                   &extra.record, nullptr, 0, nullptr, 0, style.hinting);
     }
     if (error) {
@@ -656,10 +657,10 @@ double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& s
     const char* file = currentFontFile_.c_str();
     const auto count = static_cast<int>(values.size());
     if (run.byIds) {
-        gdImageStringFTIdentityEx(image_.get(), box, style.colour, file, static_cast<int>(x), static_cast<int>(y),
+        gdImageStringFTIdentityEx(image_.get(), box, style.colour, file, saturatingCast<int>(x), saturatingCast<int>(y),
                                   style.size, style.angle, values.data(), count, &extra.record, nullptr, style.hinting);
     } else {
-        gdImageStringFTUnicodeEx(image_.get(), box, style.colour, file, static_cast<int>(x), static_cast<int>(y),
+        gdImageStringFTUnicodeEx(image_.get(), box, style.colour, file, saturatingCast<int>(x), saturatingCast<int>(y),
                                  style.size, style.angle, values.data(), count, &extra.record, nullptr, style.hinting);
     }
     return extra.total();
@@ -748,8 +749,8 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, long* o
     const TextStyle style = styleOf(*text, font, pageResolution);
     const auto draw = [&](std::u32string_view characters, double x, double y, int* box) {
         Extra extra(pageResolution, kExtraFlags, style.mirrored, style.stretch, style.slant);
-        gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), static_cast<int>(x),
-                          static_cast<int>(y), style.size, style.angle, utf8Of(characters).c_str(), &extra.record,
+        gdImageStringFTEx(image_.get(), box, style.colour, currentFontFile_.c_str(), saturatingCast<int>(x),
+                          saturatingCast<int>(y), style.size, style.angle, utf8Of(characters).c_str(), &extra.record,
                           nullptr, 0, nullptr, 0, style.hinting);
         return extra.total();
     };
@@ -845,7 +846,7 @@ const char* woxGDImplementor::writeFTBitmap(float x, float y, woxColorSpace spac
     const unsigned long rgb = space == woxColorSpace::CMYK ? woxColor::CMYK2RGB(colour) : colour;
     const int resolved = pageColour(woxColorSpace::RGB, textInkOf(rgb));
     const _woxFloatPoint at = mapPoint({x, y});
-    return wox_gdft_draw_FTBitmap(image_.get(), resolved, static_cast<int>(at.x), static_cast<int>(at.y), bitmap);
+    return wox_gdft_draw_FTBitmap(image_.get(), resolved, saturatingCast<int>(at.x), saturatingCast<int>(at.y), bitmap);
 }
 
 namespace {

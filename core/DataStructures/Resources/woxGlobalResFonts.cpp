@@ -9,6 +9,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 #include "core/DataStructures/Resources/woxResourceAliasName.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxPearsonHash.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxAFPFontRepresentation.h"
@@ -218,8 +219,8 @@ woxAFPFont* woxGlobalRes::getFontResource(const char* name, const char* typeface
 }
 
 void woxGlobalRes::setPDFFontSize(woxAFPFont& font, float size) {
-    font.setHeight(static_cast<int>(size));
-    font.setOriginalFontHeight(static_cast<int>(size));
+    font.setHeight(saturatingCast<int>(size));
+    font.setOriginalFontHeight(saturatingCast<int>(size));
     fillFromMappingDef(&font, woxMappingSections::Font);
 }
 

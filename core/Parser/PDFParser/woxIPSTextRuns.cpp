@@ -37,6 +37,7 @@
 #include "core/Parser/PDFParser/woxIPSType3Fonts.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 #include "pdfext/woxCollectionFaces.h"
@@ -200,7 +201,7 @@ void markOutlineFont(woxAFPFont& afpFont, const GfxFont& font, bool bold, bool i
 /// The font height of a run, in tenths of a point: set at 9 points, a run of 9.5 ends short of the next string that
 /// the page places, and its words fall apart.
 int heightOf(double pointSize) {
-    return static_cast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * pointSize));
+    return saturatingCast<int>(woxUtils::round(woxAFPFont::kDecipointsPerPoint * pointSize));
 }
 
 /// How far a unit of text space reaches on the device, on average over both axes.
