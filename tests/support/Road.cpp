@@ -77,4 +77,14 @@ std::string htmlPictureOf(const Converter& converter) {
     throw std::runtime_error("the HTML page has no picture");
 }
 
+double inkScoreOn(const Road& road, std::string_view input, const GreyPage& wanted) {
+    const Converter converter;
+    const ProcessResult result = convertOn(road, input, converter);
+    if (result.status != road.status) {
+        throw std::runtime_error(std::string(road.name) + " ends with " + std::to_string(result.status) + ": " +
+                                 result.out + result.err);
+    }
+    return inkScore(shownPage(converter, road.readBack), wanted);
+}
+
 }  // namespace test

@@ -59,4 +59,8 @@ std::string readBackAfp(const Converter& converter, const Converter& reader, std
 /// The path of the first picture that the HTML output of the converter's run shows; throws where it has none.
 std::string htmlPictureOf(const Converter& converter);
 
+/// How well the page that a road shows of the input matches `wanted` (see `inkScore`); throws with the program's
+/// messages when the run does not end with the status the road expects.
+double inkScoreOn(const Road& road, std::string_view input, const GreyPage& wanted);
+
 }  // namespace test

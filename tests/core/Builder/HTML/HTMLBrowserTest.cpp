@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -612,25 +613,36 @@ TEST(HTMLOutputInABrowser, ShowsAPictureOfOneColourInThatColour) {
     EXPECT_THAT(colours, testing::Not(testing::HasSubstr("#000000")));
 }
 
-// The spacing that the page sets between characters was reckoned once for each byte of their codes, so that a word
-// of Japanese in a code of two bytes a character came out as wide as if it had twice the characters.
-TEST(HTMLOutputInABrowser, SpacesTheCharactersOfACodeOfSeveralBytesAsThePageDoes) {
-    PdfText pdf =
-        PdfText::letterPage("/Font << /J 5 0 R >>", "BT /J 24 Tf 72 720 Td 8 Tc <A4A2A4A4A4A6A4A8A4AA> Tj ET");
+/// The spans that a browser draws of the HTML output of a page of Japanese text, and the ink that poppler draws of
+/// the page's top band as wide as the page and `height` pixels high, at the browser's 96 dpi.
+struct JapaneseShot {
+    InkBox glyphs;
+    std::vector<DrawnSpan> spans;
+};
+
+JapaneseShot japaneseShotOf(const std::string& content, int height) {
+    PdfText pdf = PdfText::letterPage("/Font << /J 5 0 R >>", content);
     addJapaneseFont(pdf);
     const std::string input = pdf.text();
     const Converter converter;
     const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    if (result.status != 0) throw std::runtime_error("the page does not convert: " + result.out + result.err);
     const std::string html = converter.outputPath("input.html");
-
-    constexpr int kWidth = 816, kHeight = 300;
+    constexpr int kWidth = 816;
     writeFile(converter.dir / "input.pdf", input);
-    const InkBox glyphs = inkBoxOf(
+    JapaneseShot shot;
+    shot.glyphs = inkBoxOf(
         GreyPage(outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
-                           std::to_string(kWidth), "-H", std::to_string(kHeight), converter.dir / "input.pdf"})));
-    pageShotOf(html, kWidth, kHeight);
-    const std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+                           std::to_string(kWidth), "-H", std::to_string(height), converter.dir / "input.pdf"})));
+    pageShotOf(html, kWidth, height);
+    shot.spans = drawnSpans(html + ".shot.html");
+    return shot;
+}
+
+// The spacing that the page sets between characters was reckoned once for each byte of their codes, so that a word
+// of Japanese in a code of two bytes a character came out as wide as if it had twice the characters.
+TEST(HTMLOutputInABrowser, SpacesTheCharactersOfACodeOfSeveralBytesAsThePageDoes) {
+    const auto [glyphs, spans] = japaneseShotOf("BT /J 24 Tf 72 720 Td 8 Tc <A4A2A4A4A4A6A4A8A4AA> Tj ET", 300);
     ASSERT_EQ(spans.size(), 1U);
     // Five characters of 32 pixels, with 10.67 pixels after each of the first four: 203 pixels, where the spacing
     // after nine of its ten bytes made 256.
@@ -643,24 +655,11 @@ TEST(HTMLOutputInABrowser, SpacesTheCharactersOfACodeOfSeveralBytesAsThePageDoes
 // apart, each string a span of its own, where a reader reads one run; a wider move between two strings still parts
 // them.
 TEST(HTMLOutputInABrowser, ReadsALineOfSpacedIdeographsAsOneRun) {
-    PdfText pdf = PdfText::letterPage("/Font << /J 5 0 R >>",
-                                      "BT /J 24 Tf 72 720 Td <C6FC> Tj 4 Tc [<CBDCB8EC> 6 <CAB8> 6 <BBFA>] TJ ET "
-                                      "BT /J 24 Tf 72 660 Td 4 Tc [<C6FCCBDC> -1500 <B8ECCAB8>] TJ ET");
-    addJapaneseFont(pdf);
-    const std::string input = pdf.text();
-    const Converter converter;
-    const ProcessResult result = converter.convert(input, {"-HTML"}, "input.pdf");
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
-    const std::string html = converter.outputPath("input.html");
-
     // The first line alone, as poppler draws it.
-    constexpr int kWidth = 816, kHeight = 130;
-    writeFile(converter.dir / "input.pdf", input);
-    const InkBox glyphs = inkBoxOf(
-        GreyPage(outputOf({"pdftoppm", "-gray", "-r", "96", "-singlefile", "-x", "0", "-y", "0", "-W",
-                           std::to_string(kWidth), "-H", std::to_string(kHeight), converter.dir / "input.pdf"})));
-    pageShotOf(html, kWidth, kHeight);
-    const std::vector<DrawnSpan> spans = drawnSpans(html + ".shot.html");
+    const auto [glyphs, spans] = japaneseShotOf(
+        "BT /J 24 Tf 72 720 Td <C6FC> Tj 4 Tc [<CBDCB8EC> 6 <CAB8> 6 <BBFA>] TJ ET "
+        "BT /J 24 Tf 72 660 Td 4 Tc [<C6FCCBDC> -1500 <B8ECCAB8>] TJ ET",
+        130);
     std::vector<std::string> texts;
     for (const DrawnSpan& span : spans) texts.push_back(span.text);
     ASSERT_EQ(texts, (std::vector<std::string>{"日本語文字", "日本", "語文"}));

@@ -88,11 +88,7 @@ TEST(FontCodesRoad, EachLetterStandsWhereTheWidthOfItsCodePutsIt) {
         const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
         ASSERT_GT(inkedSquares(wanted, 1).size(), 500u);
         for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, c.input, converter);
-            ASSERT_EQ(result.status, 0) << result.out << result.err;
-            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.95);
+            EXPECT_GE(inkScoreOn(road, c.input, wanted), 0.95) << road.name;
         }
     }
 }

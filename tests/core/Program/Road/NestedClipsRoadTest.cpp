@@ -36,11 +36,7 @@ TEST(NestedClipsRoad, TheOuterClipHoldsAgainOnceTheInnerClipsStateIsRestored) {
         const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
         ASSERT_GT(inkedSquares(wanted, 1).size(), 1000u);
         for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, c.input, converter);
-            ASSERT_EQ(result.status, 0) << result.out << result.err;
-            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.95);
+            EXPECT_GE(inkScoreOn(road, c.input, wanted), 0.95) << road.name;
         }
     }
 }
