@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+
 namespace {
 
 // The page keeps its annotations, read when they are first asked for, and the array they are read from in private
@@ -26,10 +28,6 @@ struct PageAnnotationArrayTag {
     friend PageAnnotationArray memberOf(PageAnnotationArrayTag);
 };
 
-template <typename Member, Member pointer, typename Tag>
-struct Grant {
-    friend Member memberOf(Tag) { return pointer; }
-};
 template struct Grant<PageAnnotations, &Page::annots, PageAnnotationsTag>;
 template struct Grant<PageAnnotationArray, &Page::annotsObj, PageAnnotationArrayTag>;
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+
 namespace {
 
 // The library holds its pages in private members. An explicit instantiation may name a private member, and this one
@@ -23,10 +25,6 @@ struct LinearizedPagesTag {
     friend LinearizedPages memberOf(LinearizedPagesTag);
 };
 
-template <typename Member, Member pointer, typename Tag>
-struct Grant {
-    friend Member memberOf(Tag) { return pointer; }
-};
 template struct Grant<CatalogPages, &Catalog::pages, CatalogPagesTag>;
 template struct Grant<LinearizedPages, &PDFDoc::pageCache, LinearizedPagesTag>;
 
