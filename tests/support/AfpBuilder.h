@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Builds AFP input for tests. Bytes are held in texts, so that pieces join with `+`:
 ///
@@ -74,6 +75,15 @@ std::string resourceGroup(std::string_view resources);
 std::string resource(std::string_view resourceName, int type, std::string_view fields);
 /// A code page T1AAAAAA of the file's own that puts one character at X'C1' and the space at X'40'.
 std::string codePageOfOne(std::string_view gcgid);
+/// One character of a code page: its id and its code point.
+struct CodePoint {
+    std::string gcgid;
+    int code;
+};
+/// A code page of the file's own, whose descriptor gives its code page id and encoding scheme (0 for none); the
+/// first character is its default one.
+std::string codePage(std::string_view codePageName, const std::vector<CodePoint>& characters, int cpgid = 0xFFFF,
+                     int scheme = 0);
 /// The descriptor of a graphics object whose window is `extent` units square at 240 units to the inch.
 std::string graphicsWindow(int extent);
 /// An object area `extent` units square at (x, y), its axes turned as the codes give them (X'0000' and X'2D00'

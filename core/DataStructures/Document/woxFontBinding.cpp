@@ -133,6 +133,28 @@ woxAFPFont* bindDirectly(woxMappedRes& entry, woxAFPFont* font) {
     return font;
 }
 
+enum class NamedKind { None, CodedFont, CharacterSet };
+
+/// What the Map Coded Font field names the font as. Producers name their resources as they like (a character set
+/// X00017, a coded font CF000001), so only a name that the field does not say the kind of goes by its first letter.
+NamedKind namedKindOf(const woxMappedRes& entry) {
+    const woxMapCodedFont& mapping = mappingOf(entry);
+    const char* name = entry.getMappedResName();
+    if (isNullOrEmpty(name)) return NamedKind::None;
+    if (entry.isFGIDFont()) return isCharSetName(name) ? NamedKind::CharacterSet : NamedKind::None;
+    for (const char* codedFont : {mapping.getCodedFontReference(), mapping.getCodedFontNameReference()}) {
+        if (!isNullOrEmpty(codedFont) && equalsIgnoringCase(codedFont, name)) return NamedKind::CodedFont;
+    }
+    const char* characterSet = mapping.getFontCharacterSetNameReference();
+    if (!isNullOrEmpty(characterSet) && equalsIgnoringCase(characterSet, name) &&
+        !isNullOrEmpty(mapping.getCodePageNameReference())) {
+        return NamedKind::CharacterSet;
+    }
+    if (isCodedFontName(name)) return NamedKind::CodedFont;
+    if (isCharSetName(name)) return NamedKind::CharacterSet;
+    return NamedKind::None;
+}
+
 }  // namespace
 
 woxAFPFont* bindMappedFont(woxMappedRes& entry, const woxIni& settings) {
@@ -140,8 +162,11 @@ woxAFPFont* bindMappedFont(woxMappedRes& entry, const woxIni& settings) {
     if (mapping.isDataObject() && !mapping.getFontCharacterSetNameReference()) {
         return bindDirectly(entry, findDataObjectFont(mapping));
     }
-    if (isCodedFontName(entry.getMappedResName())) return bindCodedFont(entry, settings);
-    if (isCharSetName(entry.getMappedResName())) return bindDirectly(entry, findCharacterSet(entry, settings));
+    switch (namedKindOf(entry)) {
+    case NamedKind::CodedFont: return bindCodedFont(entry, settings);
+    case NamedKind::CharacterSet: return bindDirectly(entry, findCharacterSet(entry, settings));
+    case NamedKind::None: return nullptr;
+    }
     return nullptr;
 }
 

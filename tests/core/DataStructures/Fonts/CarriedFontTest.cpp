@@ -1,0 +1,151 @@
+// Text in a character set and a code page that the print file carries in its resource group.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpFontBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
+#include "tests/support/Paths.h"
+#include "tests/support/Process.h"
+
+namespace test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr int kCharacterSet = 0x40;
+constexpr int kCodePage = 0x41;
+constexpr int kCodedFont = 0x42;
+constexpr std::string_view kWords = "Nuestra Referencia";
+
+struct Letter {
+    const char* gcgid;
+    char code;
+    int increment;
+};
+
+// The code points are those of the ASCII family, as in a Windows code page.
+constexpr Letter kLetters[] = {
+    {"SP010000", ' ', 278}, {"LN020000", 'N', 722}, {"LU010000", 'u', 556}, {"LE010000", 'e', 556},
+    {"LS010000", 's', 500}, {"LT010000", 't', 278}, {"LR010000", 'r', 333}, {"LA010000", 'a', 556},
+    {"LR020000", 'R', 722}, {"LF010000", 'f', 278}, {"LC010000", 'c', 500}, {"LI010000", 'i', 222},
+    {"LN010000", 'n', 556},
+};
+
+std::string carriedCodePage() {
+    std::vector<afp::CodePoint> characters;
+    for (const Letter& letter : kLetters) characters.push_back({letter.gcgid, static_cast<unsigned char>(letter.code)});
+    return afp::codePage("T1001252", characters, 1252);
+}
+
+std::string carriedCharacterSet(std::string_view setName) {
+    std::vector<FontCharacter> characters;
+    for (const Letter& letter : kLetters) {
+        const char name[2] = {letter.code, '\0'};
+        characters.push_back({.gcgid = letter.gcgid,
+                              .increment = letter.increment,
+                              .psName = letter.code == ' ' ? "space" : name});
+    }
+    return AfpFontBuilder::type1(std::string(setName), characters,
+                                 readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"))
+        .build();
+}
+
+std::string codedFont(std::string_view fontName, std::string_view characterSet) {
+    const std::string group = name(characterSet) + name("T1001252") + u16(0) + u16(0) + u8(0) + hex("000000") + u8(0);
+    return field(FieldId::BeginCodedFont, name(fontName)) + field(FieldId::CodedFontControl, hex("1C 00")) +
+           field(FieldId::CodedFontIndex, group) + field(FieldId::EndCodedFont, name(fontName));
+}
+
+/// A Map Coded Font field for font 1, 12 point, of the triplets given.
+std::string mapped(std::string_view names) {
+    const std::string group = std::string(names) + triplet(TripletId::ResourceLocalId, u8(0x05) + u8(1)) +
+                              triplet(0x1F, hex("0505") + u16(120) + u16(0) + hex("0000 0000 0000 0000 0000 0060"));
+    return field(FieldId::MapCodedFont, u16(group.size() + 2) + group);
+}
+
+/// A page of the words, in its own bytes, set in font 1.
+std::string page(std::string_view mapping) {
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) +
+                                  u8(kWords.size() + 2) + hex("DA") + std::string(kWords);
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::document(
+        enclosed(FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor() + std::string(mapping)) + text));
+}
+
+std::string withCharacterSetNamed(std::string_view setName) {
+    return afp::resourceGroup(afp::resource("T1001252", kCodePage, carriedCodePage()) +
+                              afp::resource(setName, kCharacterSet, carriedCharacterSet(setName))) +
+           page(mapped(afp::qualifiedName(0x85, "T1001252") + afp::qualifiedName(0x86, setName)));
+}
+
+std::string withCodedFontOver(std::string_view setName, std::string_view fontName = "X0CARRY0") {
+    return afp::resourceGroup(afp::resource("T1001252", kCodePage, carriedCodePage()) +
+                              afp::resource(setName, kCharacterSet, carriedCharacterSet(setName)) +
+                              afp::resource(fontName, kCodedFont, codedFont(fontName, setName))) +
+           page(mapped(afp::qualifiedName(0x8E, fontName)));
+}
+
+std::string textOf(const Converter& converter, const std::vector<std::string>& options) {
+    const std::string output = converter.onlyOutput();
+    if (options.front() == "-ASCII" || options.front() == "-HTML") return readFile(output);
+    return outputOf({"pdftotext", output, "-"});
+}
+
+struct Case {
+    const char* what;
+    std::string input;
+};
+
+// A character set whose name begins with X, as its producer names them, was taken for a coded font: the code page
+// was lost and the text read as if in code page 500, "+ÍÁËÈÊ/ êÁÃÁÊÁ>ÄÑ/", with status 0.
+TEST(CarriedFont, TextReadsThroughTheCarriedCodePageOnEveryCodedRoad) {
+    const Case cases[] = {
+        {"character set named as the file names it", withCharacterSetNamed("X00017")},
+        {"character set named C", withCharacterSetNamed("CZ00017")},
+        {"coded font over a character set named X", withCodedFontOver("X00017")},
+        {"coded font over a character set named C", withCodedFontOver("CZ00017")},
+        {"coded font named C", withCodedFontOver("CZ00017", "CF000001")},
+    };
+    const std::vector<std::vector<std::string>> outputs = {{"-PDF"}, {"-PDFA"}, {"-ASCII"}, {"-HTML"}};
+    for (const Case& c : cases) {
+        for (const auto& options : outputs) {
+            SCOPED_TRACE(std::string(c.what) + " " + options.front());
+            Converter converter;
+            const ProcessResult result = converter.convert(c.input, options);
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            const std::string text = textOf(converter, options);
+            if (options.front() == "-HTML") {
+                EXPECT_THAT(text, HasSubstr("Nuestra")) << text;
+                EXPECT_THAT(text, HasSubstr("Referencia")) << text;
+            } else {
+                EXPECT_THAT(text, HasSubstr(kWords)) << text;
+            }
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr("E058")));
+        }
+    }
+}
+
+// Page images draw the glyphs of the carried character set, whatever its name.
+TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
+    const auto drawn = [](const std::string& input) {
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {"-PNG", "-pr:72"});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return greyPictureOf(converter.onlyOutput());
+    };
+    const GreyPage wanted = drawn(withCharacterSetNamed("CZ00017"));
+    EXPECT_GE(inkScore(drawn(withCharacterSetNamed("X00017")), wanted), 0.99);
+    EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017")), wanted), 0.99);
+}
+
+}  // namespace
+}  // namespace test
