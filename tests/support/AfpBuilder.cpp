@@ -114,7 +114,8 @@ std::string codePageOfOne(std::string_view gcgid) {
 std::string codePage(std::string_view codePageName, const std::vector<CodePoint>& characters, int cpgid, int scheme) {
     std::string descriptor = ebcdic(std::string(32, ' ')) + u16(8) + u32(characters.size()) + u16(0xFFFF) + u16(cpgid);
     if (scheme != 0) descriptor += u16(scheme);
-    const std::string control = name(characters.front().gcgid) + u8(0) + u8(0x0A) + u8(0) + u8(0x40) + u8(0x80);
+    const CodePoint& space = characters.front();
+    const std::string control = name(space.gcgid) + u8(0) + u8(0x0A) + u8(0) + u8(space.code) + u8(0x80);
     std::string index;
     for (const CodePoint& character : characters) index += name(character.gcgid) + u8(0) + u8(character.code);
     return enclosed(FieldId::BeginCodePage, codePageName,

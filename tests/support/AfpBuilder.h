@@ -81,7 +81,7 @@ struct CodePoint {
     int code;
 };
 /// A code page of the file's own, whose descriptor gives its code page id and encoding scheme (0 for none); the
-/// first character is its default one.
+/// first character is its space and its default character.
 std::string codePage(std::string_view codePageName, const std::vector<CodePoint>& characters, int cpgid = 0xFFFF,
                      int scheme = 0);
 /// The descriptor of a graphics object whose window is `extent` units square at 240 units to the inch.

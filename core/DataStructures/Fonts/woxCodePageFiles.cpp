@@ -18,6 +18,20 @@
 
 namespace {
 
+/// The character that a code point is in every code page of an encoding scheme: the printable ASCII characters of the
+/// ASCII family. EBCDIC code pages differ even in their letters (Cyrillic and Greek ones), so a scheme of EBCDIC says
+/// nothing.
+std::optional<int> characterOfScheme(uint16_t scheme, int codePoint) {
+    constexpr int kPcData = 2, kPcDisplay = 3, kIso8 = 4, kIso7 = 5;
+    constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7E;
+    const int structure = scheme >> 12;
+    const bool singleByte = (scheme >> 8 & 0xF) == 1;
+    const bool asciiFamily =
+        structure == kPcData || structure == kPcDisplay || structure == kIso8 || structure == kIso7;
+    if (!singleByte || !asciiFamily || codePoint < kFirstPrintable || codePoint > kLastPrintable) return std::nullopt;
+    return codePoint;
+}
+
 using TranslationTable = std::array<uint8_t, woxCodePage::kSingleByteSize>;
 
 constexpr std::string_view kNotDefined = ".notdef";
@@ -177,6 +191,8 @@ void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames, const woxIn
         parsed.push_back(fields);
     }
     if (keepGlyphNames && !nonStandard) byOwnGlyphNames(parsed, defaultValue);
+    // The lines that the code page's own characters add have no text in the file.
+    lines.resize(parsed.size());
     for (size_t index = 0; index < parsed.size(); ++index) storeLine(parsed[index], lines[index], keepGlyphNames);
 
     if (!readWhole) {
@@ -198,24 +214,24 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
     const woxMapFileLocation location = getMapFileLocation();
     const bool standIn = location == MappingDefDefault || location == IniDefault || location == Fallback;
 
-    std::vector<Line> keyed = lines;
-    for (Line& line : keyed) {
-        const tagCPMapping* own = getEntry(line.codePoint);
-        const std::string_view ownName = own ? own->glyphName.view() : std::string_view();
-        if (ownName.empty() || equalsIgnoringCase(ownName, line.glyphName)) continue;
+    // A character that the file does not hold: its Unicode value, and its byte in Windows-1252, the single-byte text
+    // of the outputs. Of one that nobody knows, the code point says all there is in a file of this code page; a
+    // stand-in file has another character there, which only a font that draws by glyph name may keep, and where the
+    // file has no character at the code point (a control code of EBCDIC), nothing tells what it is.
+    const auto takeOwn = [&](Line& line, std::string_view ownName, bool fileHasCodePoint) {
         if (const auto found = byName.find(upperCase(ownName)); found != byName.end()) {
             line.unicode = found->second->unicode;
             line.mappedValue = found->second->mappedValue;
             line.differencesName = found->second->differencesName;
-            continue;
+            return;
         }
-        // A character that the file does not hold: its Unicode value, and its byte in Windows-1252, the single-byte
-        // text of the outputs. Of one that nobody knows, the code point says all there is in a file of this code
-        // page; a stand-in file has another character there, which only a font that draws by glyph name may keep.
-        const int unicode = unicodes ? unicodes->getUnicodeValue(own->glyphName.get()) : -1;
+        int unicode = unicodes ? unicodes->getUnicodeValue(std::string(ownName).c_str()) : -1;
+        if (unicode < 0 && line.codePoint == settings_.spaceCodePoint) unicode = ' ';
+        if (unicode < 0 && !standIn && fileHasCodePoint) return;
+        if (unicode < 0) unicode = characterOfScheme(getEncodingScheme(), line.codePoint).value_or(-1);
         if (unicode < 0) {
-            line.unknownCharacter = standIn;
-            continue;
+            line.unknownCharacter = true;
+            return;
         }
         constexpr int kFirstPrintable = 0x20, kDelete = 0x7F;
         const std::optional<uint8_t> byte = woxTextEncoding::windows1252ByteOf(static_cast<char32_t>(unicode));
@@ -223,6 +239,23 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
         line.unicode = unicode;
         line.mappedValue = byte && printable ? *byte : defaultValue;
         line.differencesName = {};
+    };
+
+    std::vector<Line> keyed = lines;
+    std::vector<bool> inFile(table_.size(), false);
+    for (Line& line : keyed) {
+        if (hasSlot(line.codePoint)) inFile[line.codePoint] = true;
+        const tagCPMapping* own = getEntry(line.codePoint);
+        const std::string_view ownName = own ? own->glyphName.view() : std::string_view();
+        if (ownName.empty() || equalsIgnoringCase(ownName, line.glyphName)) continue;
+        takeOwn(line, ownName, true);
+    }
+    for (int codePoint = 0; codePoint < getMaxSize(); ++codePoint) {
+        const tagCPMapping* own = inFile[codePoint] ? nullptr : getEntry(codePoint);
+        if (!own || own->glyphName.view().empty()) continue;
+        Line line{.glyphName = own->glyphName.view(), .codePoint = codePoint, .mappedValue = defaultValue};
+        takeOwn(line, line.glyphName, false);
+        keyed.push_back(line);
     }
     lines = std::move(keyed);
 }
@@ -252,7 +285,7 @@ void woxCodePage::storeLine(const Line& fields, const std::string& line, bool ke
         settings_.differencesExist = true;
     }
 
-    if (!settings_.hasUnicode) return;
+    if (!settings_.hasUnicode || fields.unicode < 0) return;
     entry.unicode = fields.unicode;
     if (!fields.glyphName.empty() && equalsIgnoringCase(fields.glyphName, settings_.defaultName.view())) {
         settings_.defaultUnicode = fields.unicode;

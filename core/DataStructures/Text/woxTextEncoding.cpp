@@ -179,7 +179,8 @@ std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codeP
     return mapped;
 }
 
-void woxTextEncoding::warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage) {
+void woxTextEncoding::warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage,
+                                              bool drawnByCharacterSet) {
     for (const uint8_t codePoint : codePoints) {
         const char* glyphName = codePage.unknownCharacterAt(codePoint);
         if (!glyphName) continue;
@@ -187,6 +188,13 @@ void woxTextEncoding::warnOfUnknownCharacters(woxByteSpan codePoints, const woxC
         theResources().countUndrawnObject();
         const char* name = orEmpty(codePage.getCodePageName());
         if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(std::string(name) + ' ' + glyphName, 0)) continue;
+        if (drawnByCharacterSet) {
+            warnLineAndLog(LogFlag::Font,
+                           "\n==>CP=%s Warning! No Unicode value is known for the character %s; its glyph is drawn, "
+                           "but reads as no text",
+                           name, glyphName);
+            continue;
+        }
         warnLineAndLog(LogFlag::Font,
                        "\n==>CP=%s Warning! No Unicode value is known for the character %s; the character of %s at "
                        "its code point stands in for it",

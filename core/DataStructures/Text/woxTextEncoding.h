@@ -33,9 +33,10 @@ public:
     static bool hasWindows1252Character(char32_t character);
     /// The Windows-1252 byte of a character, if that has one.
     static std::optional<uint8_t> windows1252ByteOf(char32_t character);
-    /// For a font that draws by Unicode value: counts as lost each character of the code page that no Unicode value is
-    /// known for, whose place another character takes, and tells of it once in the run.
-    static void warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage);
+    /// Counts as lost each character of the code page that no Unicode value is known for, and tells of it once in the
+    /// run: a font that draws by Unicode value shows another character in its place, and the glyph that a character
+    /// set of the file draws for it reads as no text.
+    static void warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage, bool drawnByCharacterSet);
     /// Byte by byte through the code page, or without one through the program's table. A code point that has no
     /// single-byte character takes one as `standInForCharactersWithoutCode` says.
     static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage, const woxIni& settings);

@@ -170,8 +170,10 @@ woxPresentationTextParser::Translation woxPresentationTextParser::translate(woxB
         }
     }
     translation.text = woxTextEncoding::mapBytes(codePoints, context.codePage, settings());
-    if (context.codePage && !(context.font && context.font->isCharSetFound()))
-        woxTextEncoding::warnOfUnknownCharacters(codePoints, *context.codePage);
+    if (context.codePage) {
+        const bool drawnByCharacterSet = context.font && context.font->isCharSetFound();
+        woxTextEncoding::warnOfUnknownCharacters(codePoints, *context.codePage, drawnByCharacterSet);
+    }
     // The text is presented up to its first zero.
     translation.text.resize(std::string_view(translation.text.c_str()).size());
     return translation;

@@ -49,9 +49,8 @@ std::string carriedCharacterSet(std::string_view setName) {
     std::vector<FontCharacter> characters;
     for (const Letter& letter : kLetters) {
         const char name[2] = {letter.code, '\0'};
-        characters.push_back({.gcgid = letter.gcgid,
-                              .increment = letter.increment,
-                              .psName = letter.code == ' ' ? "space" : name});
+        characters.push_back(
+            {.gcgid = letter.gcgid, .increment = letter.increment, .psName = letter.code == ' ' ? "space" : name});
     }
     return AfpFontBuilder::type1(std::string(setName), characters,
                                  readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"))
@@ -73,8 +72,8 @@ std::string mapped(std::string_view names) {
 
 /// A page of the words, in its own bytes, set in font 1.
 std::string page(std::string_view mapping) {
-    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) +
-                                  u8(kWords.size() + 2) + hex("DA") + std::string(kWords);
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) + u8(kWords.size() + 2) +
+                                  hex("DA") + std::string(kWords);
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
     return afp::document(

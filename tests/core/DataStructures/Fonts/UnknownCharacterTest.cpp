@@ -8,6 +8,7 @@
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 
@@ -17,6 +18,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+constexpr int kCharacterSet = 0x40;
 constexpr int kCodePage = 0x41;
 
 /// "xx x" of the character, and "D" from the code page of the font.
@@ -57,6 +59,67 @@ TEST(UnknownCharacter, ACodePageOfTheFileIsNotSaidToBeMissing) {
             EXPECT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("\u03B1\u03B1 \u03B1"));
         }
+    }
+}
+
+/// A code page of private ids, as a producer writes for the characters of a document: EMC00001 for the space and
+/// EMC00002 to EMC00004 for three letters at the code points given, with the raster character set that draws them.
+/// The text is "ab ca".
+std::string privateFile(const std::vector<int>& codes, int cpgid, int scheme) {
+    std::vector<afp::CodePoint> ids;
+    for (size_t i = 0; i < codes.size(); ++i) ids.push_back({"EMC0000" + std::to_string(i + 1), codes[i]});
+    std::vector<FontCharacter> characters;
+    for (const afp::CodePoint& id : ids) characters.push_back({id.gcgid, 12, {"##", "##"}});
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0CS0001", "T1000EMC"));
+    std::string words;
+    for (int letter : {1, 2, 0, 3, 1}) words += static_cast<char>(codes[letter]);
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DB") + words;
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::resourceGroup(
+               afp::resource("T1000EMC", kCodePage, afp::codePage("T1000EMC", ids, cpgid, scheme)) +
+               afp::resource("C0CS0001", kCharacterSet, AfpFontBuilder::raster("C0CS0001", characters).build())) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+// Its glyphs were drawn, but every code read as a blank: no word in ASCII or HTML output, and status 0. Its space is
+// the one that the code page names.
+TEST(UnknownCharacter, APrivateIdOfADrawnCharacterIsNamedAndTheRunEndsTwo) {
+    for (const auto& options : kOutputs) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100), options);
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
+            EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
+                                             "; its glyph is drawn, but reads as no text"))
+                << result.out << result.err;
+        }
+        EXPECT_THAT(result.out, Not(HasSubstr("EMC00001")));
+    }
+}
+
+// Where the code page's id or encoding scheme says what a code point is, its private id reads as that. EBCDIC code
+// pages differ even in their letters, so an EBCDIC scheme alone says nothing (see the test above).
+TEST(UnknownCharacter, APrivateIdReadsAsWhatTheCodePageSaysItsCodePointIs) {
+    const struct {
+        const char* what;
+        std::vector<int> codes;
+        int cpgid;
+        int scheme;
+    } cases[] = {
+        {"CPGID 500", {0x40, 0x81, 0x82, 0x83}, 500, 0x6100},
+        {"CPGID 1252", {0x20, 0x61, 0x62, 0x63}, 1252, 0x2100},
+        {"PC data without a CPGID", {0x20, 0x61, 0x62, 0x63}, 0xFFFF, 0x2100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Converter converter;
+        const ProcessResult result = converter.convert(privateFile(c.codes, c.cpgid, c.scheme), {"-ASCII"});
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("ab ca"));
     }
 }
 
