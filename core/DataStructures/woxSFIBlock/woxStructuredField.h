@@ -27,6 +27,7 @@ public:
         COUNT = 0xAA,
         MAP = 0xAB,
         POSITION = 0xAC,
+        PROCESS = 0xAD,
         FONT = 0xAE,
         INCLUDE = 0xAF,
         TABLE = 0xB0,
@@ -67,6 +68,7 @@ public:
         FORM_MAP = 0xCD,
         RESOURCE = 0xCE,
         PAGE_OVERLAY = 0xD8,
+        RESOURCE_ENVIRONMENT_GROUP = 0xD9,
         OVERLAY = 0xDF,
         DATA_MAP_TRANS_SUBCASE = 0xE3,
         LINE = 0xE7,
@@ -79,14 +81,15 @@ public:
 
     // The codes that `isValidSFType()` accepts. The parsers skip a field with any other.
     static constexpr uint8_t abySFTypeCodes[] = {FONT_INDEX, ATTRIBUTE, COPY_COUNT, DESCRIPTOR, CONTROL, BEGIN,
-                                                 END,        COUNT,     MAP,        POSITION,   FONT,    INCLUDE,
-                                                 TABLE,      MIGRATION, VARIABLE,   LINK,       DATA};
+                                                 END,        COUNT,     MAP,        POSITION,   PROCESS, FONT,
+                                                 INCLUDE,    TABLE,     MIGRATION,  VARIABLE,   LINK,    DATA};
     // clang-format off
     static constexpr uint8_t abySFCategoryCodes[] = {
         PAGE_SEGMENT, OBJECT_AREA, COLOR_ATTRIBUTE_TABLE, IM_IMAGE, CODEPAGE, MEDIUM, FONT_TYPE, CODED_FONT,
         PROCESS_ELEMENT, OBJECT_CONTAINER, PRESENTATION_TEXT, PRINT_FILE, INDEX, DOCUMENT, PAGE_GROUP, PAGE, GRAPHICS,
         DATA_RESOURCE, DOCUMENT_ENVIRONMENT_GROUP, FORM_ENVIRONMENT_GROUP, RESOURCE_GROUP, OBJECT_ENVIRONMENT_GROUP,
-        ACTIVE_ENVIRONMENT_GROUP, DATA_MAP, PAGE_MAP, MEDIUM_MAP, FORM_MAP, RESOURCE, PAGE_OVERLAY, OVERLAY,
+        ACTIVE_ENVIRONMENT_GROUP, DATA_MAP, PAGE_MAP, MEDIUM_MAP, FORM_MAP, RESOURCE, PAGE_OVERLAY,
+        RESOURCE_ENVIRONMENT_GROUP, OVERLAY,
         DATA_MAP_TRANS_SUBCASE, LINE, DATA_SUPPRESSION, BAR_CODE, FIXED_DATA, NOOPERATION, IMAGE};
     // clang-format on
 

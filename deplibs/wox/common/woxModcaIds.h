@@ -44,6 +44,9 @@ enum class FieldId : uint32_t {
     MapDataResource = 0xD3ABC3,
     MapPageOverlay = 0xD3ABD8,
     MapPageSegment = 0xD3B15F,
+    BeginResourceEnvironmentGroup = 0xD3A8D9,
+    EndResourceEnvironmentGroup = 0xD3A9D9,
+    PreprocessPresentationObject = 0xD3ADC3,
 
     // Resources
     BeginResourceGroup = 0xD3A8C6,

@@ -1,5 +1,6 @@
 #include "core/Parser/AFPParser/Document/woxModcaParser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -349,8 +350,26 @@ void woxModcaParser::endDocument() {
 }
 
 void woxModcaParser::docUnknownId() {
+    if (field().id() == FieldId::BeginResourceEnvironmentGroup) return skipResourceEnvironmentGroup();
     unknownSFIId(field().getSFTypeID());
     if (field().id() == FieldId::EndPage || field().id() == FieldId::EndOverlay) incUnsupportedObjectCount();
+}
+
+void woxModcaParser::skipResourceEnvironmentGroup() {
+    // It names the resources of the pages that follow for a printer to load ahead; the pages map them again.
+    constexpr FieldId kMembers[] = {FieldId::MapDataResource, FieldId::MapPageOverlay, FieldId::MapPageSegment,
+                                    FieldId::PreprocessPresentationObject, FieldId::NoOperation};
+    logStructuredField("BSG", "Begin Resource Environment Group");
+    for (;;) {
+        const FieldId id = getSFIBlock()->id();
+        if (id == FieldId::EndResourceEnvironmentGroup)
+            return logStructuredField("ESG", "End Resource Environment Group");
+        if (std::ranges::find(kMembers, id) != std::end(kMembers)) continue;
+        // A group without its end ends where something else begins, which is read as ever.
+        unknownSFIId(field().getSFTypeID());
+        pmIOStream->setRevertLastReadSFIBlock(true);
+        return;
+    }
 }
 
 woxModcaParser::Reading woxModcaParser::finishDocument() {

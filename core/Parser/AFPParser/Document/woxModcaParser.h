@@ -109,6 +109,8 @@ private:
     /// Reports a field that does not belong here. An End Page or End Overlay here closes one whose begin is missing,
     /// and whose content is lost.
     void docUnknownId();
+    /// Passes over a resource environment group, quietly.
+    void skipResourceEnvironmentGroup();
 
     // The modes
     void parseOneDoc(woxStructuredField* first);

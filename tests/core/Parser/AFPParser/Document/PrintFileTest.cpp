@@ -33,6 +33,31 @@ TEST(PrintFile, ReadsTheDocumentsOfAPrintFileThatDeclaresInterchangeSetThree) {
     EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
 }
 
+// A resource environment group names the resources of the pages after it, for a printer to load ahead; it said
+// "W060: Invalid SFI" of its begin field, its preprocess field and its end. One without its end loses no page.
+TEST(PrintFile, ReadsAResourceEnvironmentGroupQuietly) {
+    const std::string members = field(FieldId::MapPageOverlay, u16(0)) + field(0xD3ADC3, u16(0));
+    const struct {
+        const char* what;
+        std::string group;
+        bool warns;
+    } cases[] = {
+        {"whole", field(0xD3A8D9, name("RES1")) + members + field(0xD3A9D9, name("RES1")), false},
+        {"without its end", field(0xD3A8D9, name("RES1")) + members, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Converter converter;
+        const ProcessResult result =
+            converter.convert(afp::document(c.group + afp::page("P1", afp::text("Dear customer"))), {"-ASCII"});
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("W060")));
+        EXPECT_EQ((result.out + result.err).find("Unexpected") != std::string::npos, c.warns)
+            << result.out << result.err;
+        EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+    }
+}
+
 TEST(PrintFile, AnInputWithoutPagesIsAFailureThatSaysSo) {
     const std::string overlay = afp::overlay("O1", afp::text("Overlay"));
     const std::string resource =
