@@ -101,7 +101,14 @@ void woxSkarvel::loadSpoolFileType(woxIni* ini) {
 
 void woxSkarvel::chooseParser(const Source& source) {
     using enum _woxFileFormat;
-    if (hasAny(inputFormat_, HTML | XML)) refuseInputFormat(inputFormat_);
+    if (hasAny(inputFormat_, HTML | XML)) {
+        // Markup told from the data is no input that the program reads, as data of no format is not.
+        if (theIni().isDefault(UserSetting::InputFormat)) {
+            throwMessage(ErrorId::UnrecognizedInputFormat,
+                         source.type == woxStream::TYPE_BUFFER ? "BufferInput" : getInputFilename());
+        }
+        refuseInputFormat(inputFormat_);
+    }
     theIni().setInputFormat(inputFormat_);
     // Image inputs too: a PDF page that a script places on one finds its fonts through the mapping.
     loadFontMapping(theIni());

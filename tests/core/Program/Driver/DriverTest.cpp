@@ -71,6 +71,8 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"data of no known format", {"junk.bin"}, 210},
         {"text that begins with a blank line", {"notes.txt"}, 210},
         {"text that begins as a bitmap does", {"bmw.txt"}, 210},
+        {"an HTML page named as AFP", {"page.afp"}, 210},
+        {"an XML file named as AFP", {"data.afp"}, 210},
         {"an empty input", {"empty.afp"}, 184},
         {"an output format that does not exist", {"-of:DOCX", letter}, 255},
         {"an output directory that cannot take files", {"-op:/proc", "-PDF", letter}, 181},
@@ -86,6 +88,8 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         converter.dir.write("junk.bin", std::string(300, '\x7f'));
         converter.dir.write("notes.txt", "\nhello\n");
         converter.dir.write("bmw.txt", "BMW service report of the first quarter\n");
+        converter.dir.write("page.afp", "<!DOCTYPE html>\n<html><body><p>Statement</p></body></html>\n");
+        converter.dir.write("data.afp", "<xml><statement/></xml>\n");
         converter.dir.write("empty.afp", "");
         converter.dir.write("adir/letter.afp", "");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
@@ -103,6 +107,16 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
     }
     test::Converter converter;
     EXPECT_EQ(test::run({"env", "-C", converter.dir.path(), test::programPath("skarvel")}).status, 255);
+}
+
+// Only an input format that the settings ask for is one "not built": one told from the data is not recognised.
+TEST(Program, RefusesAnInputFormatThatTheSettingsAskForAndThatThisBuildDoesNotRead) {
+    test::Converter converter;
+    const std::string settings = converter.dir.write("run.ini", "[Settings]\nInputFormat=HTML\n");
+    converter.dir.write("page.afp", "<html><body><p>Statement</p></body></html>\n");
+    const test::ProcessResult result = converter.run({"-if:" + settings, "page.afp"});
+    EXPECT_EQ(result.status, 244) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr("E012: Skarvel is not built for HTML input format"));
 }
 
 TEST(Program, SaysWhatAnInputThatFailsLacks) {
