@@ -8,14 +8,14 @@
 #include "core/Builder/PDF/woxPDFFonts.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Text/woxTextUnits.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libpdf/StandardFonts.h"
 
 float woxStandardFontAdvance(const woxTextObject& text, size_t glyphs) {
     constexpr float kThousandthsPerEm = 1000, kDecipointsPerInch = 720;
     const woxAFPFont* font = text.getAfpFont();
-    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font ? font->getHeight() : 0;
-    if (height <= 0) return 0;
+    const int height = drawnHeight(text.getCurrentFontHeight(), font ? font->getHeight() : 0);
     const std::string face = woxPDFFonts::standardFontFor(font);
     const float em = static_cast<float>(height) * static_cast<float>(text.getUnitsPerInch()) / kDecipointsPerInch;
     float width = 0;

@@ -34,6 +34,7 @@
 #include "core/DataStructures/Script/zulsfUnitBase.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
+#include "core/DataStructures/Text/woxTextUnits.h"
 #include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 
@@ -393,7 +394,7 @@ void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoi
     }
     if (advance <= 0) return;
     advance *= text.scaleTo(coordinateSystem_->getResolution());
-    const int height = text.getDrawnFontHeight() > 0 ? text.getDrawnFontHeight() : font->getHeight();
+    const int height = drawnHeight(text.getDrawnFontHeight(), font->getHeight());
     const float em =
         static_cast<float>(height) * static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
     // From the baseline the letters stand towards the page's top when upright, towards its right when they read down.

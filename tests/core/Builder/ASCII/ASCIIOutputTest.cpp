@@ -318,6 +318,17 @@ TEST(ASCIIOutput, MakesWordsOfLettersPlacedOneByOne) {
     EXPECT_EQ(readFile(converter.onlyOutput()),
               at(4, "minimal" + std::string(14, ' ') + "animal") + emptyLines(31) + "- Page 1 - \n");
 
+    // An outline character set of the library that the Map Coded Font field gives no size is set in the size that
+    // the other outputs draw it in, 10 points, by the face's advances: it read "m in im a l".
+    const std::map<char, int> helvetica = {{'m', 28}, {'i', 7}, {'n', 19}, {'u', 19}, {'l', 7}, {'a', 19}};
+    const std::string unsized =
+        enclosed(FieldId::BeginPage, "P1",
+                 afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "CZH200", "T1V10500")) +
+                     letterByLetter("minimal", helvetica, 100, 100) + letterByLetter("animal", helvetica, 600, 100));
+    Converter outline;
+    ASSERT_EQ(outline.convert(afp::document(unsized), {"-ASCII"}).status, 0);
+    EXPECT_THAT(readFile(outline.onlyOutput()), testing::ContainsRegex("minimal +animal\n"));
+
     // The sample sets every letter of its TrueType font on its own; its twin has the same words on each line.
     Converter trueType;
     EXPECT_EQ(trueType.run({"-ASCII", samplePath("truetype.afp")}).status, 2);

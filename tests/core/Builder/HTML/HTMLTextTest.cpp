@@ -86,6 +86,32 @@ TEST(HTMLOutputOfText, MeasuresTheStringsOfACharacterSetNotAtHandByItsFace) {
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))), (std::vector<std::string>{"movements", "Word"}));
 }
 
+// Each letter placed by a move of its own, as tools that make AFP of PDF write them, in an outline character set of
+// the library that the Map Coded Font field gives no size: a span of its own for each letter, its box unknown, where
+// the other outputs set the letters in the font's own size.
+TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInAnOutlineFontWithoutASize) {
+    const std::map<char, int> advances = {{'S', 667}, {'t', 278}, {'a', 556}, {'e', 556}, {'m', 833},
+                                          {'n', 556}, {'B', 667}, {'l', 222}, {'c', 500}};
+    // 10 points at 240 pels to the inch, and a space of Helvetica between the words.
+    constexpr double kPelsPerEm = 10 * 240 / 72.0;
+    std::string sequences = hex("2BD3 03F1 01 04D3") + u16(480);
+    double x = 240;
+    for (const char letter : std::string("Statement Balance")) {
+        if (letter != ' ')
+            sequences += hex("04C7") + u16(std::lround(x)) + hex("03DB") + ebcdic(std::string(1, letter));
+        x += (letter == ' ' ? 278 : advances.at(letter)) * kPelsPerEm / 1000;
+    }
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    const std::string environment = afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "CZH200", "T1V10500"));
+    const Converter converter;
+    const ProcessResult result =
+        converter.convert(afp::document(enclosed(FieldId::BeginPage, "P1", environment + text)), {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+              (std::vector<std::string>{"Statement", "Balance"}));
+}
+
 // A merge keeps its one output and its script to the end of the run: the pages of every input are in the file.
 TEST(HTMLOutputOfText, MergesThePagesOfEveryInputIntoOneFile) {
     const Converter converter;
