@@ -28,6 +28,9 @@ struct tagCPMapping {
     /// No Unicode value is known for the glyph name, and the values come from a stand-in file: they are those of
     /// another character, which only a font that draws by glyph name does not show.
     bool unknownCharacter = false;
+    /// Of an unknown character: not even the stand-in file has a character at its code point, so that its text is
+    /// lost also where a character set draws its glyph.
+    bool withoutText = false;
 };
 
 /// A code page: the glyph name, the Unicode value and the mapped value of each code point. The *mapped value* is the
@@ -60,6 +63,7 @@ public:
         int mappedValue = 0;
         std::string_view differencesName = {};
         bool unknownCharacter = false;
+        bool withoutText = false;
     };
 
     using GlyphNameList = std::vector<const tagCPMapping*>;
@@ -167,6 +171,11 @@ public:
     const char* unknownCharacterAt(int codePoint) const {
         const tagCPMapping* entry = getEntry(codePoint);
         return entry && entry->unknownCharacter ? entry->glyphName.get() : nullptr;
+    }
+    /// The same for a character whose text is lost even where its glyph is drawn.
+    const char* characterWithoutTextAt(int codePoint) const {
+        const tagCPMapping* entry = getEntry(codePoint);
+        return entry && entry->unknownCharacter && entry->withoutText ? entry->glyphName.get() : nullptr;
     }
     /// Whether a code point has that mapped value, so that `mapDataToEbcdic` finds it.
     bool hasMappedValue(uint8_t value) const { return byMappedValue_[value] != nullptr; }

@@ -170,6 +170,7 @@ void woxCodePage::fillFromFile(std::FILE* file, bool keepGlyphNames, const woxIn
         entry.mappedValue = defaultValue;
         entry.unicode = ' ';
         entry.unknownCharacter = false;
+        entry.withoutText = false;
     }
     byMappedValue_ = {};
     initializeCPMappingUnicode();
@@ -231,6 +232,7 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
         if (unicode < 0) unicode = characterOfScheme(getEncodingScheme(), line.codePoint).value_or(-1);
         if (unicode < 0) {
             line.unknownCharacter = true;
+            line.withoutText = !fileHasCodePoint;
             return;
         }
         constexpr int kFirstPrintable = 0x20, kDelete = 0x7F;
@@ -276,6 +278,7 @@ void woxCodePage::storeLine(const Line& fields, const std::string& line, bool ke
     tagCPMapping& entry = entryAt(fields.codePoint);
     entry.mappedValue = static_cast<uint8_t>(fields.mappedValue);
     entry.unknownCharacter = fields.unknownCharacter;
+    entry.withoutText = fields.withoutText;
     if (fields.mappedValue < kSingleByteSize) byMappedValue_[fields.mappedValue] = &entry;
     if (!keepGlyphNames) entry.glyphName = std::string(fields.glyphName);
     if (isNonStandardEncoding()) addToGlyphNameListArray(&entry);
@@ -285,7 +288,7 @@ void woxCodePage::storeLine(const Line& fields, const std::string& line, bool ke
         settings_.differencesExist = true;
     }
 
-    if (!settings_.hasUnicode || fields.unicode < 0) return;
+    if (!settings_.hasUnicode) return;
     entry.unicode = fields.unicode;
     if (!fields.glyphName.empty() && equalsIgnoringCase(fields.glyphName, settings_.defaultName.view())) {
         settings_.defaultUnicode = fields.unicode;

@@ -182,7 +182,9 @@ std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codeP
 void woxTextEncoding::warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage,
                                               bool drawnByCharacterSet) {
     for (const uint8_t codePoint : codePoints) {
-        const char* glyphName = codePage.unknownCharacterAt(codePoint);
+        // The character set draws the glyph of a character that the stand-in file gives its code point's text.
+        const char* glyphName =
+            drawnByCharacterSet ? codePage.characterWithoutTextAt(codePoint) : codePage.unknownCharacterAt(codePoint);
         if (!glyphName) continue;
         // The page lacks the character however often it has been told.
         theResources().countUndrawnObject();

@@ -34,8 +34,9 @@ public:
     /// The Windows-1252 byte of a character, if that has one.
     static std::optional<uint8_t> windows1252ByteOf(char32_t character);
     /// Counts as lost each character of the code page that no Unicode value is known for, and tells of it once in the
-    /// run: a font that draws by Unicode value shows another character in its place, and the glyph that a character
-    /// set of the file draws for it reads as no text.
+    /// run: a font that draws by Unicode value shows another character in its place. The glyph that a character set
+    /// of the file draws reads as the stand-in file's character at its code point, and as no text where that file
+    /// has none there.
     static void warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage, bool drawnByCharacterSet);
     /// Byte by byte through the code page, or without one through the program's table. A code point that has no
     /// single-byte character takes one as `standInForCharactersWithoutCode` says.

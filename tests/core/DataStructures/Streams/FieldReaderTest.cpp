@@ -117,9 +117,9 @@ TEST_F(FieldReader, KeepsOddExtensionsAndLengthsInsideTheirField) {
 }
 
 TEST_F(FieldReader, GoesOnAfterAnUnknownField) {
-    open(field(0xD301AF, "12345678") + field(0xD3A8D9) + kEndPage);
+    open(field(0xD301AF, "12345678") + field(0xD3A8D0) + kEndPage);
     EXPECT_EQ(nextFailure(), "W060: Invalid SFI. Name=BufferStream Offset=0xD SF ID=X'D31AF'.");
-    EXPECT_THAT(nextFailure(), testing::EndsWith("X'D3A8D9'."));
+    EXPECT_THAT(nextFailure(), testing::EndsWith("X'D3A8D0'."));
     EXPECT_EQ(nextId(), FieldId::EndPage);
 }
 
