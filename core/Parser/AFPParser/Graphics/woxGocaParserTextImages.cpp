@@ -26,13 +26,15 @@ constexpr int kFullTurn = 360;
 
 /// The text of the code points in the font's code page, or, for a double-byte font, its Unicode text with the default
 /// character for each one that Windows-1252 lacks.
-std::string textOf(woxByteSpan codePoints, const woxMappedRes& mapped, const woxIni& settings) {
+std::string textOf(woxByteSpan codePoints, const woxMappedRes& mapped, const woxAFPFont* font, const woxIni& settings) {
     if (woxMapCodedFont* entry = mapped.getMapCodedFont()) {
         if (std::optional<std::string> unicode =
                 woxTextEncoding(entry, nullptr).translateUnicode(codePoints, "in PTX", settings))
             return std::move(*unicode);
     }
-    return woxTextEncoding::mapBytes(codePoints, mapped.getMappedCodePage(), settings);
+    const woxCodePage* codePage = mapped.getMappedCodePage();
+    if (codePage) woxTextEncoding::warnOfUnknownCharacters(codePoints, *codePage, font && font->isCharSetFound());
+    return woxTextEncoding::mapBytes(codePoints, codePage, settings);
 }
 
 void takeFontValues(woxTextObject& text, woxAFPFont& font) {
@@ -65,8 +67,8 @@ void woxGocaParser::createText(woxByteReader& order, bool atCurrentPosition) {
 
     const bool isFont = mapped && mapped->getMappedResType() == woxRes::ResType::Font;
     woxAFPFont* font = isFont ? dynamic_cast<woxAFPFont*>(mapped->getMappedRes()) : nullptr;
-    const std::string text =
-        isFont ? textOf(codePoints, *mapped, settings()) : woxTextEncoding::mapBytes(codePoints, nullptr, settings());
+    const std::string text = isFont ? textOf(codePoints, *mapped, font, settings())
+                                    : woxTextEncoding::mapBytes(codePoints, nullptr, settings());
 
     const _woxFloatPoint mappedPosition = convertToAFPPoint(at);
     auto object = std::make_unique<woxTextObject>(

@@ -65,7 +65,7 @@ TEST(UnknownCharacter, ACodePageOfTheFileIsNotSaidToBeMissing) {
 /// A code page of private ids, as a producer writes for the characters of a document: EMC00001 for the space and
 /// EMC00002 to EMC00004 for three letters at the code points given, with the raster character set that draws them.
 /// The text is "ab ca".
-std::string privateFile(const std::vector<int>& codes, int cpgid, int scheme) {
+std::string privateFile(const std::vector<int>& codes, int cpgid, int scheme, bool inGraphics = false) {
     std::vector<afp::CodePoint> ids;
     for (size_t i = 0; i < codes.size(); ++i) ids.push_back({"EMC0000" + std::to_string(i + 1), codes[i]});
     std::vector<FontCharacter> characters;
@@ -76,8 +76,12 @@ std::string privateFile(const std::vector<int>& codes, int cpgid, int scheme) {
     for (int letter : {1, 2, 0, 3, 1}) words += static_cast<char>(codes[letter]);
     const std::string sequences =
         hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(words.size() + 2) + hex("DB") + words;
+    const std::string string = u16(240) + u16(2566) + words;
     const std::string text =
-        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+        inGraphics ? enclosed(FieldId::BeginGraphicsObject, "G1",
+                              field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(2806)) +
+                                  field(FieldId::GraphicsData, hex("38 01 C3") + u8(string.size()) + string))
+                   : enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
     return afp::resourceGroup(
                afp::resource("T1000EMC", kCodePage, afp::codePage("T1000EMC", ids, cpgid, scheme)) +
                afp::resource("C0CS0001", kCharacterSet, AfpFontBuilder::raster("C0CS0001", characters).build())) +
@@ -91,6 +95,22 @@ TEST(UnknownCharacter, APrivateIdOfADrawnCharacterIsNamedAndTheRunEndsTwo) {
         SCOPED_TRACE(options.front());
         Converter converter;
         const ProcessResult result = converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100), options);
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
+            EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
+                                             "; its glyph is drawn, but reads as no text"))
+                << result.out << result.err;
+        }
+        EXPECT_THAT(result.out, Not(HasSubstr("EMC00001")));
+    }
+}
+
+// The same in a character string of graphics.
+TEST(UnknownCharacter, APrivateIdOfADrawnCharacterOfGraphicsIsNamedAndTheRunEndsTwo) {
+    for (const auto& options : kOutputs) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100, true), options);
         EXPECT_EQ(result.status, 2) << result.out << result.err;
         for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
             EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
