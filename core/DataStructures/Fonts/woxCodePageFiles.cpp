@@ -252,7 +252,8 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
         if (ownName.empty() || equalsIgnoringCase(ownName, line.glyphName)) continue;
         takeOwn(line, ownName, true);
     }
-    for (int codePoint = 0; codePoint < getMaxSize(); ++codePoint) {
+    // The stand-in files are of one byte per code point.
+    for (int codePoint = 0; codePoint < std::min(getMaxSize(), kSingleByteSize); ++codePoint) {
         const tagCPMapping* own = inFile[codePoint] ? nullptr : getEntry(codePoint);
         if (!own || own->glyphName.view().empty()) continue;
         Line line{.glyphName = own->glyphName.view(), .codePoint = codePoint, .mappedValue = defaultValue};
