@@ -38,6 +38,7 @@ namespace {
 using zioca::FunctionSet;
 
 constexpr size_t kBitmapHeaderSize = 40;
+constexpr uint8_t kTenInches = 0;
 
 const char* nameOf(const woxImageObject& image) {
     return image.getImgName() ? image.getImgName() : image.getUniqueImgName();
@@ -417,10 +418,11 @@ wox::Ref<wox::afp::IOCAImage> woxAFPImageWriter::createIOCAImage(woxImageObject*
     const bool autoRotate = ini_.isAutoRotateImage() && xRotation != 0 && xRotation != 360;
     if (autoRotate) xRotation = 0, yRotation = 90;
 
+    // The units are counted per ten inches, whatever base the input measured the area in.
     const wox::Image::Geometry geometry{.xPosition = afpImagePosition(x),
                                         .yPosition = afpImagePosition(y),
-                                        .xUnitBase = image->getXUnitBase(),
-                                        .yUnitBase = image->getYUnitBase(),
+                                        .xUnitBase = kTenInches,
+                                        .yUnitBase = kTenInches,
                                         .xUnits = units,
                                         .yUnits = units,
                                         .xRotation = xRotation,

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -245,6 +247,62 @@ TEST(ImageRoad, GreyOfFourBitsIsDrawnAsTheSameGreyOfEight) {
             EXPECT_FALSE(inkedSquares(drawn).empty());
         } else if (road != "-HTML") {
             EXPECT_FALSE(picturesOf(four, output).empty());
+        }
+    }
+}
+
+/// How an object area is measured and how the image fills it.
+struct Area {
+    const char* what;
+    int unitBase;      ///< 0 ten inches, 1 ten centimetres
+    int unitsPerBase;  ///< in that base
+    int mapping;       ///< of the Map Image Object
+    double inches;     ///< its width and height
+};
+
+/// A black IOCA image of 96 x 96 pixels at 300 to the inch, an inch from the top left of the page, in such an area.
+std::string imageIn(const Area& area) {
+    const auto units = [&](double inches) {
+        return u24(std::lround(inches * area.unitsPerBase / (area.unitBase == 0 ? 10.0 : 10.0 / 2.54)));
+    };
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B") + u8(area.unitBase) + u8(area.unitBase) +
+                                                 u16(area.unitsPerBase) + u16(area.unitsPerBase) + hex("09 4C 02") +
+                                                 units(area.inches) + units(area.inches)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + units(1) + units(1) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
+    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
+    const std::string segment = ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+                                              ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
+    constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kScaleToFill = 0x60;
+    // The image alone is 0.32 inch wide.
+    const Area areas[] = {
+        {"an area that the image fills", 0, 2400, kScaleToFill, 2},
+        {"an area in centimetres that the image fills", 1, 945, kScaleToFill, 2},
+        {"an area that only positions the image", 0, 2400, kPosition, 2},
+        {"an area that positions and trims it", 0, 2400, kPositionAndTrim, 2},
+    };
+    const Road roads[] = {{"PDF", {"-PDF"}, ReadBack::Pdf},
+                          {"AFP", {"-AFP"}, ReadBack::Afp},
+                          {"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}};
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.what);
+        const double wanted = area.mapping == kScaleToFill ? area.inches : 96 / 300.0;
+        const std::string input = afp::document(afp::page("P1", imageIn(area)));
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const GreyPage page = shownPage(converter, road.readBack);
+            EXPECT_NEAR(leftmostInk(page), 72, 2);
+            EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), wanted * 72, 2);
         }
     }
 }
