@@ -39,6 +39,8 @@ using zioca::FunctionSet;
 
 constexpr size_t kBitmapHeaderSize = 40;
 constexpr uint8_t kTenInches = 0;
+/// The size type of an Object Area Size that counts the area in the units of the measurement units.
+constexpr uint8_t kAreaSizeInUnits = 2;
 
 const char* nameOf(const woxImageObject& image) {
     return image.getImgName() ? image.getImgName() : image.getUniqueImgName();
@@ -448,7 +450,9 @@ wox::Ref<wox::afp::IOCAImage> woxAFPImageWriter::createIOCAImage(woxImageObject*
 
 void woxAFPImageWriter::describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const {
     made.setDescriptorPositionId(image.getDescriptorPosition() ? image.getDescriptorPosition() : 1);
-    made.setSizeType(image.getSizeType());
+    // An image whose area only its include gave has no size type of its own, yet the size written is the area's.
+    const bool hasArea = image.getSize().cx > 0 && image.getSize().cy > 0;
+    made.setSizeType(image.getSizeType() == 0 && hasArea ? kAreaSizeInUnits : image.getSizeType());
     made.setXocPos(saturatingCast<int16_t>(static_cast<float>(image.getXocaOset()) * scale));
     made.setYocPos(saturatingCast<int16_t>(static_cast<float>(image.getYocaOset()) * scale));
     made.setOAPosID(image.getOAPosID() ? image.getOAPosID() : 1);

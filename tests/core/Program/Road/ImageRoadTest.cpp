@@ -260,6 +260,17 @@ struct Area {
     double inches;     ///< its width and height
 };
 
+std::string blackSegment() {
+    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
+    return ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+                         ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+}
+
+std::string blackDescriptor() {
+    return field(FieldId::ImageDataDescriptor,
+                 hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
+}
+
 /// A black IOCA image of 96 x 96 pixels at 300 to the inch, an inch from the top left of the page, in such an area.
 std::string imageIn(const Area& area) {
     const auto units = [&](double inches) {
@@ -271,12 +282,8 @@ std::string imageIn(const Area& area) {
                                                  units(area.inches) + units(area.inches)) +
         field(FieldId::ObjectAreaPosition,
               hex("01 17") + units(1) + units(1) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
-        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) +
-        field(FieldId::ImageDataDescriptor, hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
-    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
-    const std::string segment = ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
-                                              ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
-    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + blackDescriptor();
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
 }
 
 TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
@@ -304,6 +311,26 @@ TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
             EXPECT_NEAR(leftmostInk(page), 72, 2);
             EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), wanted * 72, 2);
         }
+    }
+}
+
+TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInTheAreaOfItsInclude) {
+    // The image says nothing of an area of its own: the include gives it one of two inches, which it fills.
+    const std::string image =
+        imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", blackDescriptor()), blackSegment());
+    const std::string include =
+        field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(240) + u24(240) + hex("0000 2D00") +
+                                          hex("FFFFFF FFFFFF 01") + hex("09 4C 02") + u24(480) + u24(480) +
+                                          hex("08 4B 0000 0960 0960") + hex("03 04 60"));
+    const std::string input = afp::resourceGroup(image) + afp::document(afp::page("P1", include));
+    for (const Road& road : {kPdfRoad, kAfpRoad, Road{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage page = shownPage(converter, road.readBack);
+        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 2 * 72, 2);
     }
 }
 
