@@ -102,7 +102,7 @@ void woxContainerObject::createOPImageForTIFF() {
     if (!output_) {
         callImageLibrary([this] {
             const std::unique_ptr<woxImgProcessor> processor = openForOutput();
-            storeOutput(encodeForRaster(*processor, *inputInfo_, name_.orElse("null")));
+            storeOutput(encodeForRaster(*processor, *inputInfo_, name_.orElse("null"), settings_.isColor()));
         });
     }
     takeMissingSizeFromImage();
