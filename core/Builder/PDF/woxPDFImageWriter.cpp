@@ -480,7 +480,8 @@ void woxPDFImageWriter::writeContainer(woxContainerObject& container) {
 
     Box box{0, 0, areaWidth, areaHeight};
     const auto mapping = static_cast<woxMappingOption>(container.getMappingOption());
-    if (trimmed || mapping == woxMappingOption::Position) {
+    // An image that its area positions and trims but that fits it has nothing trimmed off, and shows whole.
+    if (trimmed || mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim) {
         box = {0, 0, imageWidth, imageHeight};
     } else if (mapping == woxMappingOption::ScaleToFit) {
         const _woxFloatPoint fit =

@@ -334,5 +334,31 @@ TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInTheAreaOfItsInclude) 
     }
 }
 
+TEST(ImageRoad, EveryOutputDrawsAContainerThatItsAreaPositionsAndTrimsWhereNothingNeedsTrimming) {
+    // Half an inch of black at 192 pixels to the inch in an area of two, at the offset that the include leaves to
+    // the object: no offset at all, since the container has no position of its own.
+    const std::string jpeg =
+        outputOf({"convert", "-size", "96x96", "xc:black", "-density", "192", "-units", "PixelsPerInch", "jpg:-"});
+    ASSERT_FALSE(jpeg.empty());
+    const std::string container = enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                                           field(FieldId::ObjectContainerData, jpeg), jpegClassification());
+    const std::string include =
+        field(FieldId::IncludeObject,
+              name("OBJ1") + hex("00 92") + u24(240) + u24(240) + hex("0000 2D00") + u24(0xFFFFFF) + u24(0xFFFFFF) +
+                  u8(1) + jpegClassification() +
+                  triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                  triplet(TripletId::ObjectAreaSize, u8(2) + u24(480) + u24(480)) + hex("03 04 10"));
+    const std::string input = afp::resourceGroup(container) + afp::document(afp::page("P1", include));
+    for (const Road& road : {kPdfRoad, Road{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage page = shownPage(converter, road.readBack);
+        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 36, 2);
+    }
+}
+
 }  // namespace
 }  // namespace test
