@@ -38,6 +38,9 @@ namespace {
 using zioca::FunctionSet;
 
 constexpr size_t kBitmapHeaderSize = 40;
+constexpr uint8_t kTenInches = 0;
+/// The size type of an Object Area Size that counts the area in the units of the measurement units.
+constexpr uint8_t kAreaSizeInUnits = 2;
 
 const char* nameOf(const woxImageObject& image) {
     return image.getImgName() ? image.getImgName() : image.getUniqueImgName();
@@ -417,10 +420,11 @@ wox::Ref<wox::afp::IOCAImage> woxAFPImageWriter::createIOCAImage(woxImageObject*
     const bool autoRotate = ini_.isAutoRotateImage() && xRotation != 0 && xRotation != 360;
     if (autoRotate) xRotation = 0, yRotation = 90;
 
+    // The units are counted per ten inches, whatever base the input measured the area in.
     const wox::Image::Geometry geometry{.xPosition = afpImagePosition(x),
                                         .yPosition = afpImagePosition(y),
-                                        .xUnitBase = image->getXUnitBase(),
-                                        .yUnitBase = image->getYUnitBase(),
+                                        .xUnitBase = kTenInches,
+                                        .yUnitBase = kTenInches,
                                         .xUnits = units,
                                         .yUnits = units,
                                         .xRotation = xRotation,
@@ -446,7 +450,9 @@ wox::Ref<wox::afp::IOCAImage> woxAFPImageWriter::createIOCAImage(woxImageObject*
 
 void woxAFPImageWriter::describeObjectArea(wox::afp::IOCAImage& made, const woxImageObject& image, float scale) const {
     made.setDescriptorPositionId(image.getDescriptorPosition() ? image.getDescriptorPosition() : 1);
-    made.setSizeType(image.getSizeType());
+    // An image whose area only its include gave has no size type of its own, yet the size written is the area's.
+    const bool hasArea = image.getSize().cx > 0 && image.getSize().cy > 0;
+    made.setSizeType(image.getSizeType() == 0 && hasArea ? kAreaSizeInUnits : image.getSizeType());
     made.setXocPos(saturatingCast<int16_t>(static_cast<float>(image.getXocaOset()) * scale));
     made.setYocPos(saturatingCast<int16_t>(static_cast<float>(image.getYocaOset()) * scale));
     made.setOAPosID(image.getOAPosID() ? image.getOAPosID() : 1);

@@ -145,6 +145,14 @@ woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {
 }
 
 woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _woxImgInfo& info) {
+    // An IOCA image that its area only positions shows at its own resolution, however large the area, as on page
+    // images; the rows at theirs, where the image has one of its own for them.
+    const woxMappingOption mapping = image.getMappingOption();
+    const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
+    if (image.isIocaImage() && positioned && info.xResolution > 0) {
+        const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
+        return {0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    }
     const tagSIZE size = image.getSize();
     // An image without a presentation size shows its pixels at their resolution.
     const double width = size.cx > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx))
@@ -472,7 +480,8 @@ void woxPDFImageWriter::writeContainer(woxContainerObject& container) {
 
     Box box{0, 0, areaWidth, areaHeight};
     const auto mapping = static_cast<woxMappingOption>(container.getMappingOption());
-    if (trimmed || mapping == woxMappingOption::Position) {
+    // An image that its area positions and trims but that fits it has nothing trimmed off, and shows whole.
+    if (trimmed || mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim) {
         box = {0, 0, imageWidth, imageHeight};
     } else if (mapping == woxMappingOption::ScaleToFit) {
         const _woxFloatPoint fit =

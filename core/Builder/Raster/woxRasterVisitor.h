@@ -185,6 +185,8 @@ private:
     void createDIB(woxImageObject* image);
     /// Decodes an IOCA image into its output bitmap; false when the image library gives none.
     bool decodeIOCA(woxImageObject& image, woxByteSpan source);
+    /// The bitmap in greys for a page without colour, null where it stays as it is.
+    woxImgDIBPtr greyUnlessColour(woxImgProcessor& processor, const _woxImgDIB& bitmap) const;
     void displayIMImage(woxImageObject* image);
     void displayTIFFImage(woxImageObject* image);
     void displayGOCAImage(woxImageObject* image);

@@ -14,6 +14,7 @@
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
+#include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 
@@ -203,12 +204,25 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             if (!input) return;
             woxImgProcessor processor(input, source, palette);
             processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
-            if (const _woxImgDIB* bitmap = processor.getDIBData()) keepBitmap(*image, *input, *bitmap);
+            if (const _woxImgDIB* bitmap = processor.getDIBData()) {
+                const woxImgDIBPtr grey = greyUnlessColour(processor, *bitmap);
+                keepBitmap(*image, *input, grey ? *grey : *bitmap);
+                if (grey) image->setOPColorTable(grey->palette());
+            }
             break;
         }
         }
         image->trimRowsToArea();
     });
+}
+
+// A grey page holds a palette, which matched colour by colour would turn the many colours of a photograph into a few
+// wrong greys.
+woxImgDIBPtr woxRasterVisitor::greyUnlessColour(woxImgProcessor& processor, const _woxImgDIB& bitmap) const {
+    if (ini_->isColor() || bitmap.bitCount() <= 8) return nullptr;
+    woxImgDIBPtr grey = processor.convertToGrayscale();
+    if (!grey) throwImgError(woxImgMsg::DibIsNull);
+    return grey;
 }
 
 bool woxRasterVisitor::decodeIOCA(woxImageObject& image, woxByteSpan source) {
@@ -223,8 +237,10 @@ bool woxRasterVisitor::decodeIOCA(woxImageObject& image, woxByteSpan source) {
     processor.setParameter(WOXIMG_PARAM::Photometric, image.getPhotometric());
     processor.setParameter(WOXIMG_PARAM::ColorSpace,
                            ini_->isColor() ? WOXIMG_COLORSPACE::Rgb : WOXIMG_COLORSPACE::GrayScale);
-    const _woxImgDIB* bitmap = processor.getDIBData();
-    if (!bitmap) return false;
+    const _woxImgDIB* decoded = processor.getDIBData();
+    if (!decoded) return false;
+    const woxImgDIBPtr grey = greyUnlessColour(processor, *decoded);
+    const _woxImgDIB* bitmap = grey ? grey.get() : decoded;
     keepBitmap(image, info, *bitmap);
     if (bitmap->bitCount() == 1) {
         image.setOPColorTable(bilevelPalette(image));

@@ -166,12 +166,25 @@ woxContainerImage decodeToRows(woxImgProcessor& processor, const _woxImgInfo& in
     return image;
 }
 
-woxContainerImage encodeForRaster(woxImgProcessor& processor, const _woxImgInfo& input, const char* containerName) {
+woxContainerImage encodeForRaster(woxImgProcessor& processor, const _woxImgInfo& input, const char* containerName,
+                                  bool color) {
     if (!isSupported(input.compression)) {
         throwMessage(ErrorId::UnknownImageCompression, containerName,
                      input.imageType == WOXIMG_IMGTYPE::Jpeg ? "JPEG" : "TIFF");
     }
-    return decodeToRows(processor, input);
+    if (color || decodeBitmap(processor).bitCount() <= 8) return decodeToRows(processor, input);
+
+    // A grey page holds a palette, which matched colour by colour would turn the many colours of a photograph into
+    // a few wrong greys.
+    const woxImgDIBPtr grey = processor.convertToGrayscale();
+    if (!grey) throwImgError(woxImgMsg::DibIsNull);
+    woxContainerImage image;
+    image.info = describeRecoded(input, Compression::Uncompressed, grey->bitCount());
+    image.info.photometric = Photometric::BlackIsZero;
+    describeRows(image.info, *grey);
+    image.data = copyRows(*grey);
+    image.colorTable = copyOf(grey->palette());
+    return image;
 }
 
 woxContainerImage encodeForPDF(const woxIni& settings, woxImgProcessor& processor, const _woxImgInfo& input,

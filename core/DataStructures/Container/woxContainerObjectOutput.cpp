@@ -62,6 +62,13 @@ woxContainerImage cut(const woxContainerImage& rows, tagSIZE size) {
     return part;
 }
 
+/// The origin of an include's content that asks for the object's own, which a container holds none of.
+constexpr uint16_t kDefaultContentOrigin = 0xFFFF;
+
+int offsetOf(uint16_t contentOrigin) {
+    return contentOrigin == kDefaultContentOrigin ? 0 : contentOrigin;
+}
+
 void removeFileOf(const woxContainerImage& image) {
     if (!image.file.empty()) std::remove(image.file.c_str());
 }
@@ -102,7 +109,7 @@ void woxContainerObject::createOPImageForTIFF() {
     if (!output_) {
         callImageLibrary([this] {
             const std::unique_ptr<woxImgProcessor> processor = openForOutput();
-            storeOutput(encodeForRaster(*processor, *inputInfo_, name_.orElse("null")));
+            storeOutput(encodeForRaster(*processor, *inputInfo_, name_.orElse("null"), settings_.isColor()));
         });
     }
     takeMissingSizeFromImage();
@@ -220,7 +227,7 @@ tagSIZE woxContainerObject::getTrimSize() const {
     // The input description of a PDF is that of the page that was rasterised last.
     const _woxImgInfo& image = isPDF() && output_ ? output_->info : *inputInfo_;
     return woxUtils::getTrimSize({image.width, image.height}, resolutionOf(image), size_, getUnitsPerInch(),
-                                 woxOrientation{getIAxisRot()}, xContentOrigin_, yContentOrigin_);
+                                 woxOrientation{getIAxisRot()}, offsetOf(xContentOrigin_), offsetOf(yContentOrigin_));
 }
 
 woxContainerObject::TrimResult woxContainerObject::chkAndCreateTrimImage(woxImgProcessor* processor) {

@@ -55,14 +55,17 @@ int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
     }
 }
 
-/// The outputs place an image upright or turned by right angles. A matrix that turns it otherwise, or slants it, moves
-/// a corner by half a pixel or more from any such placement.
+/// The outputs place an image upright, mirrored or turned by right angles, but not turned and mirrored at once. A
+/// matrix that turns it otherwise, or slants it, moves a corner by half a pixel or more from any such placement.
 bool isOffTheAxes(const double* ctm) {
     constexpr double kHalfPixel = 0.5;
     const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3];
     const bool upright = std::fabs(b) < kHalfPixel && std::fabs(c) < kHalfPixel;
     const bool sideways = std::fabs(a) < kHalfPixel && std::fabs(d) < kHalfPixel;
-    return !upright && !sideways;
+    // Device space runs downwards, so a plain quarter turn keeps the signs of b and c alike; unlike, it also
+    // mirrors the image, which swaps its axes.
+    const bool mirroredSideways = sideways && b * c < 0;
+    return (!upright && !sideways) || mirroredSideways;
 }
 
 /// An image off the axes is left to the renderer, which draws it in a raster block of the box that it covers.

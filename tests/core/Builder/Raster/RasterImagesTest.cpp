@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
@@ -147,6 +148,63 @@ TEST_F(RasterImages, AnObjectContainerStandsWhereItsIncludePutsItAfterTurnedText
         EXPECT_EQ(outputOf({"convert", run.onlyOutput(), "-crop", "800x800+0+0", "-threshold", "50%", "-negate",
                             "-format", "%@", "info:"}),
                   "96x48+240+240");
+    }
+}
+
+// A grey page holds a palette, which the many colours of a photograph outgrow: such an image becomes grey before it is
+// drawn, and is not matched colour by colour to what the palette holds.
+TEST(RasterFormats, AGreyPageShowsTheColoursOfAJpegAsTheirGreys) {
+    // Red to blue down, green to black across, in every sampling.
+    const std::string jpeg =
+        outputOf({"convert", "-size", "128x128", "gradient:red-blue", "(", "-size", "128x128", "gradient:lime-black",
+                  "-rotate", "90", ")", "-compose", "plus", "-composite", "-sampling-factor", "1x1", "jpg:-"});
+    ASSERT_FALSE(jpeg.empty());
+    // Both stand two inches square, an inch from the top left.
+    const auto classification = triplet(TripletId::ObjectClassification,
+                                        hex("00 01 0000 0000") + hex("06072B12000401 01 17") + std::string(7, '\0'));
+    const std::string container =
+        afp::resourceGroup(enclosed(FieldId::BeginObjectContainer, "OBJ1", field(FieldId::ObjectContainerData, jpeg),
+                                    classification)) +
+        afp::document(afp::page(
+            "P1", field(FieldId::IncludeObject,
+                        name("OBJ1") + hex("00 92") + u24(kPosition) + u24(kPosition) + hex("0000 2D00") +
+                            u24(0xFFFFFF) + u24(0xFFFFFF) + u8(1) + classification +
+                            triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                            triplet(TripletId::ObjectAreaSize, u8(2) + u24(480) + u24(480)) + hex("03 04 20"))));
+    const std::string sixtyFour = u16(640) + u16(640);
+    const std::string segment =
+        ioca::segment(ioca::sdf(ioca::Field::ImageSize, u8(0) + sixtyFour + u16(128) + u16(128)) +
+                      ioca::encoding(ioca::Compression::Jpeg) + ioca::sdf(ioca::Field::IdeSize, u8(24)) +
+                      ioca::sdf(ioca::Field::IdeStructure, hex("00 12 000000 08 08 08")) + ioca::imageData(jpeg));
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(480)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(kPosition) + u24(kPosition) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+        field(FieldId::ImageDataDescriptor, hex("00") + sixtyFour + u16(128) + u16(128) + hex("F7 02 01 0B"));
+    const std::string image =
+        afp::document(afp::page("P1", enclosed(FieldId::BeginImageObject, "IMG1",
+                                               enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) +
+                                                   field(FieldId::ImagePictureData, segment))));
+    for (const auto& [what, input] : {std::pair{"an object container", container}, {"an IOCA image", image}}) {
+        SCOPED_TRACE(what);
+        Converter colour;
+        ASSERT_EQ(colour.convert(input, {"-PNG", "-c", "-pr:72"}).status, 0);
+        for (const std::vector<std::string>& road : {std::vector<std::string>{"-PNG"}, {"-TIFF", "-LZW"}}) {
+            SCOPED_TRACE(road.front());
+            Converter grey;
+            std::vector<std::string> options = road;
+            options.push_back("-pr:72");
+            const ProcessResult result = grey.convert(input, options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            for (const char* where : {"1x1+80+80", "1x1+120+120", "1x1+160+160", "1x1+100+180", "1x1+180+100"}) {
+                const int shown = std::stoi(outputOf(
+                    {"convert", grey.onlyOutput() + "[0]", "-crop", where, "-format", "%[fx:round(255*r)]", "info:"}));
+                const int luma = std::stoi(outputOf({"convert", colour.onlyOutput(), "-crop", where, "-format",
+                                                     "%[fx:round(255*(0.299*r+0.587*g+0.114*b))]", "info:"}));
+                EXPECT_NEAR(shown, luma, 20) << where;
+            }
+        }
     }
 }
 

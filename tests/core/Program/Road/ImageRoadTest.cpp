@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/Process.h"
+#include "tests/support/Road.h"
 
 namespace test {
 namespace {
@@ -246,6 +248,115 @@ TEST(ImageRoad, GreyOfFourBitsIsDrawnAsTheSameGreyOfEight) {
         } else if (road != "-HTML") {
             EXPECT_FALSE(picturesOf(four, output).empty());
         }
+    }
+}
+
+/// How an object area is measured and how the image fills it.
+struct Area {
+    const char* what;
+    int unitBase;      ///< 0 ten inches, 1 ten centimetres
+    int unitsPerBase;  ///< in that base
+    int mapping;       ///< of the Map Image Object
+    double inches;     ///< its width and height
+};
+
+std::string blackSegment() {
+    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
+    return ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+                         ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+}
+
+std::string blackDescriptor() {
+    return field(FieldId::ImageDataDescriptor,
+                 hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
+}
+
+/// A black IOCA image of 96 x 96 pixels at 300 to the inch, an inch from the top left of the page, in such an area.
+std::string imageIn(const Area& area) {
+    const auto units = [&](double inches) {
+        return u24(std::lround(inches * area.unitsPerBase / (area.unitBase == 0 ? 10.0 : 10.0 / 2.54)));
+    };
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor, hex("03 43 01") + hex("08 4B") + u8(area.unitBase) + u8(area.unitBase) +
+                                                 u16(area.unitsPerBase) + u16(area.unitsPerBase) + hex("09 4C 02") +
+                                                 units(area.inches) + units(area.inches)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + units(1) + units(1) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + blackDescriptor();
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
+}
+
+TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
+    constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kScaleToFill = 0x60;
+    // The image alone is 0.32 inch wide.
+    const Area areas[] = {
+        {"an area that the image fills", 0, 2400, kScaleToFill, 2},
+        {"an area in centimetres that the image fills", 1, 945, kScaleToFill, 2},
+        {"an area that only positions the image", 0, 2400, kPosition, 2},
+        {"an area that positions and trims it", 0, 2400, kPositionAndTrim, 2},
+    };
+    const Road roads[] = {{"PDF", {"-PDF"}, ReadBack::Pdf},
+                          {"AFP", {"-AFP"}, ReadBack::Afp},
+                          {"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}};
+    for (const Area& area : areas) {
+        SCOPED_TRACE(area.what);
+        const double wanted = area.mapping == kScaleToFill ? area.inches : 96 / 300.0;
+        const std::string input = afp::document(afp::page("P1", imageIn(area)));
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const GreyPage page = shownPage(converter, road.readBack);
+            EXPECT_NEAR(leftmostInk(page), 72, 2);
+            EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), wanted * 72, 2);
+        }
+    }
+}
+
+TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInTheAreaOfItsInclude) {
+    // The image says nothing of an area of its own: the include gives it one of two inches, which it fills.
+    const std::string image =
+        imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", blackDescriptor()), blackSegment());
+    const std::string include =
+        field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(240) + u24(240) + hex("0000 2D00") +
+                                          hex("FFFFFF FFFFFF 01") + hex("09 4C 02") + u24(480) + u24(480) +
+                                          hex("08 4B 0000 0960 0960") + hex("03 04 60"));
+    const std::string input = afp::resourceGroup(image) + afp::document(afp::page("P1", include));
+    for (const Road& road : {kPdfRoad, kAfpRoad, Road{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage page = shownPage(converter, road.readBack);
+        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 2 * 72, 2);
+    }
+}
+
+TEST(ImageRoad, EveryOutputDrawsAContainerThatItsAreaPositionsAndTrimsWhereNothingNeedsTrimming) {
+    // Half an inch of black at 192 pixels to the inch in an area of two, at the offset that the include leaves to
+    // the object: no offset at all, since the container has no position of its own.
+    const std::string jpeg =
+        outputOf({"convert", "-size", "96x96", "xc:black", "-density", "192", "-units", "PixelsPerInch", "jpg:-"});
+    ASSERT_FALSE(jpeg.empty());
+    const std::string container = enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                                           field(FieldId::ObjectContainerData, jpeg), jpegClassification());
+    const std::string include =
+        field(FieldId::IncludeObject,
+              name("OBJ1") + hex("00 92") + u24(240) + u24(240) + hex("0000 2D00") + u24(0xFFFFFF) + u24(0xFFFFFF) +
+                  u8(1) + jpegClassification() +
+                  triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+                  triplet(TripletId::ObjectAreaSize, u8(2) + u24(480) + u24(480)) + hex("03 04 10"));
+    const std::string input = afp::resourceGroup(container) + afp::document(afp::page("P1", include));
+    for (const Road& road : {kPdfRoad, Road{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage page = shownPage(converter, road.readBack);
+        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 36, 2);
     }
 }
 

@@ -84,5 +84,40 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
     }
 }
 
+TEST(TurnedImagesRoad, EveryOutputDrawsTheImageUnderEachAxisAlignedMatrixAsTheInputDoes) {
+    // The four turns, each also mirrored: a quarter turn that flips swaps the image's axes without turning it back.
+    const char* const matrices[] = {
+        "160 0 0 120 300 300",    // upright
+        "0 160 -120 0 420 300",   // a quarter turn
+        "-160 0 0 -120 460 420",  // a half turn
+        "0 -160 120 0 300 460",   // three quarters
+        "160 0 0 -120 300 420",   // upside down
+        "0 160 120 0 300 300",    // a quarter turn, mirrored
+        "-160 0 0 120 460 300",   // left to right
+        "0 -160 -120 0 420 460",  // three quarters, mirrored
+    };
+    const Road roads[] = {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
+                          {"AFP", {"-AFP"}, ReadBack::Afp},
+                          {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture}};
+    for (const char* matrix : matrices) {
+        for (const bool inlineImage : {false, true}) {
+            SCOPED_TRACE(std::string(matrix) + (inlineImage ? ", inline" : ""));
+            Converter source;
+            const std::string input = pageDrawing(matrix, inlineImage);
+            writeFile(source.dir / "input.pdf", input);
+            const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+            const long inked = static_cast<long>(inkedSquares(wanted).size());
+            ASSERT_GT(inked, 40);
+            for (const Road& road : roads) {
+                SCOPED_TRACE(road.name);
+                Converter converter;
+                const ProcessResult result = convertOn(road, input, converter);
+                ASSERT_EQ(result.status, 0) << result.out << result.err;
+                EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test
