@@ -69,6 +69,29 @@ TEST_F(PDFAOutput, ConformsToPDFA1bWithEmbeddedFontsAndAnOutputIntent) {
     EXPECT_THAT(test::outputOf({"qpdf", "--show-encryption", path}), HasSubstr("not encrypted"));
 }
 
+// WinAnsiEncoding shows code 160 as a space; the validator looks for a glyph "nbspace", which the embedded standard
+// faces lack, and refused the file of a substituted font with a required space.
+TEST_F(PDFAOutput, ARequiredSpaceOfASubstitutedFontNamesAGlyphOfTheEmbeddedFace) {
+    codePage.setCharName(0x41, "SP300000");
+    codePage.fillCodePageArray(theIni());
+    loseCharacterSet();
+    auto text = run("\xC1\x41\xC2",
+                    "A\xA0"
+                    "B");
+    text->setIAbsolute(true);
+    text->setBAbsolute(true);
+    text->setAbsolutePos(240, 480);
+    text->setCurrentFontHeight(120);
+    text->fillCodePageUsedChar();
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    EXPECT_THAT(test::outputOf({"pdffonts", path}), HasSubstr("NimbusSans-Regular"));
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    // Its text is still the required space.
+    EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"}), HasSubstr("<A0> <00A0>"));
+}
+
 TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
     woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeSample(visitor);
