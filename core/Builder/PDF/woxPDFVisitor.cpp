@@ -564,6 +564,12 @@ void woxPDFVisitor::finishFile() {
         describeFile(metadata);
         canvas_->document().finish();
     });
+    if (canvas_->document().gaveUpPdfA()) {
+        warnLineAndLog(LogFlag::General,
+                       "Warning! %s holds numbers beyond the limits of PDF/A-1: it is written as a PDF that does not "
+                       "claim PDF/A",
+                       destinationName());
+    }
 }
 
 void woxPDFVisitor::discardFile() {

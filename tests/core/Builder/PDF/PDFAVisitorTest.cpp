@@ -17,6 +17,9 @@
 #include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/Road.h"
 
 namespace {
 
@@ -219,6 +222,45 @@ TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
 }  // namespace
 
 namespace {
+
+// Quartz and iText clip to the "infinite" rectangle of their coordinates, which the output wrote as it came, beyond
+// the numbers of PDF/A-1, and called the file PDF/A all the same.
+TEST(PDFAProgram, KeepsEveryNumberWithinTheLimitsOrDoesNotClaimPDFA) {
+    const struct {
+        const char* name;
+        const char* content;
+        bool claimed;
+    } cases[] = {
+        {"a clip that covers the page", "q -257698014 -257697208 515396064 515396064 re W n 72 72 200 100 re f Q",
+         true},
+        {"a clip around the page", "q -100 -100 812 992 re W n 72 72 200 100 re f Q", true},
+        {"a line that runs far beyond the page", "2 w 72 72 m 300 300 l 90000 400 l S", false},
+    };
+    for (const auto& [name, content, claimed] : cases) {
+        SCOPED_TRACE(name);
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+        pdf.addStream("", content);
+        test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf.text(), {"-PDFA"}, "far.pdf");
+        ASSERT_EQ(result.status, 0);
+        const std::string output = converter.onlyOutput();
+        const std::string findings = test::pdfA1bFindings(output);
+        if (claimed) {
+            EXPECT_EQ(findings, "");
+            // What the clip left of the page is still drawn.
+            EXPECT_TRUE(test::shownPage(converter, test::ReadBack::Pdf).isInk(172, 792 - 122));
+        } else {
+            EXPECT_THAT(findings, HasSubstr("PDF/A identification schema"));
+            EXPECT_THAT(findings, Not(HasSubstr("Invalid float range")));  // only the claim is missing
+            EXPECT_TRUE(test::toldOnce(result,
+                                       "holds numbers beyond the limits of PDF/A-1: it is written as a PDF "
+                                       "that does not claim PDF/A"));
+        }
+    }
+}
 
 TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     woxPDFStandardFonts fonts(test::programPath("extfont"));
