@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
+#include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFOutputFont.h"
 
 class woxAFPFont;
@@ -25,4 +28,7 @@ private:
 
     zpdf::SimpleFont font_;
     int unitsPerEm_ = 1000;
+    woxPDFFontProgram::Widths programWidths_;
+    /// What the character set's metrics advance each code by, where the program's width differs.
+    std::array<std::optional<double>, 256> advances_{};
 };

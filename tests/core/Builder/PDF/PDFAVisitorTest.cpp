@@ -2,8 +2,11 @@
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -93,6 +96,26 @@ TEST_F(PDFAOutput, ARequiredSpaceOfASubstitutedFontNamesAGlyphOfTheEmbeddedFace)
     EXPECT_EQ(pdfA1bFindings(path), "");
     // Its text is still the required space.
     EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"}), HasSubstr("<A0> <00A0>"));
+}
+
+// An AFP outline character set states its own increments beside the Type 1 program it carries, and they may differ
+// from the program's widths, which PDF/A asks of the font's dictionary.
+TEST_F(PDFAOutput, AnOutlineCharacterSetGivesItsProgramsWidthsAndAdvancesByItsIncrements) {
+    load(test::AfpFontBuilder::type1("C0H20000",
+                                     {{.gcgid = "LA020000", .increment = 700, .psName = "A"},
+                                      {.gcgid = "LB020000", .increment = 700, .psName = "B"},
+                                      {.gcgid = "SP010000", .increment = 278, .psName = "space"}},
+                                     test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb")));
+    auto text = placedRun(240, 480);
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    // B begins 700 thousandths of the em after A, 12 points by 0.7, though its program's A is narrower.
+    const auto words = test::boxedWords(path);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().first, "AB");
+    EXPECT_NEAR(words.back().second[2] - words.back().second[0], 8.4 + 8.004, 0.5);
 }
 
 TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
@@ -259,6 +282,46 @@ TEST(PDFAProgram, KeepsEveryNumberWithinTheLimitsOrDoesNotClaimPDFA) {
                                        "holds numbers beyond the limits of PDF/A-1: it is written as a PDF "
                                        "that does not claim PDF/A"));
         }
+    }
+}
+
+// TeX and other producers state the widths of their metrics beside a Type 1 program whose own widths differ a little;
+// PDF/A asks the dictionary for the program's. The output copied the input's and its checker refused the file.
+TEST(PDFAProgram, GivesAnEmbeddedProgramItsOwnWidthsAndKeepsTheTextWhereItStood) {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (Total due) Tj 0 -40 Td (within ten days) Tj ET");
+    // The widths of the face's metrics, a few thousandths wider, as rounding a font's metrics to another size gives.
+    std::map<int, int> faceWidths;
+    std::istringstream metrics(test::readFile(test::programPath("extfont/NimbusRoman-Regular.afm")));
+    for (std::string line; std::getline(metrics, line);) {
+        int code = 0, width = 0;
+        if (std::sscanf(line.c_str(), "C %d ; WX %d", &code, &width) == 2 && code >= 32 && code < 127) {
+            faceWidths[code] = width;
+        }
+    }
+    std::string widths;
+    for (int code = 32; code < 127; ++code) widths += std::to_string(faceWidths[code] + 4) + " ";
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 32 /LastChar 126 "
+        "/Widths [" +
+        widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(test::type1Stream(test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"))));
+    const std::string input = pdf.text();
+
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-PDFA"}, "widths.pdf").status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    const auto before = test::boxedWords(converter.dir.write("input.pdf", input));
+    const auto after = test::boxedWords(output);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first);
+        EXPECT_EQ(after[i].first, before[i].first);
+        for (size_t side = 0; side < 4; side += 2) EXPECT_NEAR(after[i].second[side], before[i].second[side], 1);
     }
 }
 
