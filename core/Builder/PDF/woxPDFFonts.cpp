@@ -460,8 +460,10 @@ woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& fil
 
 woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFont& font, WOX_OP_FONT_TYPE& kind) {
     const char* path = font.getFontProgramFile();
-    // The file is the input's, which a later input may use again for another font.
-    const std::string key = formatText("embedded|%s", orEmpty(path));
+    // The file is the input's, which a later input may use again for another font. Fonts of one program may each
+    // code its glyphs apart, with widths of their own, as a producer that adds a font for the characters that the
+    // first one's encoding left out does.
+    const std::string key = formatText("embedded|%s|%s", orEmpty(path), orEmpty(font.getName()));
     if (woxPDFOutputFont* known = find(key)) {
         kind = embeddedTypes_.at(key);
         return known;

@@ -325,6 +325,32 @@ TEST(PDFAProgram, GivesAnEmbeddedProgramItsOwnWidthsAndKeepsTheTextWhereItStood)
     }
 }
 
+// pdfTeX adds a second font of the same program for the characters that the first one's encoding leaves out, such as
+// the bullet of a list. The output made one font of the two, with the first one's codes and widths, so the bullet
+// named no glyph.
+TEST(PDFAProgram, KeepsFontsOfOneProgramApartWithTheirOwnCodes) {
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R /F2 8 0 R >>",
+                                                  "BT /F1 24 Tf 72 700 Td (Item) Tj /F2 24 Tf 60 0 Td (\\210) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 73 /LastChar 116 "
+        "/Widths [333 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 444 0 0 0 0 0 0 0 "
+        "778 0 0 0 0 0 0 0 278] /Encoding << /Differences [73 /I 101 /e 109 /m 116 /t] >> "
+        "/FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRoman-Regular /Flags 4 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(test::type1Stream(test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"))));
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 136 /LastChar 136 "
+        "/Widths [350] /Encoding << /Differences [136 /bullet] >> /FontDescriptor 6 0 R >>");
+
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(pdf.text(), {"-PDFA"}, "bullet.pdf").status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"}), HasSubstr("/bullet"));
+}
+
 TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     woxPDFStandardFonts fonts(test::programPath("extfont"));
     const woxPDFStandardFonts::Face* face = fonts.find("Helvetica");
