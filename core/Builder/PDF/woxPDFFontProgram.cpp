@@ -121,6 +121,10 @@ Widths::Widths(woxByteSpan program) : face_(std::make_unique<Face>()) {
 
 Widths::~Widths() = default;
 
+bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
+    return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
+}
+
 std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const {
     const FT_Face face = face_->face;
     if (!face || face->units_per_EM == 0) return std::nullopt;

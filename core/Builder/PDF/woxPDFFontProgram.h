@@ -36,6 +36,8 @@ public:
 
     /// Of the glyph of that name or, without a name, of the one that the program's own encoding puts at the code.
     std::optional<double> of(std::string_view glyphName, uint8_t code) const;
+    /// Whether the program opens and has no such glyph.
+    bool lacks(std::string_view glyphName, uint8_t code) const;
 
 private:
     struct Face;

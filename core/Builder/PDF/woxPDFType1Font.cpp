@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
@@ -34,8 +35,8 @@ void woxPDFType1Font::update(const tagCODEPAGE_USEDCHAR& record) {
         character.glyphName = orEmpty(metrics->getPSName());
         // The dictionary gives the program's own width, as PDF/A asks; the text keeps the character set's advance.
         const double advance = metrics->getWidth() * kUnitsPerEm / unitsPerEm_;
-        character.width = programWidths_.of(character.glyphName, static_cast<uint8_t>(code)).value_or(advance);
         advances_[static_cast<uint8_t>(code)] = advance;
+        nameGlyph(character, static_cast<uint8_t>(code), advance);
     }
 }
 
@@ -43,7 +44,7 @@ double woxPDFType1Font::encode(const woxPDFGlyph& glyph, double wanted, std::str
     const auto code = static_cast<uint16_t>(std::clamp(glyph.codePoint, 0, 255));
     codes += static_cast<char>(code);
     auto [character, added] = font_.characters.try_emplace(code);
-    if (added) character->second.width = programWidths_.of({}, static_cast<uint8_t>(code)).value_or(wanted);
+    if (added) nameGlyph(character->second, static_cast<uint8_t>(code), wanted);
     if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
     return character->second.width;
 }
@@ -52,6 +53,18 @@ std::optional<double> woxPDFType1Font::widthOf(const woxPDFGlyph& glyph) const {
     const auto found = font_.characters.find(static_cast<uint16_t>(glyph.codePoint));
     if (glyph.codePoint < 0 || found == font_.characters.end()) return std::nullopt;
     return advances_[found->first & 0xFF].value_or(found->second.width);
+}
+
+// A code whose glyph the program lacks shows nothing; naming that outright keeps the file PDF/A, and the run says so.
+void woxPDFType1Font::nameGlyph(zpdf::Character& character, uint8_t code, double advance) {
+    if (programWidths_.lacks(character.glyphName, code)) {
+        warnLineAndLog(LogFlag::Font,
+                       "\n==>CS=%s Warning! The font program has no glyph %s for the code X'%02X'; it shows nothing",
+                       name().c_str(),
+                       character.glyphName.empty() ? "of its own encoding" : character.glyphName.c_str(), code);
+        character.glyphName = ".notdef";
+    }
+    character.width = programWidths_.of(character.glyphName, code).value_or(advance);
 }
 
 void woxPDFType1Font::write(zpdf::File& file) {

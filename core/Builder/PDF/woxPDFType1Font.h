@@ -25,6 +25,8 @@ public:
 
 private:
     static std::string nameOf(const woxAFPFont& characterSet);
+    /// Gives a character the program's glyph and width, or the advance where the program tells none.
+    void nameGlyph(zpdf::Character& character, uint8_t code, double advance);
 
     zpdf::SimpleFont font_;
     int unitsPerEm_ = 1000;

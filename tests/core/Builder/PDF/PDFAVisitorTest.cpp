@@ -118,6 +118,24 @@ TEST_F(PDFAOutput, AnOutlineCharacterSetGivesItsProgramsWidthsAndAdvancesByItsIn
     EXPECT_NEAR(words.back().second[2] - words.back().second[0], 8.4 + 8.004, 0.5);
 }
 
+// A character set may name a glyph that the program it carries lacks; the code showed nothing, and named a glyph that
+// PDF/A's checker found missing.
+TEST_F(PDFAOutput, ACodeWhoseGlyphTheProgramLacksShowsItsNotdefAndSaysSo) {
+    load(test::AfpFontBuilder::type1("C0H20000",
+                                     {{.gcgid = "LA020000", .increment = 667, .psName = "A"},
+                                      {.gcgid = "LB020000", .increment = 667, .psName = "Bthatisnot"},
+                                      {.gcgid = "SP010000", .increment = 278, .psName = "space"}},
+                                     test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb")));
+    auto text = placedRun(240, 480);
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    std::string path;
+    const std::string log =
+        logOf("FONT", [&] { path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); }); });
+
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    EXPECT_THAT(log, HasSubstr("The font program has no glyph Bthatisnot for the code X'C2'"));
+}
+
 TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
     woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
     const std::string path = writeSample(visitor);
