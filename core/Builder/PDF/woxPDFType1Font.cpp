@@ -6,6 +6,7 @@
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxCharMetrics.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
@@ -63,6 +64,7 @@ void woxPDFType1Font::nameGlyph(zpdf::Character& character, uint8_t code, double
                        name().c_str(),
                        character.glyphName.empty() ? "of its own encoding" : character.glyphName.c_str(), code);
         character.glyphName = ".notdef";
+        theResources().countUndrawnObject();
     }
     character.width = programWidths_.of(character.glyphName, code).value_or(advance);
 }

@@ -17,6 +17,7 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
@@ -134,6 +135,7 @@ TEST_F(PDFAOutput, ACodeWhoseGlyphTheProgramLacksShowsItsNotdefAndSaysSo) {
 
     EXPECT_EQ(pdfA1bFindings(path), "");
     EXPECT_THAT(log, HasSubstr("The font program has no glyph Bthatisnot for the code X'C2'"));
+    EXPECT_EQ(theResources().getUndrawnObjectCount(), 1);  // the run does not end as a success
 }
 
 TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
