@@ -290,7 +290,10 @@ void woxPDFAction::parseRendition(Dict& rendition) {
 
 std::unique_ptr<woxPDFAction> woxPDFAction::ofOutlineItem(XRef* xref, const OutlineItem& item) {
     if (!xref) return nullptr;
-    const Object dict = xref->fetch(item.getRef());
+    return ofOutlineDictionary(xref->fetch(item.getRef()));
+}
+
+std::unique_ptr<woxPDFAction> woxPDFAction::ofOutlineDictionary(const Object& dict) {
     if (!dict.isDict()) return nullptr;
     const Object destination = dict.dictLookup("Dest");
     if (!destination.isNull()) return goTo(woxActionKind::GoTo, Object(objNull), destination);

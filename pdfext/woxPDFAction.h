@@ -61,6 +61,8 @@ public:
     static std::unique_ptr<woxPDFAction> parseAction(const Object& action, const std::optional<std::string>& baseURI);
     /// An outline item's /Dest as a GoTo, else its /A.
     static std::unique_ptr<woxPDFAction> ofOutlineItem(XRef* xref, const OutlineItem& item);
+    /// The same, of the item's dictionary.
+    static std::unique_ptr<woxPDFAction> ofOutlineDictionary(const Object& dict);
     /// An annotation dictionary's /A; its /AA is not read.
     static std::unique_ptr<woxPDFAction> ofAnnotation(const Object& annotation);
     /// The catalog's /OpenAction when it is an action dictionary; a destination array gives none.

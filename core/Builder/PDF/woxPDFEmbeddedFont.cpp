@@ -9,7 +9,7 @@ using ProgramKind = woxPDFFontProgram::Kind;
 woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name,
                                                    woxByteSpan program, ProgramKind kind,
                                                    woxPDFInputFontMetrics metrics, const woxAFPFont& font)
-    : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)) {
+    : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)), programWidths_(program) {
     font_.name = this->name();
     font_.winAnsiBase = false;
     zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
@@ -30,8 +30,10 @@ double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted,
     codes += static_cast<char>(code);
     auto [character, added] = font_.characters.try_emplace(code);
     if (added) {
-        character->second.width = metrics_.widthOf(code).value_or(wanted);
         character->second.glyphName = metrics_.glyphNameOf(code);
+        // The dictionary gives the program's own width, as PDF/A asks; the text keeps the input's advance.
+        character->second.width =
+            programWidths_.of(character->second.glyphName, code).value_or(metrics_.widthOf(code).value_or(wanted));
     }
     if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
     return character->second.width;

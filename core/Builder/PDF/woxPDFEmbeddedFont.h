@@ -41,6 +41,7 @@ protected:
 
 private:
     zpdf::SimpleFont font_;
+    woxPDFFontProgram::Widths programWidths_;
 };
 
 /// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font: the codes are the input's

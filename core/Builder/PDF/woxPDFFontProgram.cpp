@@ -1,5 +1,8 @@
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -83,6 +86,64 @@ std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
     }
     face.resize((face.size() + 3) & ~size_t{3});
     return face;
+}
+
+struct Widths::Face {
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+
+    woxBytes program;  ///< FreeType reads the bytes as long as the face lives.
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+};
+
+Widths::Widths(woxByteSpan program) : face_(std::make_unique<Face>()) {
+    Face& face = *face_;
+    face.program.assign(program.begin(), program.end());
+    if (FT_Init_FreeType(&face.library) != 0) return;
+    if (FT_New_Memory_Face(face.library, face.program.data(), static_cast<FT_Long>(face.program.size()), 0,
+                           &face.face) != 0) {
+        face.face = nullptr;
+        return;
+    }
+    // The program's own encoding, which a Type 1 or CFF face gives as one of Adobe's.
+    for (FT_Int i = 0; i < face.face->num_charmaps; ++i) {
+        const FT_Encoding encoding = face.face->charmaps[i]->encoding;
+        if (encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
+            encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1) {
+            FT_Set_Charmap(face.face, face.face->charmaps[i]);
+            break;
+        }
+    }
+}
+
+Widths::~Widths() = default;
+
+bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
+    return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
+}
+
+std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const {
+    const FT_Face face = face_->face;
+    if (!face || face->units_per_EM == 0) return std::nullopt;
+    FT_UInt index = 0;
+    if (!glyphName.empty()) {
+        if (!FT_HAS_GLYPH_NAMES(face)) return std::nullopt;
+        const std::string name(glyphName);
+        index = FT_Get_Name_Index(face, name.c_str());
+        // Index 0 is .notdef, which a name other than its own does not find.
+        if (index == 0 && glyphName != ".notdef") return std::nullopt;
+    } else {
+        const FT_CharMap own = face->charmap;
+        if (!own || own->encoding == FT_ENCODING_UNICODE) return std::nullopt;
+        index = FT_Get_Char_Index(face, code);
+        if (index == 0) return std::nullopt;
+    }
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return std::nullopt;
+    constexpr double kThousandths = 1000;
+    return static_cast<double>(face->glyph->metrics.horiAdvance) * kThousandths / face->units_per_EM;
 }
 
 }  // namespace woxPDFFontProgram

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libpdf/Types.h"
@@ -21,5 +23,25 @@ std::string nameOf(woxByteSpan program);
 std::optional<woxBytes> firstFaceOf(woxByteSpan collection);
 /// The four numbers of the program's /FontBBox, when its clear text gives them.
 std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program);
+
+/// The advance widths that a Type 1 or CFF program gives its glyphs, in thousandths of the em. A simple font's
+/// /Widths must be these, as PDF/A asks: the metrics of an AFP character set or of a PDF's dictionary may differ.
+class Widths {
+public:
+    /// Knows no width of a program that FreeType does not open.
+    explicit Widths(woxByteSpan program);
+    ~Widths();
+    Widths(const Widths&) = delete;
+    Widths& operator=(const Widths&) = delete;
+
+    /// Of the glyph of that name or, without a name, of the one that the program's own encoding puts at the code.
+    std::optional<double> of(std::string_view glyphName, uint8_t code) const;
+    /// Whether the program opens and has no such glyph.
+    bool lacks(std::string_view glyphName, uint8_t code) const;
+
+private:
+    struct Face;
+    std::unique_ptr<Face> face_;
+};
 
 }  // namespace woxPDFFontProgram

@@ -460,8 +460,14 @@ woxPDFOutputFont* woxPDFFonts::mappedFileFont(woxAFPFont& font, std::string& fil
 
 woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFont& font, WOX_OP_FONT_TYPE& kind) {
     const char* path = font.getFontProgramFile();
-    // The file is the input's, which a later input may use again for another font.
-    const std::string key = formatText("embedded|%s", orEmpty(path));
+    // The file is the input's, which a later input may use again for another font. Fonts of one program may each
+    // code its glyphs apart, with widths of their own, as a producer that adds a font for the characters that the
+    // first one's encoding left out does: each font object of the input, which the font's name ends in after the
+    // number of the form that uses it, is a font of its own.
+    const std::string_view name = orEmpty(font.getName());
+    const std::string_view object = name.substr(name.find_last_of('.') + 1);
+    const std::string key =
+        formatText("embedded|%s|%.*s", orEmpty(path), static_cast<int>(object.size()), object.data());
     if (woxPDFOutputFont* known = find(key)) {
         kind = embeddedTypes_.at(key);
         return known;

@@ -422,22 +422,47 @@ zpdf::Ref woxPDFGraphicsWriter::patternOf(PatternSymbolType symbol, const zpdf::
     return pattern;
 }
 
+namespace {
+
+/// Whether the figure is of straight segments that run along the axes, closing back to its start.
+bool isRectilinear(const woxPDFGraphicsWriter::ClipFigure& figure) {
+    _woxFloatPoint from = figure.start;
+    for (const woxPDFGraphicsWriter::ClipFigure::Segment& segment : figure.segments) {
+        const _woxFloatPoint to = segment.points[0];
+        if (segment.curve || (to.x != from.x && to.y != from.y)) return false;
+        from = to;
+    }
+    return from.x == figure.start.x || from.y == figure.start.y;
+}
+
+}  // namespace
+
+// Producers clip to the "infinite" rectangle of their coordinates, such as -257698014 -257697208 515396064 515396064,
+// beyond the numbers that PDF/A and older readers take. A figure along the axes is cut to a box around the page,
+// which leaves of the page what it left.
 void woxPDFGraphicsWriter::beginClip(std::span<const ClipPath> paths) {
     if (clipOpen_) endClip();  // clips never nest
     zpdf::Content& content = canvas_.content();
     content.save();
     clipOpen_ = true;
+    const double width = canvas_.widthInPoints(), height = canvas_.heightInPoints();
     // Each clip narrows the one before it, so one path after the other leaves what lies inside all of them.
     for (const ClipPath& path : paths) {
         bool any = false;
         for (const ClipFigure& figure : std::span(path.figures).first(path.used)) {
             if (figure.segments.empty()) continue;
-            content.moveTo(at(figure.start));
+            const bool rectilinear = isRectilinear(figure);
+            const auto place = [&](_woxFloatPoint native) {
+                const zpdf::Point point = at(native);
+                if (!rectilinear) return point;
+                return zpdf::Point{std::clamp(point.x, -width, 2 * width), std::clamp(point.y, -height, 2 * height)};
+            };
+            content.moveTo(place(figure.start));
             for (const ClipFigure::Segment& segment : figure.segments) {
                 if (segment.curve) {
                     content.curveTo(at(segment.points[0]), at(segment.points[1]), at(segment.points[2]));
                 } else {
-                    content.lineTo(at(segment.points[0]));
+                    content.lineTo(place(segment.points[0]));
                 }
             }
             content.closePath();

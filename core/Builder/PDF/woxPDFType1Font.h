@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
+#include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFOutputFont.h"
 
 class woxAFPFont;
@@ -22,7 +25,12 @@ public:
 
 private:
     static std::string nameOf(const woxAFPFont& characterSet);
+    /// Gives a character the program's glyph and width, or the advance where the program tells none.
+    void nameGlyph(zpdf::Character& character, uint8_t code, double advance);
 
     zpdf::SimpleFont font_;
     int unitsPerEm_ = 1000;
+    woxPDFFontProgram::Widths programWidths_;
+    /// What the character set's metrics advance each code by, where the program's width differs.
+    std::array<std::optional<double>, 256> advances_{};
 };

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <new>
 #include <string>
 #include <string_view>
@@ -26,6 +28,7 @@
 #include "core/Builder/PDF/woxPDFTagging.h"
 #include "core/Builder/PDF/woxPDFTextWriter.h"
 #include "core/DataStructures/Document/woxDocument.h"
+#include "core/DataStructures/Document/woxIPSPage.h"
 #include "core/DataStructures/Document/woxMedia.h"
 #include "core/DataStructures/Document/woxPage.h"
 #include "core/DataStructures/Document/woxRasterPage.h"
@@ -33,6 +36,7 @@
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
 #include "core/DataStructures/Metadata/Comment.h"
+#include "core/DataStructures/Metadata/ContentTag.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Output.h"
@@ -226,6 +230,7 @@ void woxPDFVisitor::openFile(woxDocument& document) {
         options.language = languageOf(document);
         taggedTitle_ = titleOf(document);
     }
+    statedMetadata_ = statedMetadataOf(document);
     std::unique_ptr<zpdf::Output> output;
     if (ini_->isMemoryOutputStream()) {
         memoryBytes_.clear();
@@ -243,12 +248,29 @@ void woxPDFVisitor::openFile(woxDocument& document) {
     tagging_ = std::make_unique<woxPDFTagging>(*canvas_);
 }
 
+zpdf::Metadata woxPDFVisitor::statedMetadataOf(const woxDocument& document) {
+    const auto stated = [&](woxDocument::InfoProperty property) { return orEmpty(document.getProperty(property)); };
+    zpdf::Metadata metadata;
+    metadata.title = stated(woxDocument::Title);
+    metadata.author = stated(woxDocument::Author);
+    metadata.subject = stated(woxDocument::Subject);
+    metadata.keywords = stated(woxDocument::Keywords);
+    metadata.creator = stated(woxDocument::Creator);
+    return metadata;
+}
+
+// What the input says of itself stays; the settings fill in only what it leaves empty.
 void woxPDFVisitor::describeFile(zpdf::Metadata& metadata) {
     const woxIni& ini = *ini_;
-    metadata.title = taggedTitle_ ? *taggedTitle_ : orEmpty(ini.getTitle());
-    metadata.subject = orEmpty(ini.getSubject());
-    metadata.keywords = orEmpty(ini.getKeywords());
-    metadata.creator = orEmpty(ini.getCreator());
+    const zpdf::Metadata& stated = statedMetadata_;
+    const auto either = [](const std::string& own, const char* configured) {
+        return own.empty() ? std::string(orEmpty(configured)) : own;
+    };
+    metadata.title = taggedTitle_ ? *taggedTitle_ : either(stated.title, ini.getTitle());
+    metadata.author = stated.author;
+    metadata.subject = either(stated.subject, ini.getSubject());
+    metadata.keywords = either(stated.keywords, ini.getKeywords());
+    metadata.creator = either(stated.creator, ini.getCreator());
     metadata.producer = std::string(_zpdf_getLibraryName()) + " " + _zpdf_getVersionNumber();
     metadata.created = std::time(nullptr);
 }
@@ -298,10 +320,63 @@ private:
     std::vector<int64_t> levels_;  ///< Of the chain of last entries, from the top.
 };
 
+/// The page that a bookmark tag leads to, as its target names it.
+std::optional<long> targetPageOf(const woxTag& tag) {
+    const auto* bookmark = dynamic_cast<const de::tarn::ips::metainfo::ContentTag*>(&tag);
+    if (!bookmark || bookmark->getTargetType() != de::tarn::ips::metainfo::ContentTag::TargetType::Page) {
+        return std::nullopt;
+    }
+    const std::string_view target = orEmpty(bookmark->getTargetName());
+    long page = 0;
+    const auto [end, error] = std::from_chars(target.data(), target.data() + target.size(), page);
+    if (error != std::errc() || end != target.data() + target.size()) return std::nullopt;
+    return page;
+}
+
 }  // namespace
+
+// The tags go level by level with a stack of their own, as an outline of the input may be deep. A tag whose page the
+// file does not hold, as one of another document of a split input, gives no entry; those below it take its place.
+void woxPDFVisitor::addTaggedBookmarks() {
+    for (const std::shared_ptr<woxTagList>& tags : tagLists_) {
+        struct Level {
+            const woxTagNode* next;
+            std::vector<zpdf::Bookmark>* into;
+        };
+        std::vector<zpdf::Bookmark> roots;
+        std::vector<Level> levels = {{tags->getFirst(), &roots}};
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            const woxTagNode* node = std::exchange(level.next, level.next ? level.next->getNextNode() : nullptr);
+            if (!node) {
+                levels.pop_back();
+                continue;
+            }
+            const woxTag& tag = *node->getInfo();
+            std::vector<zpdf::Bookmark>* below = level.into;
+            if (const std::optional<long> page = targetPageOf(tag)) {
+                const auto found = taggedPages_.find({tags.get(), *page});
+                if (found != taggedPages_.end()) {
+                    below->push_back({.title = orEmpty(tag.getName()), .pageIndex = found->second, .children = {}});
+                    below = &below->back().children;
+                }
+            }
+            const woxTagList* children = tag.getChildrenList();
+            if (children && children->getFirst()) levels.push_back({children->getFirst(), below});
+        }
+        for (zpdf::Bookmark& bookmark : roots) canvas_->document().addBookmark(std::move(bookmark));
+    }
+    tagLists_.clear();
+    taggedPages_.clear();
+}
+
+void woxPDFVisitor::keepTags(const std::shared_ptr<woxTagList>& tags) {
+    if (tags && std::ranges::find(tagLists_, tags) == tagLists_.end()) tagLists_.push_back(tags);
+}
 
 void woxPDFVisitor::readBookmarks(woxDocument& document) {
     if (!ini_->isPDFBookMarkOn()) return;
+    keepTags(document.getMetainfoTagList());
     const size_t firstPage = canvas_->document().pageCount();
     if (const woxBookMarkList* list = document.getBookmarkList()) {
         for (zpdf::Bookmark& bookmark : outlineOf(*list, firstPage, false)) {
@@ -345,6 +420,11 @@ void woxPDFVisitor::readBookmarks(woxPage& page) {
     if (!ini_->isPDFBookMarkOn()) return;
     // The page is the next one of the file.
     const size_t pageIndex = canvas_->document().pageCount();
+    if (const auto* tagged = dynamic_cast<const woxIPSPage*>(&page); tagged && tagged->getMetainfoTagList()) {
+        keepTags(tagged->getMetainfoTagList());
+        // The number of the page in its input, which the tags' targets name; its id counts in its document.
+        taggedPages_.try_emplace({tagged->getMetainfoTagList().get(), tagged->getParseId()}, pageIndex);
+    }
     readDocumentIndexes(pageIndex);
     if (const woxBookMarkList* list = page.getBookmarkList()) {
         for (zpdf::Bookmark& bookmark : outlineOf(*list, pageIndex, true)) {
@@ -479,10 +559,17 @@ void woxPDFVisitor::attach(const _conf_pdfout_attachment_list* attachments) {
 void woxPDFVisitor::finishFile() {
     guarded([&] {
         text_->finish();
+        if (ini_->isPDFBookMarkOn()) addTaggedBookmarks();
         zpdf::Metadata& metadata = canvas_->document().metadata();
         describeFile(metadata);
         canvas_->document().finish();
     });
+    if (canvas_->document().gaveUpPdfA()) {
+        warnLineAndLog(LogFlag::General,
+                       "Warning! %s holds numbers beyond the limits of PDF/A-1: it is written as a PDF that does not "
+                       "claim PDF/A",
+                       destinationName());
+    }
 }
 
 void woxPDFVisitor::discardFile() {
@@ -494,6 +581,8 @@ void woxPDFVisitor::discardFile() {
     text_.reset();
     canvas_.reset();
     memoryBytes_.clear();
+    tagLists_.clear();
+    taggedPages_.clear();
 }
 
 void woxPDFVisitor::cleanup() {

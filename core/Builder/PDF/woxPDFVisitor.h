@@ -130,9 +130,14 @@ private:
     std::string languageOf(const woxDocument& document) const;
     /// Of a tagged file: the document's own title, else a configured one, else the name of the input.
     std::string titleOf(const woxDocument& document);
+    static zpdf::Metadata statedMetadataOf(const woxDocument& document);
     /// The outline entries of the document's bookmark list and index records, or those of a page.
     void readBookmarks(woxDocument& document);
     void readBookmarks(woxPage& page);
+    /// Holds the bookmark tags of a document or a page until the file is finished.
+    void keepTags(const std::shared_ptr<woxTagList>& tags);
+    /// The outline entries of the bookmark tags that lead to pages of the file.
+    void addTaggedBookmarks();
     /// The records of the document's indexes that have come since the last call.
     void readDocumentIndexes(size_t pageIndex);
     /// A comment of the document or of a page is a comment line of the file, as readers of PDF know them.
@@ -180,8 +185,12 @@ private:
     std::unique_ptr<woxPDFImageWriter> images_;
     std::unique_ptr<woxPDFBarcodeWriter> barcodes_;
     std::unique_ptr<woxPDFTagging> tagging_;
-    size_t documentFirstPage_ = 0;
-    std::optional<zpdf::Metadata> firstMetadata_;
+    /// What the first document of the file states of itself: its title, author, subject, keywords and creator.
+    zpdf::Metadata statedMetadata_;
+    /// The bookmark tags of the documents of the file, and the first page of the file that each page of a tag list's
+    /// input went to, by the page's number in the input.
+    std::vector<std::shared_ptr<woxTagList>> tagLists_;
+    std::map<std::pair<const woxTagList*, long>, size_t> taggedPages_;
     std::optional<std::string> taggedTitle_;  ///< That of the first document, for a tagged file.
     struct {
         uint64_t listNumber = 0;

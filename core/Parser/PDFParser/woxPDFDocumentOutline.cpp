@@ -3,8 +3,10 @@
 #include <Link.h>
 #include <Outline.h>
 #include <PDFDoc.h>
+#include <UTF.h>
 #include <UnicodeMap.h>
 #include <XRef.h>
+#include <goo/gmem.h>
 
 #include <algorithm>
 #include <array>
@@ -187,30 +189,38 @@ int woxPDFDocumentParser::getOutlineItemDestination(const OutlineItem* item, std
     return 1;
 }
 
-std::string woxPDFDocumentParser::getOutlineTitle(const OutlineItem* item, const UnicodeMap* map) {
+woxPDFOutlineItem woxPDFOutlineItem::of(const Object& dict) {
+    woxPDFOutlineItem item;
+    if (const Object title = dict.dictLookup("Title"); title.isString()) {
+        Unicode* characters = nullptr;
+        const int length = TextStringToUCS4(title.getString()->toStr(), &characters);
+        const std::unique_ptr<Unicode, decltype(&gfree)> owned(characters, &gfree);
+        if (characters && length > 0) item.title.assign(characters, characters + length);
+    }
+    item.action = woxPDFAction::ofOutlineDictionary(dict);
+    return item;
+}
+
+std::string woxPDFDocumentParser::getOutlineTitle(const woxPDFOutlineItem& item, const UnicodeMap* map) {
     std::string title;
     title.reserve(128);
     char bytes[8];
-    for (int i = 0; i < item->getTitleLength(); ++i) {
-        title.append(bytes, static_cast<size_t>(map->mapUnicode(item->getTitle()[i], bytes, sizeof bytes)));
+    for (const Unicode character : item.title) {
+        title.append(bytes, static_cast<size_t>(map->mapUnicode(character, bytes, sizeof bytes)));
     }
     return title;
-}
-
-void woxPDFDocumentParser::checkActionSupported(const OutlineItem* item) {
-    if (item) checkActionSupported(actionOf(*item).get());
 }
 
 void woxPDFDocumentParser::checkActionSupported(const woxPDFAction* action) {
     if (action && !targetOf(action)) incUnsupportedObjectCount();
 }
 
-std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const OutlineItem* item, const UnicodeMap* map) {
-    if (!item || !map) return nullptr;
-    const std::unique_ptr<woxPDFAction> action = actionOf(*item);
-    if (outlineLogging_) logOutlineItem(*item, action.get(), map);
-    checkActionSupported(action.get());
-    const std::optional<woxPDFDestination> target = targetOf(action.get());
+std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const woxPDFOutlineItem& item,
+                                                                   const UnicodeMap* map) {
+    if (!map) return nullptr;
+    if (outlineLogging_) logOutlineItem(item, map);
+    checkActionSupported(item.action.get());
+    const std::optional<woxPDFDestination> target = targetOf(item.action.get());
     if (!target) return nullptr;
     const std::string page = std::to_string(pageOf(*target));
 
@@ -222,20 +232,61 @@ std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const Outline
     return tag;
 }
 
-void woxPDFDocumentParser::processOutlineChildren(OutlineItem* item, const UnicodeMap* map, ContentTag& parent) {
-    const std::vector<OutlineItem*>* kids = item->getKids();
-    if (!kids) return;
-    for (OutlineItem* kid : *kids) {
-        if (!kid) continue;
-        std::unique_ptr<ContentTag> tag = createAndFillTag(kid, map);
+// The library reads each level of the outline by looking at every item above it, and frees the items it read by
+// recursion: a deep outline would cost quadratic time, then the machine stack. So the items are read from their
+// dictionaries here, once each, with a stack of our own; an item met again ends its chain of siblings, as a loop
+// would otherwise never end.
+void woxPDFDocumentParser::processOutlineChildren(const Object& first, const UnicodeMap* map, TagList& tags) {
+    struct Level {
+        Object next;                   ///< The reference of the next item to read on this level.
+        ContentTag* parent = nullptr;  ///< Null on the first level.
+    };
+    XRef* xref = pdfDoc_->getXRef();
+    std::unordered_set<long long> itemsSeen;
+    std::vector<Level> levels;
+    levels.push_back({first.copy(), nullptr});
+    bool toldDepth = false;
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (!level.next.isRef() || !itemsSeen.insert(refKey(level.next.getRef())).second) {
+            levels.pop_back();
+            continue;
+        }
+        const Object dict = level.next.fetch(xref);
+        if (!dict.isDict()) {
+            levels.pop_back();
+            continue;
+        }
+        level.next = dict.dictLookupNF("Next").copy();
+        ContentTag* const parent = level.parent;
+        const int depth = static_cast<int>(levels.size()) - 1;
+
+        // Items without a tag are skipped with their children.
+        std::unique_ptr<ContentTag> tag = createAndFillTag(woxPDFOutlineItem::of(dict), map);
+        checkLibraryError(depth == 0 ? "OutlineItem->open(1)" : "OutlineItem->open(2)");
         if (!tag) continue;
-        tag->setLevelNr(parent.getLevelNr() + 1);
-        tag->setTagParent(&parent);
-        auto& child = static_cast<ContentTag&>(*parent.addChild(std::move(tag)));
-        kid->open();
-        checkLibraryError("OutlineItem->open(2)");
-        if (kid->hasKids()) processOutlineChildren(kid, map, child);
-        checkLibraryError("OutlineItem->close(2)");
+        ContentTag* added = nullptr;
+        if (!parent) {
+            tag->setLevelNr(0);
+            tag->addChildInfo(tag.get());
+            added = tag.get();
+            tags.add(std::unique_ptr<Tag>(std::move(tag)));
+        } else {
+            tag->setLevelNr(parent->getLevelNr() + 1);
+            tag->setTagParent(parent);
+            added = static_cast<ContentTag*>(parent->addChild(std::move(tag)));
+        }
+        Object kids = dict.dictLookupNF("First").copy();
+        if (!kids.isRef()) continue;
+        if (depth + 1 < kMaxOutlineDepth) {
+            levels.push_back({std::move(kids), added});
+        } else if (!std::exchange(toldDepth, true)) {
+            incUnsupportedObjectCount();
+            warnLineAndLog(LogFlag::InputWarnings,
+                           "Warning! The outline of the PDF nests deeper than %d levels: the items below them are "
+                           "left out",
+                           kMaxOutlineDepth);
+        }
     }
 }
 
@@ -256,19 +307,9 @@ void woxPDFDocumentParser::processOutlines() {
     auto tags = std::make_shared<woxGlobalRes::TagList>(true);
     theResources().setMetainfoTagList(tags);
     try {
-        for (OutlineItem* item : *items) {
-            if (!item) continue;
-            std::unique_ptr<ContentTag> tag = createAndFillTag(item, map);
-            if (!tag) continue;
-            tag->setLevelNr(0);
-            tag->addChildInfo(tag.get());
-            ContentTag& root = *tag;
-            tags->add(std::unique_ptr<Tag>(std::move(tag)));
-            item->open();
-            checkLibraryError("OutlineItem->open(1)");
-            if (item->hasKids()) processOutlineChildren(item, map, root);
-            checkLibraryError("OutlineItem->close(1)");
-        }
+        // The library has read the first level already; the walk starts again at its first item.
+        const Object first = Object(items->front()->getRef());
+        processOutlineChildren(first, map, *tags);
     } catch (woxException*) {
         throw;
     } catch (...) {
@@ -278,14 +319,11 @@ void woxPDFDocumentParser::processOutlines() {
 
 // ---- The log of outlines and actions
 
-void woxPDFDocumentParser::logOutlineItem(const OutlineItem* item, const UnicodeMap* map) {
-    if (item) logOutlineItem(*item, actionOf(*item).get(), map);
-}
-
-void woxPDFDocumentParser::logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map) {
+void woxPDFDocumentParser::logOutlineItem(const woxPDFOutlineItem& item, const UnicodeMap* map) {
     if (!getLogStream() || !getLogStream()->wants(LogFlag::PdfInfo | LogFlag::InputWarnings)) return;
+    const woxPDFAction* action = item.action.get();
     if (!action) return;
-    const std::string mapped = getOutlineTitle(&item, map);
+    const std::string mapped = getOutlineTitle(item, map);
     const char* title = mapped.empty() ? "(null)" : mapped.c_str();
 
     if (action->getKind() != woxActionKind::GoTo) {

@@ -36,6 +36,22 @@ class woxPDFPageParser;
 class woxString;
 class woxPDFAction;
 struct woxPDFDestination;
+class Object;
+namespace de::tarn::utils {
+template <typename T>
+class DLinkedList;
+}
+namespace de::tarn::ips::metainfo {
+class Tag;
+}
+
+/// One item of a PDF outline, as its dictionary gives it.
+struct woxPDFOutlineItem {
+    static woxPDFOutlineItem of(const Object& dict);
+
+    std::vector<unsigned int> title;  ///< Unicode values.
+    std::unique_ptr<woxPDFAction> action;
+};
 namespace de::tarn::ips::metainfo {
 class ContentTag;
 }
@@ -168,15 +184,18 @@ private:
     void checkTextKept(long pageNumber, const woxPDFPage& page);
     void writeAtOnce(woxDocument& document, woxPage* page);
 
-    std::unique_ptr<de::tarn::ips::metainfo::ContentTag> createAndFillTag(const OutlineItem* item,
+    using TagList = de::tarn::utils::DLinkedList<de::tarn::ips::metainfo::Tag>;
+    /// Outlines deeper than this are cut with a warning; the outputs write them level by level.
+    static constexpr int kMaxOutlineDepth = 256;
+
+    std::unique_ptr<de::tarn::ips::metainfo::ContentTag> createAndFillTag(const woxPDFOutlineItem& item,
                                                                           const UnicodeMap* map);
-    void processOutlineChildren(OutlineItem* item, const UnicodeMap* map, de::tarn::ips::metainfo::ContentTag& parent);
-    static std::string getOutlineTitle(const OutlineItem* item, const UnicodeMap* map);
-    void checkActionSupported(const OutlineItem* item);
-    void logOutlineItem(const OutlineItem* item, const UnicodeMap* map);
+    /// Reads the items from `first` on, each followed by those below it, into tags.
+    void processOutlineChildren(const Object& first, const UnicodeMap* map, TagList& tags);
+    static std::string getOutlineTitle(const woxPDFOutlineItem& item, const UnicodeMap* map);
+    void logOutlineItem(const woxPDFOutlineItem& item, const UnicodeMap* map);
     std::unique_ptr<woxPDFAction> actionOf(const OutlineItem& item) const;
     void checkActionSupported(const woxPDFAction* action);
-    void logOutlineItem(const OutlineItem& item, const woxPDFAction* action, const UnicodeMap* map);
     /// 0 when the destination names no page of this document.
     int pageOf(const woxPDFDestination& destination);
     /// Fills `pageNumbers_` from the page tree.

@@ -16,6 +16,7 @@ constexpr char kFont = 'F', kImage = 'I', kPattern = 'P';
 
 /// Positions are written in thousandths of a point.
 constexpr double kPlaces = 1000;
+constexpr double kLargestPdfA1Real = 32767;
 /// The thousandths that `formatReal` writes of a position, which it rounds half away from zero and bounds.
 int64_t toPlace(double position) {
     constexpr double kLargest = 2e9;
@@ -108,6 +109,7 @@ void Content::setDash(std::span<const double> lengths, double phase) {
     operators_ += '[';
     for (size_t i = 0; i < dash.size(); ++i) {
         if (i > 0) operators_ += ' ';
+        if (std::abs(dash[i]) > kLargestPdfA1Real) exceedsRealLimit_ = true;
         appendReal(operators_, dash[i]);
     }
     operators_ += ']';
@@ -217,6 +219,7 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
         if (!isVisible(extraAdvances[i])) continue;
         const size_t end = (i + 1) * codeSize;
         appendString(operators_, codes.substr(shown, end - shown));
+        if (std::abs(extraAdvances[i]) > kLargestPdfA1Real) exceedsRealLimit_ = true;
         appendReal(operators_, -extraAdvances[i], 1);
         shown = end;
     }
@@ -306,6 +309,7 @@ void Content::putOperands(std::initializer_list<double> operands, int decimals) 
             operators_.append(text, static_cast<size_t>(end - text));
             end = text;
         }
+        if (std::abs(*operand) > kLargestPdfA1Real) exceedsRealLimit_ = true;
         end = formatReal(end, *operand, decimals);
         *end++ = ' ';
     }

@@ -85,6 +85,8 @@ public:
     Dict resources() const;
     /// Makes it empty again but keeps its memory, for the next page.
     void clear();
+    /// Whether a number of the operators lies beyond ±32767, the largest real of PDF/A-1 and of older readers.
+    bool exceedsRealLimit() const { return exceedsRealLimit_; }
 
 private:
     /// A position in the thousandths of a point that the operators carry.
@@ -134,6 +136,7 @@ private:
     std::vector<Bracket> brackets_;
     bool inText_ = false;
     bool inPath_ = false;
+    bool exceedsRealLimit_ = false;
     std::vector<Ref> fonts_, images_, patterns_;
 };
 

@@ -119,6 +119,7 @@ void Document::addPage(Page& page) {
 
     file_.write(object, entries);
     pages_.push_back(object);
+    if (page.content.exceedsRealLimit()) exceedsRealLimit_ = true;
     page.content.clear();
     page.links.clear();
     page.structure.clear();
@@ -256,7 +257,7 @@ void Document::setPresentation(Dict& catalog) const {
 void Document::setConformance(Dict& catalog) {
     if (structure_) catalog.set("StructTreeRoot", structure_->finish()).set("MarkInfo", Dict().set("Marked", true));
     if (options_.pdfA || options_.pdfUA) {
-        const std::string packet = xmpPacket(metadata_, options_.pdfA, options_.pdfUA);
+        const std::string packet = xmpPacket(metadata_, claimsPdfA() ? options_.pdfA : std::nullopt, options_.pdfUA);
         catalog.set("Metadata", file_.addEncodedStream(Dict("Metadata", "XML"), packet));
     }
     if (!options_.sRGBProfile.empty()) {

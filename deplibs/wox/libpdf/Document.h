@@ -92,6 +92,10 @@ public:
 
     /// Fails for a document without pages, which no reader would open.
     void finish();
+    /// Whether the file claims PDF/A as asked: a page with a number beyond the limits of PDF/A-1 makes it a PDF that
+    /// does not claim it.
+    bool claimsPdfA() const { return options_.pdfA && !exceedsRealLimit_; }
+    bool gaveUpPdfA() const { return options_.pdfA && exceedsRealLimit_; }
 
 private:
     Ref addLink(Ref page, const Link& link);
@@ -114,6 +118,7 @@ private:
     std::vector<Bookmark> bookmarks_;
     std::map<std::string, Ref> attachments_;  ///< In the order of the name tree.
     Ref signatureField_;
+    bool exceedsRealLimit_ = false;
 };
 
 }  // namespace zpdf

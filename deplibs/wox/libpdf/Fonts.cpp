@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
@@ -159,7 +160,15 @@ void writeFont(File& file, Ref object, const SimpleFont& font) {
     Dict entries("Font", font.isTrueType ? "TrueType" : "Type1");
     entries.setName("BaseFont", font.name);
     setSingleByteCharacters(file, entries, font.characters);
-    if (const Array names = differences(font.characters); !names.empty()) {
+    // WinAnsiEncoding shows code 160 as a space, but readers and validators look for a glyph "nbspace", which few
+    // fonts have: the code names the space outright.
+    constexpr uint8_t kNoBreakSpace = 0xA0;
+    const auto noBreakSpace = font.characters.find(kNoBreakSpace);
+    std::optional<Characters> named;
+    if (font.winAnsiBase && noBreakSpace != font.characters.end() && noBreakSpace->second.glyphName.empty()) {
+        named.emplace(font.characters).at(kNoBreakSpace).glyphName = "space";
+    }
+    if (const Array names = differences(named ? *named : font.characters); !names.empty()) {
         Dict encoding("Encoding");
         if (font.winAnsiBase) encoding.setName("BaseEncoding", "WinAnsiEncoding");
         entries.set("Encoding", encoding.set("Differences", names));

@@ -2,8 +2,11 @@
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,9 +17,13 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
 #include "core/DataStructures/Index/woxGlobalAFPIndex.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/Road.h"
 
 namespace {
 
@@ -67,6 +74,68 @@ TEST_F(PDFAOutput, ConformsToPDFA1bWithEmbeddedFontsAndAnOutputIntent) {
     }
     EXPECT_THAT(test::outputOf({"pdftotext", path, "-"}), HasSubstr("AB"));
     EXPECT_THAT(test::outputOf({"qpdf", "--show-encryption", path}), HasSubstr("not encrypted"));
+}
+
+// WinAnsiEncoding shows code 160 as a space; the validator looks for a glyph "nbspace", which the embedded standard
+// faces lack, and refused the file of a substituted font with a required space.
+TEST_F(PDFAOutput, ARequiredSpaceOfASubstitutedFontNamesAGlyphOfTheEmbeddedFace) {
+    codePage.setCharName(0x41, "SP300000");
+    codePage.fillCodePageArray(theIni());
+    loseCharacterSet();
+    auto text = run("\xC1\x41\xC2",
+                    "A\xA0"
+                    "B");
+    text->setIAbsolute(true);
+    text->setBAbsolute(true);
+    text->setAbsolutePos(240, 480);
+    text->setCurrentFontHeight(120);
+    text->fillCodePageUsedChar();
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    EXPECT_THAT(test::outputOf({"pdffonts", path}), HasSubstr("NimbusSans-Regular"));
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    // Its text is still the required space.
+    EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"}), HasSubstr("<A0> <00A0>"));
+}
+
+// An AFP outline character set states its own increments beside the Type 1 program it carries, and they may differ
+// from the program's widths, which PDF/A asks of the font's dictionary.
+TEST_F(PDFAOutput, AnOutlineCharacterSetGivesItsProgramsWidthsAndAdvancesByItsIncrements) {
+    load(test::AfpFontBuilder::type1("C0H20000",
+                                     {{.gcgid = "LA020000", .increment = 700, .psName = "A"},
+                                      {.gcgid = "LB020000", .increment = 700, .psName = "B"},
+                                      {.gcgid = "SP010000", .increment = 278, .psName = "space"}},
+                                     test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb")));
+    auto text = placedRun(240, 480);
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    const std::string path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); });
+
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    // B begins 700 thousandths of the em after A, 12 points by 0.7, though its program's A is narrower.
+    const auto words = test::boxedWords(path);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.back().first, "AB");
+    EXPECT_NEAR(words.back().second[2] - words.back().second[0], 8.4 + 8.004, 0.5);
+}
+
+// A character set may name a glyph that the program it carries lacks; the code showed nothing, and named a glyph that
+// PDF/A's checker found missing.
+TEST_F(PDFAOutput, ACodeWhoseGlyphTheProgramLacksShowsItsNotdefAndSaysSo) {
+    load(test::AfpFontBuilder::type1("C0H20000",
+                                     {{.gcgid = "LA020000", .increment = 667, .psName = "A"},
+                                      {.gcgid = "LB020000", .increment = 667, .psName = "Bthatisnot"},
+                                      {.gcgid = "SP010000", .increment = 278, .psName = "space"}},
+                                     test::readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb")));
+    auto text = placedRun(240, 480);
+    woxPDFAVisitor visitor{theIni(), woxStatistic::outputCounts()};
+    std::string path;
+    const std::string log =
+        logOf("FONT", [&] { path = writeOnePage(visitor, [&](woxVisitor& v) { v.writeTextObject(text.get()); }); });
+
+    EXPECT_EQ(pdfA1bFindings(path), "");
+    EXPECT_THAT(log, HasSubstr("The font program has no glyph Bthatisnot for the code X'C2'"));
+    EXPECT_EQ(theResources().getUndrawnObjectCount(), 1);  // the run does not end as a success
 }
 
 TEST_F(PDFAOutput, TheMetadataAgreesWithTheInformationAndNamesTheStandard) {
@@ -196,6 +265,111 @@ TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
 }  // namespace
 
 namespace {
+
+// Quartz and iText clip to the "infinite" rectangle of their coordinates, which the output wrote as it came, beyond
+// the numbers of PDF/A-1, and called the file PDF/A all the same.
+TEST(PDFAProgram, KeepsEveryNumberWithinTheLimitsOrDoesNotClaimPDFA) {
+    const struct {
+        const char* name;
+        const char* content;
+        bool claimed;
+    } cases[] = {
+        {"a clip that covers the page", "q -257698014 -257697208 515396064 515396064 re W n 72 72 200 100 re f Q",
+         true},
+        {"a clip around the page", "q -100 -100 812 992 re W n 72 72 200 100 re f Q", true},
+        {"a line that runs far beyond the page", "2 w 72 72 m 300 300 l 90000 400 l S", false},
+    };
+    for (const auto& [name, content, claimed] : cases) {
+        SCOPED_TRACE(name);
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+        pdf.addStream("", content);
+        test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf.text(), {"-PDFA"}, "far.pdf");
+        ASSERT_EQ(result.status, 0);
+        const std::string output = converter.onlyOutput();
+        const std::string findings = test::pdfA1bFindings(output);
+        if (claimed) {
+            EXPECT_EQ(findings, "");
+            // What the clip left of the page is still drawn.
+            EXPECT_TRUE(test::shownPage(converter, test::ReadBack::Pdf).isInk(172, 792 - 122));
+        } else {
+            EXPECT_THAT(findings, HasSubstr("PDF/A identification schema"));
+            EXPECT_THAT(findings, Not(HasSubstr("Invalid float range")));  // only the claim is missing
+            EXPECT_TRUE(test::toldOnce(result,
+                                       "holds numbers beyond the limits of PDF/A-1: it is written as a PDF "
+                                       "that does not claim PDF/A"));
+        }
+    }
+}
+
+// TeX and other producers state the widths of their metrics beside a Type 1 program whose own widths differ a little;
+// PDF/A asks the dictionary for the program's. The output copied the input's and its checker refused the file.
+TEST(PDFAProgram, GivesAnEmbeddedProgramItsOwnWidthsAndKeepsTheTextWhereItStood) {
+    test::PdfText pdf = test::PdfText::letterPage(
+        "/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (Total due) Tj 0 -40 Td (within ten days) Tj ET");
+    // The widths of the face's metrics, a few thousandths wider, as rounding a font's metrics to another size gives.
+    std::map<int, int> faceWidths;
+    std::istringstream metrics(test::readFile(test::programPath("extfont/NimbusRoman-Regular.afm")));
+    for (std::string line; std::getline(metrics, line);) {
+        int code = 0, width = 0;
+        if (std::sscanf(line.c_str(), "C %d ; WX %d", &code, &width) == 2 && code >= 32 && code < 127) {
+            faceWidths[code] = width;
+        }
+    }
+    std::string widths;
+    for (int code = 32; code < 127; ++code) widths += std::to_string(faceWidths[code] + 4) + " ";
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 32 /LastChar 126 "
+        "/Widths [" +
+        widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(test::type1Stream(test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"))));
+    const std::string input = pdf.text();
+
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-PDFA"}, "widths.pdf").status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    const auto before = test::boxedWords(converter.dir.write("input.pdf", input));
+    const auto after = test::boxedWords(output);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first);
+        EXPECT_EQ(after[i].first, before[i].first);
+        for (size_t side = 0; side < 4; side += 2) EXPECT_NEAR(after[i].second[side], before[i].second[side], 1);
+    }
+}
+
+// pdfTeX adds a second font of the same program for the characters that the first one's encoding leaves out, such as
+// the bullet of a list. The output made one font of the two, with the first one's codes and widths, so the bullet
+// named no glyph.
+TEST(PDFAProgram, KeepsFontsOfOneProgramApartWithTheirOwnCodes) {
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R /F2 8 0 R >>",
+                                                  "BT /F1 24 Tf 72 700 Td (Item) Tj /F2 24 Tf 60 0 Td (\\210) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 73 /LastChar 116 "
+        "/Widths [333 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 444 0 0 0 0 0 0 0 "
+        "778 0 0 0 0 0 0 0 278] /Encoding << /Differences [73 /I 101 /e 109 /m 116 /t] >> "
+        "/FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRoman-Regular /Flags 4 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(test::type1Stream(test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"))));
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 136 /LastChar 136 "
+        "/Widths [350] /Encoding << /Differences [136 /bullet] >> /FontDescriptor 6 0 R >>");
+
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(pdf.text(), {"-PDFA"}, "bullet.pdf").status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"}), HasSubstr("/bullet"));
+}
 
 TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     woxPDFStandardFonts fonts(test::programPath("extfont"));

@@ -295,6 +295,55 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
     }
 }
 
+/// A page and an outline of items nested `depth` deep, each leading to the page; the deepest item's /First is `last`.
+std::string nestedOutline(int depth, const std::string& last = "") {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    pdf.add("<< /Type /Outlines /First 5 0 R /Last 5 0 R >>");
+    for (int level = 0; level < depth; ++level) {
+        const int self = 5 + level;
+        const std::string kids = level + 1 < depth ? " /First " + std::to_string(self + 1) + " 0 R" : last;
+        pdf.add("<< /Title (Level " + std::to_string(level) + ") /Parent " + std::to_string(self - 1) +
+                " 0 R /Dest [3 0 R /Fit]" + kids + " >>");
+    }
+    return pdf.text();
+}
+
+/// How deep the tags below the first of the list go, counting that one.
+int depthOfTags() {
+    int depth = 0;
+    const auto& tags = theResources().getMetainfoTagList();
+    for (const auto* node = tags ? tags->getFirst() : nullptr; node;) {
+        ++depth;
+        const auto* children = node->getInfo()->getChildrenList();
+        node = children ? children->getFirst() : nullptr;
+    }
+    return depth;
+}
+
+// The library reads an outline in quadratic time and frees it by recursion: 100,000 nested items took minutes, then
+// ended the run with SIGSEGV.
+TEST_F(DocumentParser, ReadsADeepOutlineOnceAndCutsItWithAWarning) {
+    const std::string path = dir / "deep.pdf";
+    std::ofstream(path, std::ios::binary) << nestedOutline(100000);
+    startLog("INWARN");
+    woxPDFDocumentParser& opened = open(path);
+    EXPECT_THAT(finishLog(), HasSubstr("The outline of the PDF nests deeper than 256 levels"));
+    EXPECT_EQ(depthOfTags(), 256);
+    EXPECT_EQ(opened.getUnsupportedObjectCount(), 1);
+
+    // An item that holds itself, or one above it, ends its branch.
+    for (const std::string loop : {" /First 5 0 R", " /First 7 0 R", " /First 4 0 R"}) {
+        SCOPED_TRACE(loop);
+        std::ofstream(path, std::ios::binary) << nestedOutline(3, loop);
+        parser.reset();
+        EXPECT_EQ(open(path).getUnsupportedObjectCount(), 0);
+        EXPECT_EQ(depthOfTags(), 3);
+    }
+}
+
 // An electronic invoice carries its XML as a file beside its pages; no output has a place for it, so the run says so.
 TEST_F(DocumentParser, CountsTheFilesThatThePDFCarries) {
     for (const bool embedded : {false, true}) {

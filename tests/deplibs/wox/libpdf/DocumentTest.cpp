@@ -261,6 +261,25 @@ TEST_F(PdfDocument, TagsContentAndDeclaresBothStandards) {
                 AllOf(HasSubstr("Fish &amp; &lt;chips&gt;"), HasSubstr("<pdfaSchema:prefix>pdfuaid<")));
 }
 
+// PDF/A-1 allows no real beyond ±32767; a file that holds one is no PDF/A and must not say it is.
+TEST_F(PdfDocument, GivesUpThePDFAClaimOfAPageWithANumberBeyondItsLimits) {
+    for (const double far : {32767.0, 40000.0, -1e9}) {
+        SCOPED_TRACE(far);
+        Options options;
+        options.pdfA = Conformance();
+        Document& document = open(options);
+        page_.content.moveTo({72, 72});
+        page_.content.lineTo({far, 72});
+        page_.content.stroke();
+        finishWithPage("text");
+        const bool within = far == 32767.0;
+        EXPECT_EQ(document.claimsPdfA(), within);
+        EXPECT_EQ(document.gaveUpPdfA(), !within);
+        const std::string metadata = outputOf({"pdfinfo", "-meta", path_});
+        EXPECT_EQ(metadata.find("pdfaid:part") != std::string::npos, within) << metadata;
+    }
+}
+
 TEST_F(PdfDocument, ListsTheGlyphsOfEmbeddedFontsAsPDFAAsksOfSubsets) {
     File& file = open().file();
     SimpleFont type1;
