@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -146,6 +147,8 @@ private:
     void fillPage(woxIPSLPDPage& page);
     /// An empty record descriptor that begins a page ends the input: tells of records that it leaves unread.
     void reportRecordsAfterTheEnd();
+    /// Raises the error of an input that holds no record: E116 where an empty record descriptor ends it, else E010.
+    [[noreturn]] void refuseInputWithoutRecords() const;
     std::unique_ptr<woxDocument> parse(bool first);
     void endInput(std::unique_ptr<woxException> end, bool first);
     /// Whether a page once written is asked for no more: by the script, an index, an SDK caller or the output.
@@ -169,4 +172,6 @@ private:
     std::vector<woxPage*> addedPages_;
     /// The pages of the current document written and let go of.
     int pagesLetGo_ = 0;
+    /// Where the first empty record descriptor was met.
+    std::optional<int64_t> firstEmptyDescriptor_;
 };
