@@ -8,6 +8,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
 #include "core/Builder/woxStandardFontAdvance.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
@@ -121,6 +122,43 @@ size_t glyphCount(const woxTextObject& text) {
     return text.hasLetters() ? std::min(letters, text.getUnicodeText().size()) : letters;
 }
 
+/// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline, as
+/// a negative font size mirrors them: turned about and mirrored twice, it reads upright the other way along its axis.
+bool readsTheOtherWay(const woxTextObject& text) {
+    return text.getHScaleFactor() < 0 && text.mirrorsGlyphs();
+}
+
+/// Lays a run that reads the other way out along the axes that it reads by, for as long as it is placed.
+class ReadingAxes {
+public:
+    explicit ReadingAxes(woxTextObject& text)
+        : text_(text),
+          inline_(text.getIAxisRotAsSet()),
+          baseline_(text.getBAxisRot()),
+          turned_(readsTheOtherWay(text)) {
+        constexpr int kTurn = 360, kHalfTurn = 180;
+        if (!turned_) return;
+        text.setIAxisRot(static_cast<uint16_t>((text.getIAxisRot() + kHalfTurn) % kTurn));
+        text.setBAxisRot(static_cast<uint16_t>((baseline_ + kHalfTurn) % kTurn));
+    }
+    ~ReadingAxes() {
+        if (!turned_) return;
+        text_.setIAxisRot(inline_);
+        text_.setBAxisRot(baseline_);
+        text_.setRotation(text_.getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    }
+    ReadingAxes(const ReadingAxes&) = delete;
+    ReadingAxes& operator=(const ReadingAxes&) = delete;
+
+    bool turned() const { return turned_; }
+
+private:
+    woxTextObject& text_;
+    const uint16_t inline_;
+    const uint16_t baseline_;
+    const bool turned_;
+};
+
 }  // namespace
 
 void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
@@ -168,6 +206,7 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
 
 int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
+    const ReadingAxes axes(*text);
     moveAbsolutePosition(text);
     const float offAxis = offRightAngle(text->getRotation());
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
@@ -177,9 +216,13 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
         return 0;
     }
 
-    const std::string shown = shownText(*text);
-
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
+    const bool upright = orientation == woxOrientation::Deg0 && pageRotation_ == 0 && std::abs(offAxis) < kAskewDegrees;
+    ClippedRun clipped = upright ? clippedRun(*text, shownText(*text)) : ClippedRun{.text = shownText(*text)};
+    if (clipped.hidden) return 0;
+    const std::string shown = std::move(clipped.text);
+    if (clipped.start != 0) coordinateSystem_->incrementIValue(clipped.start);
+    clippedExtent_ = clipped.extent;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     const bool turned = orientation != woxOrientation::Deg0 && !informationMode_;
     onAskewLine_ = !turned && continuesAskewLine(askewRun_, start, offAxis);
@@ -212,7 +255,72 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!turned) askewRun_ = AskewRun{.start = start, .offAxis = offAxis, .row = row_};
     onAskewLine_ = false;
     rememberRunEnd(*text, orientation, start);
+    clippedExtent_.reset();
     return 0;
+}
+
+// A glyph shows where its middle lies inside the box of the clip: half way along its advance, and a third of its size
+// above the baseline. The glyphs that show are taken as one stretch, as a cell's clip cuts a run that overflows it.
+woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& text, std::string shown) const {
+    ClippedRun run{.text = std::move(shown)};
+    // A run that reads the other way goes on along the page's own axes too.
+    const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
+    if (!clipBox_ || clipResolution_ <= 0 || scale <= 0 || text.getUnitsPerInch() <= 0) return run;
+    const std::vector<float> widths = text.getGlyphWidthsUsingFontWidthInfo();
+    if (widths.empty() || widths.size() != glyphCount(text)) return run;
+    if (!text.hasLetters() && widths.size() != run.text.size()) return run;
+
+    const float toClip = clipResolution_ / static_cast<float>(text.getUnitsPerInch());
+    const auto [x, y] = text.getAbsolutePos();
+    constexpr float kTenthsOfAPointPerInch = 720;
+    constexpr float kMiddleInEms = 0.35F;
+    const float em =
+        static_cast<float>(std::max(0, text.getCurrentFontHeight())) * clipResolution_ / kTenthsOfAPointPerInch;
+    const float middle = y * toClip - kMiddleInEms * em;
+    if (middle < clipBox_->min.y || middle > clipBox_->max.y) return {.hidden = true};
+
+    const float spacing = text.getInterCharacterIncrement();
+    std::optional<size_t> first;
+    size_t last = 0;
+    float along = 0, firstAlong = 0, lastEnd = 0;
+    for (size_t glyph = 0; glyph < widths.size(); ++glyph) {
+        const float advance = widths[glyph] * scale;
+        const float centre = (x + along + advance / 2) * toClip;
+        if (centre >= clipBox_->min.x && centre <= clipBox_->max.x) {
+            if (!first) first = glyph, firstAlong = along;
+            last = glyph;
+            lastEnd = along + advance;
+        }
+        along += advance + spacing;
+    }
+    if (!first) return {.hidden = true};
+    if (*first == 0 && last + 1 == widths.size()) return run;
+
+    // The letters of each glyph, which are several for a ligature.
+    const auto letterOf = [&](size_t glyph) {
+        size_t at = 0;
+        for (size_t i = 0; i < glyph; ++i) at += text.hasLetters() ? std::max<size_t>(1, text.getLetters(i).size()) : 1;
+        return std::min(at, run.text.size());
+    };
+    const size_t from = letterOf(*first);
+    run.text = run.text.substr(from, letterOf(last + 1) - from);
+    const float toGrid = text.scaleTo(coordinateSystem_->getResolution());
+    run.start = firstAlong * toGrid;
+    run.extent = (lastEnd - firstAlong) * toGrid;
+    return run;
+}
+
+void woxASCIIVisitor::beginControlObject(woxBeginControlObject* marker) {
+    if (!marker || !hasAny(marker->getFlags(), ControlFlag::ClipBegin)) return;
+    const _BBox* box = marker->getBBox();
+    clipBox_.reset();
+    if (!box || marker->getUnitsPerInch() <= 0) return;
+    clipBox_ = *box;
+    clipResolution_ = static_cast<float>(marker->getUnitsPerInch());
+}
+
+void woxASCIIVisitor::endControlObject(woxEndControlObject* marker) {
+    if (marker && hasAny(marker->getFlags(), ControlFlag::ClipEnd)) clipBox_.reset();
 }
 
 // The text of the run is Windows-1252 already, with "CodePageDefaultChar" for each character that it lacks. Those
@@ -288,10 +396,15 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
 }
 
 float woxASCIIVisitor::runExtent(const woxTextObject& text) {
+    if (clippedExtent_) return *clippedExtent_;
     const float width = text.getTextWidthUsingFontWidthInfo();
     const float length = static_cast<float>(glyphCount(text));
-    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
-                                   : afpRunAdvance(text);
+    const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
+    // Letter spacing follows the last glyph too: a string that goes on after it, in the same word, starts beyond
+    // it, as far as the glyphs of the run stand apart.
+    const float spacing = text.getInterCharacterIncrement();
+    const float extent =
+        width > 0 ? width * scale + spacing * (spacing > 0 ? length : length - 1) : afpRunAdvance(text);
     return extent > 0 ? extent * text.scaleTo(coordinateSystem_->getResolution()) : 0;
 }
 
