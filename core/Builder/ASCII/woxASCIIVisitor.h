@@ -167,9 +167,12 @@ private:
         int64_t column = 0;
         int64_t row = 0;
         float em = 0;  ///< The size of its font, or 0 where it is not known.
+        float letterSpacing = 0;
         bool endsInBlank = false;
     };
     std::optional<RunEnd> runEnd_;
+    /// The character spacing of the run where it sets its glyphs apart, in the coordinate system's units; else 0.
+    float letterSpacingOf(const woxTextObject& text) const;
     woxContainerFontAdvances containerFonts_;
 
     woxWordSpacing wordSpacing_;
@@ -196,6 +199,7 @@ private:
         int64_t end = 0;
         float endAlong = -1;
         float em = 0;
+        float letterSpacing = 0;
         bool endsInBlank = false;
     };
     /// The turned runs of the page by the way they read on it, and the last run of each row.

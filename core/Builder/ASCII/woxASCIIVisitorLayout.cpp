@@ -122,6 +122,14 @@ size_t glyphCount(const woxTextObject& text) {
     return text.hasLetters() ? std::min(letters, text.getUnicodeText().size()) : letters;
 }
 
+/// The gap between a run and the one before it, less the letter spacing that sets the glyphs of that one apart and
+/// that follows its last glyph too: a string that goes on in the word starts that far beyond its last glyph, and a
+/// word gap is judged against the spacing that the text itself uses. A string that starts closer is no further apart
+/// than its glyphs.
+float beyondLetterSpacing(float gap, float letterSpacing) {
+    return gap > 0 ? std::max(0.0F, gap - letterSpacing) : gap;
+}
+
 /// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline, as
 /// a negative font size mirrors them: turned about and mirrored twice, it reads upright the other way along its axis.
 bool readsTheOtherWay(const woxTextObject& text) {
@@ -218,7 +226,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
     const bool upright = orientation == woxOrientation::Deg0 && pageRotation_ == 0 && std::abs(offAxis) < kAskewDegrees;
-    ClippedRun clipped = upright ? clippedRun(*text, shownText(*text)) : ClippedRun{.text = shownText(*text)};
+    ClippedRun clipped = upright ? clippedRun(*text, shownText(*text))
+                                 : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
     if (clipped.hidden) return 0;
     const std::string shown = std::move(clipped.text);
     if (clipped.start != 0) coordinateSystem_->incrementIValue(clipped.start);
@@ -259,10 +268,12 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     return 0;
 }
 
-// A glyph shows where its middle lies inside the box of the clip: half way along its advance, and a third of its size
-// above the baseline. The glyphs that show are taken as one stretch, as a cell's clip cuts a run that overflows it.
+// A glyph shows where the middle of its advance lies inside the box of the clip, and where any of its height does: a
+// field that cuts the foot of its text still shows it. The glyphs that show are taken as one stretch, as a cell's
+// clip cuts a run that overflows it.
 woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& text, std::string shown) const {
-    ClippedRun run{.text = std::move(shown)};
+    ClippedRun run{.text = std::move(shown), .start = 0, .extent = {}, .hidden = false};
+    const ClippedRun hidden{.text = {}, .start = 0, .extent = {}, .hidden = true};
     // A run that reads the other way goes on along the page's own axes too.
     const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
     if (!clipBox_ || clipResolution_ <= 0 || scale <= 0 || text.getUnitsPerInch() <= 0) return run;
@@ -273,11 +284,13 @@ woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& tex
     const float toClip = clipResolution_ / static_cast<float>(text.getUnitsPerInch());
     const auto [x, y] = text.getAbsolutePos();
     constexpr float kTenthsOfAPointPerInch = 720;
-    constexpr float kMiddleInEms = 0.35F;
+    // Capitals rise to about seven tenths of the size, descenders hang to about a fifth of it.
+    constexpr float kAscentInEms = 0.7F, kDescentInEms = 0.2F;
     const float em =
         static_cast<float>(std::max(0, text.getCurrentFontHeight())) * clipResolution_ / kTenthsOfAPointPerInch;
-    const float middle = y * toClip - kMiddleInEms * em;
-    if (middle < clipBox_->min.y || middle > clipBox_->max.y) return {.hidden = true};
+    const float baseline = y * toClip;
+    if (baseline + kDescentInEms * em < clipBox_->min.y || baseline - kAscentInEms * em > clipBox_->max.y)
+        return hidden;
 
     const float spacing = text.getInterCharacterIncrement();
     std::optional<size_t> first;
@@ -293,7 +306,7 @@ woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& tex
         }
         along += advance + spacing;
     }
-    if (!first) return {.hidden = true};
+    if (!first) return hidden;
     if (*first == 0 && last + 1 == widths.size()) return run;
 
     // The letters of each glyph, which are several for a ligature.
@@ -364,7 +377,7 @@ bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrienta
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     if (!onAskewLine_ && std::abs(start.y - runEnd_->y) >= static_cast<float>(std::max<int64_t>(1, baselineTolerance_)))
         return false;
-    const float gap = start.x - runEnd_->x;
+    const float gap = beyondLetterSpacing(start.x - runEnd_->x, runEnd_->letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
     const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
     // A gap below nothing is no space, however the cells fall.
@@ -392,7 +405,12 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
                      .column = endColumn_,
                      .row = row_,
                      .em = emOf(text),
+                     .letterSpacing = letterSpacingOf(text),
                      .endsInBlank = std::string_view(orEmpty(text.getText())).ends_with(' ')};
+}
+
+float woxASCIIVisitor::letterSpacingOf(const woxTextObject& text) const {
+    return std::max(0.0F, text.getInterCharacterIncrement() * text.scaleTo(coordinateSystem_->getResolution()));
 }
 
 float woxASCIIVisitor::runExtent(const woxTextObject& text) {
@@ -400,11 +418,8 @@ float woxASCIIVisitor::runExtent(const woxTextObject& text) {
     const float width = text.getTextWidthUsingFontWidthInfo();
     const float length = static_cast<float>(glyphCount(text));
     const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
-    // Letter spacing follows the last glyph too: a string that goes on after it, in the same word, starts beyond
-    // it, as far as the glyphs of the run stand apart.
-    const float spacing = text.getInterCharacterIncrement();
     const float extent =
-        width > 0 ? width * scale + spacing * (spacing > 0 ? length : length - 1) : afpRunAdvance(text);
+        width > 0 ? width * scale + text.getInterCharacterIncrement() * (length - 1) : afpRunAdvance(text);
     return extent > 0 ? extent * text.scaleTo(coordinateSystem_->getResolution()) : 0;
 }
 
@@ -533,6 +548,7 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
                                          .end = place.column + std::ssize(letters),
                                          .endAlong = extent > 0 ? along.x + extent : -1,
                                          .em = em,
+                                         .letterSpacing = letterSpacingOf(text),
                                          .endsInBlank = letters.ends_with(' ')};
         textPlaced_ = true;
     }
@@ -557,7 +573,7 @@ bool woxASCIIVisitor::continuesAskewLine(const std::optional<AskewRun>& before, 
 int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
                                       int64_t column) const {
     if (before.endAlong < 0) return column >= before.first && column < before.end ? before.end : column;
-    const float gap = start - before.endAlong;
+    const float gap = beyondLetterSpacing(start - before.endAlong, before.letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
     const float wordGap = kWordGapInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : std::max(em, before.em));
     const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';
