@@ -52,7 +52,7 @@ std::vector<EmptyInput> emptyInputs() {
     };
 }
 
-const std::vector<std::vector<std::string>> kRoads = {{"-PDF"}, {"-PDFA"}, {"-AFP"},     {"-TIFF"},
+const std::vector<std::vector<std::string>> kRoads = {{"-PDF"}, {"-PDFA"},  {"-AFP"},    {"-TIFF"},
                                                       {"-PNG"}, {"-ASCII"}, {"-of:HTML"}};
 
 TEST(EmptyInputs, EndWithAnErrorAndNoFileOnEveryRoad) {
