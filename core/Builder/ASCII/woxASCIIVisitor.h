@@ -129,7 +129,7 @@ private:
     std::string memoryText_;
 
     woxTextGrid grid_;
-    /// The box of the clip in force, in the units of its runs' own resolution, and that resolution.
+    /// The box of the clip in force, in units of `clipResolution_` to the inch.
     std::optional<_BBox> clipBox_;
     float clipResolution_ = 0;
     /// How far the part of the run that a clip shows reaches, where a clip cuts it.

@@ -158,8 +158,6 @@ public:
     ReadingAxes(const ReadingAxes&) = delete;
     ReadingAxes& operator=(const ReadingAxes&) = delete;
 
-    bool turned() const { return turned_; }
-
 private:
     woxTextObject& text_;
     const uint16_t inline_;
@@ -309,14 +307,14 @@ woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& tex
     if (!first) return hidden;
     if (*first == 0 && last + 1 == widths.size()) return run;
 
-    // The letters of each glyph, which are several for a ligature.
-    const auto letterOf = [&](size_t glyph) {
-        size_t at = 0;
-        for (size_t i = 0; i < glyph; ++i) at += text.hasLetters() ? std::max<size_t>(1, text.getLetters(i).size()) : 1;
-        return std::min(at, run.text.size());
-    };
-    const size_t from = letterOf(*first);
-    run.text = run.text.substr(from, letterOf(last + 1) - from);
+    // A ligature spells several letters.
+    size_t from = 0, to = 0;
+    for (size_t glyph = 0; glyph <= last; ++glyph) {
+        if (glyph == *first) from = to;
+        to += text.hasLetters() ? std::max<size_t>(1, text.getLetters(glyph).size()) : 1;
+    }
+    from = std::min(from, run.text.size());
+    run.text = run.text.substr(from, std::min(to, run.text.size()) - from);
     const float toGrid = text.scaleTo(coordinateSystem_->getResolution());
     run.start = firstAlong * toGrid;
     run.extent = (lastEnd - firstAlong) * toGrid;
