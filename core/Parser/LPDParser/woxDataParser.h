@@ -137,6 +137,9 @@ protected:
     std::unique_ptr<woxException> pendingEnd_;
     std::unique_ptr<woxDocument> currentDocument_;
 
+    /// Raises the error of an input that holds no record: E116 where an empty record descriptor ends it, else E010.
+    [[noreturn]] void refuseInputWithoutRecords() const;
+
 private:
     const woxIni& settings_;
 
@@ -147,8 +150,6 @@ private:
     void fillPage(woxIPSLPDPage& page);
     /// An empty record descriptor that begins a page ends the input: tells of records that it leaves unread.
     void reportRecordsAfterTheEnd();
-    /// Raises the error of an input that holds no record: E116 where an empty record descriptor ends it, else E010.
-    [[noreturn]] void refuseInputWithoutRecords() const;
     std::unique_ptr<woxDocument> parse(bool first);
     void endInput(std::unique_ptr<woxException> end, bool first);
     /// Whether a page once written is asked for no more: by the script, an index, an SDK caller or the output.
