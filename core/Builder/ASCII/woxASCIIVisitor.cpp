@@ -65,6 +65,7 @@ void woxASCIIVisitor::initializePage(woxPage* page) {
     ++currentPageNo_;
     ++documentPageNo_;
     resetPageOffset();
+    clipBox_.reset();
     if (page) layOutGrid(*page);
 }
 

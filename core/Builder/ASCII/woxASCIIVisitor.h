@@ -44,6 +44,9 @@ public:
     int beginAreaObject(woxAreaObject* area) override;
     void endAreaObject(woxAreaObject*) override { inArea_ = false; }
     int writeBarcodeObject(woxBarcodeObject* barcode) override;
+    /// What a clip hides of a run is not written.
+    void beginControlObject(woxBeginControlObject* marker) override;
+    void endControlObject(woxEndControlObject* marker) override;
 
     /// Finds the cell of a position on the page, for `writeTextToBuffer`.
     void calculateXYLoc(int x, int y);
@@ -80,6 +83,16 @@ private:
                       woxOrientation orientation);
     /// The run's text as this output writes it; tells of each character that it loses.
     std::string shownText(const woxTextObject& text) const;
+    /// The glyphs of an upright run that the clip in force shows: their text, how far along the line the first of
+    /// them starts and how far they reach, in the coordinate system's units. The whole run where no clip cuts it or
+    /// its fonts do not tell where its glyphs lie; none where the clip hides it all.
+    struct ClippedRun {
+        std::string text;
+        float start = 0;
+        std::optional<float> extent;
+        bool hidden = false;
+    };
+    ClippedRun clippedRun(const woxTextObject& text, std::string shown) const;
     /// The size of the run's font in the coordinate system's units; 0 where it is not known.
     float emOf(const woxTextObject& text) const;
     bool setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
@@ -116,6 +129,11 @@ private:
     std::string memoryText_;
 
     woxTextGrid grid_;
+    /// The box of the clip in force, in units of `clipResolution_` to the inch.
+    std::optional<_BBox> clipBox_;
+    float clipResolution_ = 0;
+    /// How far the part of the run that a clip shows reaches, where a clip cuts it.
+    std::optional<float> clippedExtent_;
     uint16_t pageRotation_ = 0;
     int64_t cellWidth_ = 1;
     int64_t cellHeight_ = 1;
@@ -149,9 +167,12 @@ private:
         int64_t column = 0;
         int64_t row = 0;
         float em = 0;  ///< The size of its font, or 0 where it is not known.
+        float letterSpacing = 0;
         bool endsInBlank = false;
     };
     std::optional<RunEnd> runEnd_;
+    /// The character spacing of the run where it sets its glyphs apart, in the coordinate system's units; else 0.
+    float letterSpacingOf(const woxTextObject& text) const;
     woxContainerFontAdvances containerFonts_;
 
     woxWordSpacing wordSpacing_;
@@ -178,6 +199,7 @@ private:
         int64_t end = 0;
         float endAlong = -1;
         float em = 0;
+        float letterSpacing = 0;
         bool endsInBlank = false;
     };
     /// The turned runs of the page by the way they read on it, and the last run of each row.

@@ -8,6 +8,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
 #include "core/Builder/woxStandardFontAdvance.h"
+#include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
@@ -121,6 +122,49 @@ size_t glyphCount(const woxTextObject& text) {
     return text.hasLetters() ? std::min(letters, text.getUnicodeText().size()) : letters;
 }
 
+/// The gap between a run and the one before it, less the letter spacing that sets the glyphs of that one apart and
+/// that follows its last glyph too: a string that goes on in the word starts that far beyond its last glyph, and a
+/// word gap is judged against the spacing that the text itself uses. A string that starts closer is no further apart
+/// than its glyphs.
+float beyondLetterSpacing(float gap, float letterSpacing) {
+    return gap > 0 ? std::max(0.0F, gap - letterSpacing) : gap;
+}
+
+/// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline, as
+/// a negative font size mirrors them: turned about and mirrored twice, it reads upright the other way along its axis.
+bool readsTheOtherWay(const woxTextObject& text) {
+    return text.getHScaleFactor() < 0 && text.mirrorsGlyphs();
+}
+
+/// Lays a run that reads the other way out along the axes that it reads by, for as long as it is placed.
+class ReadingAxes {
+public:
+    explicit ReadingAxes(woxTextObject& text)
+        : text_(text),
+          inline_(text.getIAxisRotAsSet()),
+          baseline_(text.getBAxisRot()),
+          turned_(readsTheOtherWay(text)) {
+        constexpr int kTurn = 360, kHalfTurn = 180;
+        if (!turned_) return;
+        text.setIAxisRot(static_cast<uint16_t>((text.getIAxisRot() + kHalfTurn) % kTurn));
+        text.setBAxisRot(static_cast<uint16_t>((baseline_ + kHalfTurn) % kTurn));
+    }
+    ~ReadingAxes() {
+        if (!turned_) return;
+        text_.setIAxisRot(inline_);
+        text_.setBAxisRot(baseline_);
+        text_.setRotation(text_.getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    }
+    ReadingAxes(const ReadingAxes&) = delete;
+    ReadingAxes& operator=(const ReadingAxes&) = delete;
+
+private:
+    woxTextObject& text_;
+    const uint16_t inline_;
+    const uint16_t baseline_;
+    const bool turned_;
+};
+
 }  // namespace
 
 void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
@@ -168,6 +212,7 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
 
 int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
+    const ReadingAxes axes(*text);
     moveAbsolutePosition(text);
     const float offAxis = offRightAngle(text->getRotation());
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
@@ -177,9 +222,14 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
         return 0;
     }
 
-    const std::string shown = shownText(*text);
-
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
+    const bool upright = orientation == woxOrientation::Deg0 && pageRotation_ == 0 && std::abs(offAxis) < kAskewDegrees;
+    ClippedRun clipped = upright ? clippedRun(*text, shownText(*text))
+                                 : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
+    if (clipped.hidden) return 0;
+    const std::string shown = std::move(clipped.text);
+    if (clipped.start != 0) coordinateSystem_->incrementIValue(clipped.start);
+    clippedExtent_ = clipped.extent;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     const bool turned = orientation != woxOrientation::Deg0 && !informationMode_;
     onAskewLine_ = !turned && continuesAskewLine(askewRun_, start, offAxis);
@@ -212,7 +262,76 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!turned) askewRun_ = AskewRun{.start = start, .offAxis = offAxis, .row = row_};
     onAskewLine_ = false;
     rememberRunEnd(*text, orientation, start);
+    clippedExtent_.reset();
     return 0;
+}
+
+// A glyph shows where the middle of its advance lies inside the box of the clip, and where any of its height does: a
+// field that cuts the foot of its text still shows it. The glyphs that show are taken as one stretch, as a cell's
+// clip cuts a run that overflows it.
+woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& text, std::string shown) const {
+    ClippedRun run{.text = std::move(shown), .start = 0, .extent = {}, .hidden = false};
+    const ClippedRun hidden{.text = {}, .start = 0, .extent = {}, .hidden = true};
+    // A run that reads the other way goes on along the page's own axes too.
+    const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
+    if (!clipBox_ || clipResolution_ <= 0 || scale <= 0 || text.getUnitsPerInch() <= 0) return run;
+    const std::vector<float> widths = text.getGlyphWidthsUsingFontWidthInfo();
+    if (widths.empty() || widths.size() != glyphCount(text)) return run;
+    if (!text.hasLetters() && widths.size() != run.text.size()) return run;
+
+    const float toClip = clipResolution_ / static_cast<float>(text.getUnitsPerInch());
+    const auto [x, y] = text.getAbsolutePos();
+    constexpr float kTenthsOfAPointPerInch = 720;
+    // Capitals rise to about seven tenths of the size, descenders hang to about a fifth of it.
+    constexpr float kAscentInEms = 0.7F, kDescentInEms = 0.2F;
+    const float em =
+        static_cast<float>(std::max(0, text.getCurrentFontHeight())) * clipResolution_ / kTenthsOfAPointPerInch;
+    const float baseline = y * toClip;
+    if (baseline + kDescentInEms * em < clipBox_->min.y || baseline - kAscentInEms * em > clipBox_->max.y)
+        return hidden;
+
+    const float spacing = text.getInterCharacterIncrement();
+    std::optional<size_t> first;
+    size_t last = 0;
+    float along = 0, firstAlong = 0, lastEnd = 0;
+    for (size_t glyph = 0; glyph < widths.size(); ++glyph) {
+        const float advance = widths[glyph] * scale;
+        const float centre = (x + along + advance / 2) * toClip;
+        if (centre >= clipBox_->min.x && centre <= clipBox_->max.x) {
+            if (!first) first = glyph, firstAlong = along;
+            last = glyph;
+            lastEnd = along + advance;
+        }
+        along += advance + spacing;
+    }
+    if (!first) return hidden;
+    if (*first == 0 && last + 1 == widths.size()) return run;
+
+    // A ligature spells several letters.
+    size_t from = 0, to = 0;
+    for (size_t glyph = 0; glyph <= last; ++glyph) {
+        if (glyph == *first) from = to;
+        to += text.hasLetters() ? std::max<size_t>(1, text.getLetters(glyph).size()) : 1;
+    }
+    from = std::min(from, run.text.size());
+    run.text = run.text.substr(from, std::min(to, run.text.size()) - from);
+    const float toGrid = text.scaleTo(coordinateSystem_->getResolution());
+    run.start = firstAlong * toGrid;
+    run.extent = (lastEnd - firstAlong) * toGrid;
+    return run;
+}
+
+void woxASCIIVisitor::beginControlObject(woxBeginControlObject* marker) {
+    if (!marker || !hasAny(marker->getFlags(), ControlFlag::ClipBegin)) return;
+    const _BBox* box = marker->getBBox();
+    clipBox_.reset();
+    if (!box || marker->getUnitsPerInch() <= 0) return;
+    clipBox_ = *box;
+    clipResolution_ = static_cast<float>(marker->getUnitsPerInch());
+}
+
+void woxASCIIVisitor::endControlObject(woxEndControlObject* marker) {
+    if (marker && hasAny(marker->getFlags(), ControlFlag::ClipEnd)) clipBox_.reset();
 }
 
 // The text of the run is Windows-1252 already, with "CodePageDefaultChar" for each character that it lacks. Those
@@ -256,7 +375,7 @@ bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrienta
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     if (!onAskewLine_ && std::abs(start.y - runEnd_->y) >= static_cast<float>(std::max<int64_t>(1, baselineTolerance_)))
         return false;
-    const float gap = start.x - runEnd_->x;
+    const float gap = beyondLetterSpacing(start.x - runEnd_->x, runEnd_->letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
     const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
     // A gap below nothing is no space, however the cells fall.
@@ -284,14 +403,21 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
                      .column = endColumn_,
                      .row = row_,
                      .em = emOf(text),
+                     .letterSpacing = letterSpacingOf(text),
                      .endsInBlank = std::string_view(orEmpty(text.getText())).ends_with(' ')};
 }
 
+float woxASCIIVisitor::letterSpacingOf(const woxTextObject& text) const {
+    return std::max(0.0F, text.getInterCharacterIncrement() * text.scaleTo(coordinateSystem_->getResolution()));
+}
+
 float woxASCIIVisitor::runExtent(const woxTextObject& text) {
+    if (clippedExtent_) return *clippedExtent_;
     const float width = text.getTextWidthUsingFontWidthInfo();
     const float length = static_cast<float>(glyphCount(text));
-    const float extent = width > 0 ? width * text.getHScaleFactor() + text.getInterCharacterIncrement() * (length - 1)
-                                   : afpRunAdvance(text);
+    const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
+    const float extent =
+        width > 0 ? width * scale + text.getInterCharacterIncrement() * (length - 1) : afpRunAdvance(text);
     return extent > 0 ? extent * text.scaleTo(coordinateSystem_->getResolution()) : 0;
 }
 
@@ -420,6 +546,7 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
                                          .end = place.column + std::ssize(letters),
                                          .endAlong = extent > 0 ? along.x + extent : -1,
                                          .em = em,
+                                         .letterSpacing = letterSpacingOf(text),
                                          .endsInBlank = letters.ends_with(' ')};
         textPlaced_ = true;
     }
@@ -444,7 +571,7 @@ bool woxASCIIVisitor::continuesAskewLine(const std::optional<AskewRun>& before, 
 int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
                                       int64_t column) const {
     if (before.endAlong < 0) return column >= before.first && column < before.end ? before.end : column;
-    const float gap = start - before.endAlong;
+    const float gap = beyondLetterSpacing(start - before.endAlong, before.letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
     const float wordGap = kWordGapInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : std::max(em, before.em));
     const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';

@@ -240,6 +240,9 @@ public:
 
     /// By the width table of a PDF font; 0 without one.
     float getTextWidthUsingFontWidthInfo() const;
+    /// The width of each glyph by the width table of a PDF font, before horizontal scaling and character spacing, as
+    /// `getTextWidthUsingFontWidthInfo` adds them up; empty without a table.
+    std::vector<float> getGlyphWidthsUsingFontWidthInfo() const;
     /// A guess that needs no font metrics.
     float getTextWidthUsingFontHeight() const;
     int getSpaceCount() const;
@@ -247,6 +250,8 @@ public:
 private:
     /// The increment of a space that measures take: none where presentation text leaves the space to the font.
     float spaceIncrement() const { return spaceIncrement_ == kIncrementNotSet ? 0 : spaceIncrement_; }
+    /// The sum of the glyph widths, each also added to `widths` where it is given.
+    float glyphWidthsUsingFontWidthInfo(std::vector<float>* widths) const;
     /// The size in points that a Type 3 run is drawn at, by its matrices, which the height holds only in whole
     /// points: a font drawn at one point or less, as many are, has a height of none.
     double type3PointSize() const;

@@ -164,6 +164,16 @@ size_t woxTextObject::getCharacterCount() const {
 }
 
 float woxTextObject::getTextWidthUsingFontWidthInfo() const {
+    return glyphWidthsUsingFontWidthInfo(nullptr);
+}
+
+std::vector<float> woxTextObject::getGlyphWidthsUsingFontWidthInfo() const {
+    std::vector<float> widths;
+    glyphWidthsUsingFontWidthInfo(&widths);
+    return widths;
+}
+
+float woxTextObject::glyphWidthsUsingFontWidthInfo(std::vector<float>* widths) const {
     const woxByteSpan bytes = getOrgBytes();
     if (bytes.empty() || !font_) return 0;
     const auto* header = headerOf(*font_);
@@ -179,19 +189,23 @@ float woxTextObject::getTextWidthUsingFontWidthInfo() const {
     const bool byIds = !doubleByte && !ids.empty() && de::tarn::ips::isCIDKeyed(font_->getFontType());
     const size_t count = byIds ? ids.size() : doubleByte ? bytes.size() / 2 : bytes.size();
     const double points = font_->isType3() ? type3PointSize() : pointSize(fontHeight_);
+    if (widths) widths->reserve(count);
     double width = 0;
     for (size_t index = 0; index < count; ++index) {
         const int code = byIds        ? static_cast<int>(ids[index])
                          : doubleByte ? loadBigEndian<uint16_t>(&bytes[2 * index])
                                       : bytes[index];
+        double glyph = 0;
         if (spaceIncrement() != 0 && (isUnicodeSpace(index) || (!doubleByte && !byIds && code == ' '))) {
-            width += spaceIncrement();
+            glyph = spaceIncrement();
         } else if (const double advance = header->getWidthExcept(code); advance > 0) {
-            width += advance * points;
+            glyph = advance * points;
         } else if (!doubleByte && !byIds) {
             logDevTestText("\n\tWarning! Character Width is zero. Font:%s, Character:%d(0x%02X)", font_->getName(),
                            code, code);
         }
+        width += glyph;
+        if (widths) widths->push_back(static_cast<float>(glyph));
     }
     return static_cast<float>(width);
 }

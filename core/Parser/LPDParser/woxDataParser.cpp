@@ -70,6 +70,7 @@ woxDataParser::~woxDataParser() {
 
 void woxDataParser::initialize() {
     lineCount_ = 0;
+    firstEmptyDescriptor_.reset();
     logText(LogFlag::General, "\n");
 
     if (const woxSpoolFileType* type = woxGlobalDSPool::getSingleton()->getSpoolFileType()) {
@@ -174,6 +175,7 @@ std::unique_ptr<woxIPSLPDPage> woxDataParser::parsePage() {
         // An end before the first record of a page, as where zeros pad the input, leaves no page to write.
         if (lineCount_ == 0) {
             setPageCount(getPageCount() - 1);
+            if (getPageCount() == 0) refuseInputWithoutRecords();
             throw failure.release();
         }
         pendingEnd_ = std::move(failure);
@@ -208,6 +210,16 @@ void woxDataParser::fillPage(woxIPSLPDPage& page) {
         line->consume();
         line = readLine();
     }
+}
+
+// An input that ends before its first record would convert to nothing, and pass.
+void woxDataParser::refuseInputWithoutRecords() const {
+    if (firstEmptyDescriptor_) {
+        throwMessage(ErrorId::InvalidRecordFormat,
+                     formatText("empty RDW record descriptor at offset 0x%llX: the input ends before its first record",
+                                static_cast<unsigned long long>(*firstEmptyDescriptor_)));
+    }
+    throwMessage(ErrorId::SpoolBeginningNotFound, orEmpty(getFileName()));
 }
 
 void woxDataParser::reportRecordsAfterTheEnd() {

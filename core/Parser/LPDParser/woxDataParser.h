@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/DataStructures/Fonts/woxCodePage.h"
@@ -136,6 +137,9 @@ protected:
     std::unique_ptr<woxException> pendingEnd_;
     std::unique_ptr<woxDocument> currentDocument_;
 
+    /// Raises the error of an input that holds no record: E116 where an empty record descriptor ends it, else E010.
+    [[noreturn]] void refuseInputWithoutRecords() const;
+
 private:
     const woxIni& settings_;
 
@@ -169,4 +173,6 @@ private:
     std::vector<woxPage*> addedPages_;
     /// The pages of the current document written and let go of.
     int pagesLetGo_ = 0;
+    /// Where the first empty record descriptor was met.
+    std::optional<int64_t> firstEmptyDescriptor_;
 };

@@ -60,7 +60,10 @@ void woxDataParser::readRecord(_woxDataLine& line, bool keepDelimiter) {
         }
         input.skipBytes(2);
         // An empty descriptor ends the page; the next record starts after the whole of it.
-        if (stated == 0) return;
+        if (stated == 0) {
+            if (!firstEmptyDescriptor_) firstEmptyDescriptor_ = offset;
+            return;
+        }
         // A record that the input cuts short has lost its end.
         if (stated > available) refuseDescriptor(offset, "runs past the end of the input", stated, available);
         length = stated - kDescriptorLength;

@@ -246,7 +246,10 @@ std::unique_ptr<woxMMDPage> woxMMDDataParser::startPage() {
 void woxMMDDataParser::readPage(woxMMDPage& page) {
     const int subpage = preparePage(page);
     ReadObject next = readNextObject();
-    if (next.kind == ObjectKind::None) throwMessage(InfoId::EndOfSpool, orEmpty(pmIOStream->getName()));
+    if (next.kind == ObjectKind::None) {
+        if (getPageCount() == 1 && lineCount_ == 0) refuseInputWithoutRecords();
+        throwMessage(InfoId::EndOfSpool, orEmpty(pmIOStream->getName()));
+    }
     for (; next.kind != ObjectKind::None; next = readNextObject()) {
         if (next.kind == ObjectKind::Field) {
             if (next.field && readPageField(*next.field, page)) return;

@@ -226,6 +226,10 @@ void woxPDFDocumentParser::loadDocument() {
         const std::string reason = "The document has no page that can be read: " + lastMessage;
         throwLibraryError(errDamaged, reason.c_str(), "PDFDoc->getNumPages()");
     }
+    // An empty page tree is sound, but a run that converts it writes nothing, which must not pass for success.
+    if (getPageCount() == 0) {
+        throwLibraryError(errDamaged, "The document has no pages: its page tree is empty", "PDFDoc->getNumPages()");
+    }
     checkFileEnd();
     // What the library says of the fields it says again when it reads them itself.
     const HeldMessages held;

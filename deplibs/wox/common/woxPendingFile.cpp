@@ -214,7 +214,9 @@ bool woxPendingSet::commit(const std::string& mainPath) {
     openSet = outer_;
     open_ = false;
     std::vector<woxPendingFile> files = std::move(files_);
-    std::ranges::stable_partition(files, [&](const woxPendingFile& file) { return file.path() != mainPath; });
+    // Not the ranges form, whose subrange clang 14 cannot instantiate with libstdc++ 12.
+    std::stable_partition(files.begin(), files.end(),
+                          [&](const woxPendingFile& file) { return file.path() != mainPath; });
     if (outer_) {
         std::ranges::move(files, std::back_inserter(outer_->files_));
         return true;

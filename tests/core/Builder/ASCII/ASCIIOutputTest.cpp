@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
@@ -449,6 +450,69 @@ TEST(ASCIIOutput, KeepsABlankWhereAGapOfASpaceSetsStringsApart) {
                                         "kerned", "NMEA 0183", "a D", "Waves", "hibit the use of", "s. The format"}));
     // Its strings go on one after the other rather than at cells of their own positions, which the grid spreads.
     EXPECT_THAT(readFile(converter.onlyOutput()), testing::HasSubstr("hibit the use of\n"));
+}
+
+// The cells of a table clip what overflows them, and what they hide must not run into the next cell, nor show.
+TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
+    // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
+    const auto cell = [](int x, int y, int width, const std::string& text, int textX = -1) {
+        return "q " + std::to_string(x) + " " + std::to_string(y - 4) + " " + std::to_string(width) +
+               " 14 re W n BT /F1 10 Tf " + std::to_string(textX < 0 ? x : textX) + " " + std::to_string(y) + " Td (" +
+               text + ") Tj ET Q\n";
+    };
+    std::string content = "BT /F1 10 Tf 72 720 Td (Bill) Tj 60 0 Td (Due) Tj 30 0 Td (Amount) Tj ET\n";
+    content += cell(72, 700, 40, "2640657614426156") + cell(132, 700, 25, "0") + cell(162, 700, 90, "1207631 Cr.");
+    content += cell(72, 680, 40, "2640657640155000") + cell(132, 680, 25, "12") + cell(162, 680, 90, "65154 Cr.");
+    // Set from before its cell, which shows only its end; and wholly outside its cell.
+    content += cell(72, 660, 40, "XXXXXXX1234567", 25) + cell(132, 660, 25, "HIDDEN", 300);
+    // A clip that a restore ends leaves the text after it whole.
+    content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
+    const Converter converter;
+    const ProcessResult result =
+        converter.convert(PdfText::helveticaLetterPage("F1", content).text(), {"-ASCII"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+              (std::vector<std::string>{"Bill Due Amount", "2640657 0 1207631 Cr.", "2640657 12 65154 Cr.", "1234567",
+                                        "2640657614426156 whole"}));
+}
+
+// A matrix that flips the text space, a negative size and a negative horizontal scale undo each other: the page shows
+// upright lines, which keep their order and their letters.
+TEST(ASCIIOutput, ReadsUprightTextThatFlipsCancelOut) {
+    std::string content;
+    for (const auto& [x, y, words] :
+         std::vector<std::tuple<int, int, std::string>>{{72, 700, "First line at the top"},
+                                                        {72, 670, "Second line below it"},
+                                                        {300, 670, "Partner's name"},
+                                                        {72, 100, "Last line at the bottom"}}) {
+        content += "BT /F1 -12 Tf -100 Tz 1 0 0 -1 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" + words +
+                   ") Tj ET\n";
+    }
+    const std::string pdf = PdfText::helveticaLetterPage("F1", content).text();
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdf, {"-ASCII"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string path = converter.dir.write("flipped.pdf", pdf);
+    EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+              linesOfWords(outputOf({"pdftotext", "-layout", path, "-"})));
+    EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+              (std::vector<std::string>{"First line at the top", "Second line below it Partner's name",
+                                        "Last line at the bottom"}));
+}
+
+// Letter spacing sets each glyph of a string apart, and the last one from the string after it: a small kerning
+// between two such strings is no word's gap.
+TEST(ASCIIOutput, KeepsTheWordsOfLetterSpacedStringsWhole) {
+    const std::string content =
+        "BT /F1 14 Tf 72 700 Td 1.5725 Tc [(HUM)10(AN)-20( R)10(ESOUR)20(CES)]TJ ET\n"
+        "BT /F1 10 Tf 72 650 Td 2 Tc [(DEP)15(ARTMENT)-10( OF)30( LAB)10(OR)]TJ ET\n"
+        "BT /F1 10 Tf 72 600 Td 2 Tc [(WIDE)-400(APART)]TJ ET\n";
+    const Converter converter;
+    const ProcessResult result =
+        converter.convert(PdfText::helveticaLetterPage("F1", content).text(), {"-ASCII"}, "input.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+              (std::vector<std::string>{"HUMAN RESOURCES", "DEPARTMENT OF LABOR", "WIDE APART"}));
 }
 
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {

@@ -222,6 +222,21 @@ TEST_F(MMDDataParser, ReadsEveryRecordFormatAlike) {
     }
 }
 
+// An empty record descriptor before the first record ends the input with nothing read: that is an error, not an
+// input of no pages that converts to nothing and passes.
+TEST_F(MMDDataParser, RefusesAnInputThatEndsBeforeItsFirstRecord) {
+    const std::string empty = u16(0) + u16(0);
+    for (const std::string& input : {empty, empty + u16(8) + u16(0) + "1One"}) {
+        woxGlobalDSPool::destroy();
+        theIni().setQuiet("on");
+        theIni().setImmediatePageWrite("off");
+        usePageDefinition(dataMap("DM1", column(3)));
+        useSpoolFileType(CarriageControl::ASA, RecordFormat::RDW);
+        EXPECT_THAT(test::messageThrownBy([&] { parse(input); }),
+                    ::testing::HasSubstr("empty RDW record descriptor at offset 0x0"));
+    }
+}
+
 // A form definition is given that holds M1 and not M2: the pages after Invoke Medium Map M2 lack its set-up.
 TEST_F(MMDDataParser, AnInvokedMediumMapThatTheFormDefinitionLacksCountsAsMissing) {
     for (const auto& [mediumMap, missing] : {std::pair{"M1", 0}, {"M2", 1}}) {

@@ -287,11 +287,18 @@ TEST_F(DamagedContent, RefusesADocumentWhosePageTreeIsLost) {
         EXPECT_THAT(test::messageThrownBy([&] { open(pdf.text()); }),
                     HasSubstr("E231: libXPDF Error (rc=3): The document has no page that can be read"));
     }
-    // A page tree that is there and empty says that the document has no page.
-    test::PdfText empty;
-    empty.add("<< /Type /Catalog /Pages 2 0 R >>");
-    empty.add("<< /Type /Pages /Kids [] /Count 0 >>");
-    EXPECT_EQ(open(empty.text()).getPageCount(), 0);
+}
+
+// A page tree that is there and empty is sound, but converting it would write nothing and pass.
+TEST_F(DamagedContent, RefusesADocumentWithoutPages) {
+    for (const char* tree : {"<< /Type /Pages /Kids [] /Count 0 >>", "<< /Type /Pages /Count 0 >>"}) {
+        SCOPED_TRACE(tree);
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add(tree);
+        EXPECT_THAT(test::messageThrownBy([&] { open(pdf.text()); }),
+                    HasSubstr("E231: libXPDF Error (rc=3): The document has no pages: its page tree is empty"));
+    }
 }
 
 /// A page tree whose root holds the given kids and counts as given, with pages of a word each as objects 3 on.
@@ -436,7 +443,7 @@ TEST_F(DamagedContent, CountsTheTreeOfASharedSubtreeQuickly) {
     }
     pdf.add("<< /Type /Pages /Kids [] >>");
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(open(pdf.text()).getPageCount(), 0);
+    EXPECT_THAT(test::messageThrownBy([&] { open(pdf.text()); }), HasSubstr("The document has no pages"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, test::runTimeBound(std::chrono::seconds(2)));
 }
 

@@ -849,7 +849,8 @@ TEST_F(DocumentParser, KeepsOneFontForTheCopiesOfAFont) {
 TEST_F(DocumentParser, WritesEqualFormsOnlyForFontsThatDrawAlike) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [] /Count 0 >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
     const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R"; };
     const auto font = [](const std::string& entries) {
         return "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica " + entries + " >>";
