@@ -5,6 +5,7 @@
 
 #include "core/Base/Config/woxPDFOutConfig.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFileInfo.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
@@ -122,12 +123,53 @@ void woxIni::validateDocumentRange() {
 // The other engines write their files wherever standard output goes, and a run that asked for it must not pass.
 bool woxIni::validateStandardOutput() const {
     using enum OutputFormat;
-    if (!stdout_ || memoryOutputStream_ || hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) return true;
+    if (!stdout_ || memoryOutputStream_) return true;
+    if (!hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) {
+        printConsole(
+            "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
+            "output can. Aborting...\n",
+            orEmpty(getOutputFormatAsText()));
+        return false;
+    }
+    return validateOneStandardOutputFile();
+}
+
+// AFP and ASCII files read as one when they follow each other; PDF files do not, and a reader of the stream would
+// see the first of them and lose the pages of the others without a word.
+bool woxIni::validateOneStandardOutputFile() const {
+    using enum FileCreationMode;
+    if (!isPDFOutput(outputFormat_)) return true;
+    std::string cause;
+    switch (fileCreationMode_) {
+    case DOC: cause = "-DOC writes a file for each document"; break;
+    case PAGE: cause = "-PAGE writes a file for each page"; break;
+    case DOC_INDEX: cause = "-DOC_INDEX writes a file for each indexed document"; break;
+    case ALL:
+        if (const size_t inputs = countInputFiles(); inputs > 1) {
+            cause = formatText("-ALL writes a file for each input, and there are %zu", inputs);
+        }
+        break;
+    default: break;
+    }
+    if (cause.empty()) return true;
     printConsole(
-        "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
-        "output can. Aborting...\n",
-        orEmpty(getOutputFormatAsText()));
+        "Error! Standard output (-so) takes one PDF file, but %s: give -ALL for one input or -DOC_MERGE for "
+        "several, or -op: in place of -so to write the files. Aborting...\n",
+        cause.c_str());
     return false;
+}
+
+size_t woxIni::countInputFiles() const {
+    size_t count = 0;
+    for (const std::string& name : inputFilenames_) {
+        if (!woxUtils::hasWildcards(name.c_str())) {
+            ++count;
+            continue;
+        }
+        woxFileInfo files(name.c_str(), false);
+        for (const char* file = files.getFirst(); file; file = files.getNext()) ++count;
+    }
+    return count;
 }
 
 // A format name from the ini file, a profile or the SDK that is no format's must not turn into AFP output.

@@ -9,7 +9,8 @@ constexpr char kOptionLines[] = R"usage(
   -pr:200/240/300              --> Set page resolution
   -std                         --> Read/Write to standard input/output
   -si                          --> Read from standard input; its format is told from its data as for a file
-  -so                          --> Write to standard output
+  -so                          --> Write to standard output: one PDF file (-ALL of one input, or -DOC_MERGE),
+                                   or AFP or ASCII of any mode, whose files follow one another
   -AFP/PDF/TIFF/JPEG/ASCII/PNG/GIF --> Output file format
   -TIF                         --> The same as -TIFF
   -TIFF:G4/LZW/JPEG/...        --> TIFF output with that compression

@@ -480,6 +480,43 @@ TEST(Program, RefusesStandardOutputForOutputsThatAreNotOneStream) {
     }
 }
 
+// PDF files that follow one another on a stream read as the first of them; AFP and ASCII read as one.
+TEST(Program, WritesOnePDFFileOnStandardOutputOrNone) {
+    const std::string letter = test::samplePath("letter.afp"), statements = test::samplePath("statements.afp");
+    const std::string split = "-sp:" + test::sourcePath("docs/examples/split.pm");
+    const Status refused[] = {
+        {"a file for each document", {"-DOC", statements}, 255},
+        {"a file for each page", {"-PAGE", letter}, 255},
+        {"a file for each index", {"-DOC_INDEX", statements}, 255},
+        {"a file for each input", {letter, statements}, 255},
+        {"a script that ends documents", {"-DOC_COLD", split, statements}, 158},
+    };
+    for (const Status& expected : refused) {
+        SCOPED_TRACE(expected.what);
+        test::Converter converter;
+        std::vector<std::string> arguments = {"-so"};
+        arguments.insert(arguments.end(), expected.arguments.begin(), expected.arguments.end());
+        const test::ProcessResult result = converter.run(arguments);
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("takes one PDF file"));
+        EXPECT_LE(occurrences(result.out, "%PDF-"), 1U);
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+
+    test::Converter converter;
+    const test::ProcessResult merged = converter.run({"-so", "-DOC_MERGE", letter, statements});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(occurrences(merged.out, "%PDF-"), 1U);
+    test::writeFile(converter.dir / "merged.pdf", merged.out);
+    EXPECT_EQ(pageCount(converter.dir / "merged.pdf"), 8);
+
+    const test::ProcessResult indexed = converter.run({"-so", "-AFP", "-DOC_INDEX", statements});
+    ASSERT_EQ(indexed.status, 0) << indexed.err;
+    test::writeFile(converter.dir / "indexed.afp", indexed.out);
+    ASSERT_EQ(converter.run({"indexed.afp"}).status, 0);
+    EXPECT_EQ(pageCount(converter.outputPath("indexed.pdf")), 6);
+}
+
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {
     test::Converter converter;
     const std::string command = "exec \"$0\" -op:\"$PWD/out\" -lp:\"$PWD/log\" \"$1\" -so \"$2\"";
