@@ -118,6 +118,15 @@ void woxIni::validateDocumentRange() {
             "Start Document Id and End Document Id values are swapped.\n");
         std::swap(startDocumentId_, endDocumentId_);
     }
+    // Only the readers that split the input into documents count them.
+    const bool counted =
+        fileCreationMode_ == FileCreationMode::DOC_INDEX || fileCreationMode_ == FileCreationMode::DOC_COLD;
+    if ((startDocumentId_ > 0 || endDocumentId_ > 0) && !counted) {
+        printUnlessQuiet(
+            "Warning! A document range (-sd:, -ed:) applies with -DOC_INDEX and -DOC_COLD only: -%s converts every "
+            "document. Give -DOC_INDEX for a range of documents, or -pp: for a range of pages.\n",
+            fileCreationModeName(fileCreationMode_));
+    }
 }
 
 // The other engines write their files wherever standard output goes, and a run that asked for it must not pass.

@@ -66,8 +66,8 @@ constexpr char kOptionLines[] = R"usage(
   -mf:mapping.def              --> Font mapping definition file
   -ttfi:ByteCode|AutoHint      --> TrueType font interpreter
   -dcp:T1V10273                --> Code Page to be used for Indexes
-  -sd:n                        --> Starting Document Id
-  -ed:n                        --> Ending Document Id
+  -sd:n                        --> Starting Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
+  -ed:n                        --> Ending Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
   -jq:n                        --> JPEG Quality used to compress object data, where n could be 1 to 100
   -os:<width>,<height>         --> Size of output document in pixels
   -oscale:<size>,<condition>   --> Output scale

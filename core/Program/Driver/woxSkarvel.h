@@ -242,6 +242,7 @@ private:
 
     int prepareInput(const Source& source);
     _woxFileFormat settleInputFormat(const Source& source) const;
+    static void warnOfUncountedDocuments(_woxFileFormat format, const char* name);
     void prepareScriptedInput(const Source& source);
     void beginProtocol();
     void prepareOutputForInput();

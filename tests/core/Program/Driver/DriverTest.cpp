@@ -480,6 +480,46 @@ TEST(Program, RefusesStandardOutputForOutputsThatAreNotOneStream) {
     }
 }
 
+// Only the readers that split an input into documents count them; elsewhere a range would take every document.
+TEST(Program, TakesADocumentRangeWhereDocumentsAreCountedAndSaysSoElsewhere) {
+    const std::string statements = test::samplePath("statements.afp");
+    struct Range {
+        const char* what;
+        std::vector<std::string> arguments;
+        int status;
+        size_t pdfs;
+        std::string said;
+    };
+    const Range cases[] = {
+        {"a file for each document", {"-DOC", "-sd:2", "-ed:2", "two.afp"}, 0, 2, "-DOC converts every document"},
+        {"one file for all", {"-ALL", "-ed:1", "two.afp"}, 0, 1, "-ALL converts every document"},
+        {"the indexed documents", {"-DOC_INDEX", "-sd:2", "-ed:2", statements}, 0, 1, ""},
+        {"indexed documents beyond the input",
+         {"-DOC_INDEX", "-sd:9", statements},
+         243,
+         0,
+         "E013: No page of " + statements + " was selected by the document range 9-"},
+        {"a PDF, which is one document",
+         {"-DOC_INDEX", "-sd:2", test::samplePath("statements.pdf")},
+         0,
+         1,
+         "-DOC_INDEX converts it whole"},
+    };
+    for (const Range& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        test::Converter converter;
+        converter.dir.write("two.afp", test::readFile(test::samplePath("letter.afp")) + test::readFile(statements));
+        const test::ProcessResult result = converter.run(expected.arguments);
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        EXPECT_EQ(withExtension(converter.outputs(), ".pdf").size(), expected.pdfs);
+        if (!expected.said.empty()) {
+            EXPECT_TRUE(test::toldOnce(result, expected.said)) << result.err;
+        } else {
+            EXPECT_THAT(result.err, Not(HasSubstr("document range"))) << result.err;
+        }
+    }
+}
+
 // PDF files that follow one another on a stream read as the first of them; AFP and ASCII read as one.
 TEST(Program, WritesOnePDFFileOnStandardOutputOrNone) {
     const std::string letter = test::samplePath("letter.afp"), statements = test::samplePath("statements.afp");
