@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/Config/woxFilenamePattern.h"
 #include "core/Base/Config/woxPDFOutConfig.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxFileInfo.h"
@@ -100,6 +101,11 @@ void woxIni::validateFilenamePattern() {
     // Without a name every output would overwrite the one before it.
     if (parseFilenamePattern() < 0 || getFilenameFormatListCount() == 0) {
         throwMessage(ErrorId::InvalidParameter, "Settings", "FilenamePattern", filenamePattern_.orElse("null"));
+    }
+    // Such a pattern would name the files with what it left out, or with its own conversions.
+    if (const std::string fault = parsedPattern_->fault(); !fault.empty()) {
+        throwMessage(ErrorId::InvalidParameter, "Settings", "FilenamePattern",
+                     (std::string(filenamePattern_.view()) + ": " + fault).c_str());
     }
 }
 
