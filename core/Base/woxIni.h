@@ -840,7 +840,8 @@ private:
     void validatePreview();
     bool validateTIFFOutput();
     void validatePDFAOutput();
-    void validatePDFSecurity() const;
+    void validatePDFSecurity();
+    void grantAccessibilityToPDFUA();
     void parseInputResolutions();
 
     woxNullableText attributeText_;

@@ -282,7 +282,7 @@ bool woxIni::validateTIFFOutput() {
 }
 
 // Each key length has its cipher: 256 AES-256, 128 AES-128, and 40 RC4, which is asked for by name only.
-void woxIni::validatePDFSecurity() const {
+void woxIni::validatePDFSecurity() {
     constexpr int kKeyLengths[] = {256, 128, 40};
     constexpr int kWeakKeyLength = 40;
     if (!security_.text || !isPDFOutput(outputFormat_)) return;
@@ -294,6 +294,19 @@ void woxIni::validatePDFSecurity() const {
             "Warning! PDF Security key length 40 encrypts with RC4 and a 40-bit key, which is weak and broken in "
             "hours: give 128 or 256 for AES.\n");
     }
+    grantAccessibilityToPDFUA();
+}
+
+// PDF/UA promises its text to screen readers, which an encrypted file must then let them extract.
+void woxIni::grantAccessibilityToPDFUA() {
+    using enum PDFPermission;
+    if (outputFormat_ != OutputFormat::PDFUA || hasAny(security_.permissions, ExtractForAccessibility)) return;
+    if (security_.permissions != None && security_.permissions != Reserved) {
+        printUnlessQuiet(
+            "Warning! PDF/UA output lets assistive technology extract its text, which the permission flags of PDF "
+            "Security (-ps) deny: granting that permission (flag 6) as well.\n");
+    }
+    security_.permissions = security_.permissions | ExtractForAccessibility;
 }
 
 void woxIni::validatePDFAOutput() {
