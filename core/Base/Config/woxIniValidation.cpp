@@ -140,7 +140,7 @@ bool woxIni::validateStandardOutput() const {
     using enum OutputFormat;
     if (!stdout_ || memoryOutputStream_) return true;
     if (!hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) {
-        printConsole(
+        printRefusal(
             "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
             "output can. Aborting...\n",
             orEmpty(getOutputFormatAsText()));
@@ -167,7 +167,7 @@ bool woxIni::validateOneStandardOutputFile() const {
     default: break;
     }
     if (cause.empty()) return true;
-    printConsole(
+    printRefusal(
         "Error! Standard output (-so) takes one PDF file, but %s: give -ALL for one input or -DOC_MERGE for "
         "several, or -op: in place of -so to write the files. Aborting...\n",
         cause.c_str());
@@ -190,7 +190,7 @@ size_t woxIni::countInputFiles() const {
 // A format name from the ini file, a profile or the SDK that is no format's must not turn into AFP output.
 bool woxIni::validateKnownOutputFormat() const {
     if (unknownOutputFormat_.empty()) return true;
-    printConsole("Error! Unknown Output Format (%s): the output formats are %s. Aborting...\n",
+    printRefusal("Error! Unknown Output Format (%s): the output formats are %s. Aborting...\n",
                  unknownOutputFormat_.c_str(), outputFormatNames().c_str());
     return false;
 }
@@ -274,9 +274,9 @@ bool woxIni::validateTIFFOutput() {
     default: break;
     }
     if (formatType_ == EncodeType::TiffCcittRle) {
-        printConsole("Error! Unsupported Tiff sub format type: HUFFMAN. Aborting...\n");
+        printRefusal("Error! Unsupported Tiff sub format type: HUFFMAN. Aborting...\n");
     } else {
-        printConsole("Error! Unknown Tiff sub format type (%d). Aborting...\n", static_cast<int>(formatType_));
+        printRefusal("Error! Unknown Tiff sub format type (%d). Aborting...\n", static_cast<int>(formatType_));
     }
     return false;
 }
