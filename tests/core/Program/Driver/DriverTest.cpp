@@ -359,6 +359,21 @@ TEST(Program, AFullDiskIsAFailureInStatusAndProtocol) {
     }
 }
 
+// A file-size limit (ulimit -f) is a write that fails, not a signal that ends the run and leaves a part behind.
+TEST(Program, AFileSizeLimitIsAFailedWrite) {
+    for (const char* format : {"-PDF", "-AFP", "-ASCII", "-TIFF"}) {
+        SCOPED_TRACE(format);
+        test::Converter converter;
+        const test::ProcessResult result =
+            test::run({"env", "-C", converter.dir.path(), "sh", "-c", "ulimit -f 8; exec \"$0\" \"$@\"",
+                       test::programPath("skarvel"), "-op:" + converter.dir / "out/", "-lp:" + converter.dir / "log/",
+                       format, test::samplePath("statements.afp")});
+        EXPECT_EQ(result.status, 181) << result.err;
+        EXPECT_TRUE(test::toldOnce(result, "ErrorMsg: File too large")) << result.err;
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+}
+
 // The PDF output holds its pages until the merged file ends, and only then finds the disk full.
 TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
     test::Converter converter;
