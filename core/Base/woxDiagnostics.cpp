@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
@@ -56,6 +57,32 @@ void printUnlessQuiet(const char* format, ...) {
     va_start(values, format);
     printListUnlessQuiet(format, values);
     va_end(values);
+}
+
+namespace {
+std::string refusals;
+bool errorsHandledElsewhere = false;
+}  // namespace
+
+void printRefusal(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    const std::string text = formatTextList(format, values);
+    va_end(values);
+    refusals += text;
+    if (!errorsHandledElsewhere) std::fputs(text.c_str(), pSTDERR);
+}
+
+std::string takeRefusals() {
+    return std::exchange(refusals, {});
+}
+
+void setErrorsHandledElsewhere(bool elsewhere) {
+    errorsHandledElsewhere = elsewhere;
+}
+
+bool areErrorsHandledElsewhere() {
+    return errorsHandledElsewhere;
 }
 
 void warnOfInvalidValue(const char* setting, const char* value, const char* outcome) {

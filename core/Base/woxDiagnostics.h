@@ -25,6 +25,14 @@ woxLogStream& theLog();
 /// Ends the line where the text does not, as the texts of many warnings about settings leave it to their printer.
 [[gnu::format(printf, 1, 2)]] void printConsoleLine(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void printUnlessQuiet(const char* format, ...);
+/// A message that refuses the settings of a run ("Error! ... Aborting..."), which then converts nothing. It is kept
+/// for `takeRefusals`, so that the SDK can hand it to the caller's error handler.
+[[gnu::format(printf, 1, 2)]] void printRefusal(const char* format, ...);
+/// The refusals since the last call, in one text.
+std::string takeRefusals();
+/// While on, errors and refusals are not printed on the console: a caller's own error handler receives each of them.
+void setErrorsHandledElsewhere(bool elsewhere);
+bool areErrorsHandledElsewhere();
 /// A value that a setting does not take, unless quiet, in the one form of all such warnings; the run goes on with
 /// what `outcome` says: "Warning! Invalid Script Unit Base (cm), Using default Unit Base Pixel".
 void warnOfInvalidValue(const char* setting, const char* value, const char* outcome);

@@ -85,7 +85,7 @@ bool woxReportedErrors::covers(int code) {
 }
 
 void woxException::announce(bool log, bool print) const {
-    if (isError() && woxReportedErrors::covers(code_)) print = false;
+    if (isError() && (woxReportedErrors::covers(code_) || areErrorsHandledElsewhere())) print = false;
     if (print && belongsOnConsole()) std::fputs(getExceptionMessage(), pSTDERR);
     if (!log || !logWants(LogFlag::Exceptions)) return;
     try {

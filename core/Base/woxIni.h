@@ -831,13 +831,17 @@ private:
     bool validateKnownOutputFormat() const;
     bool validateOutputFormat();
     bool validateStandardOutput() const;
+    bool validateOneStandardOutputFile() const;
+    /// The input files that the names and patterns of the command line give.
+    size_t countInputFiles() const;
     void validateAFPOutput();
     void validateASCIIOutput();
     void warnOfUnusedFormatType() const;
     void validatePreview();
     bool validateTIFFOutput();
     void validatePDFAOutput();
-    void validatePDFSecurity() const;
+    void validatePDFSecurity();
+    void grantAccessibilityToPDFUA();
     void parseInputResolutions();
 
     woxNullableText attributeText_;

@@ -128,6 +128,27 @@ std::string expandPiece(std::string_view piece, const std::string& word, const w
     return "";
 }
 
+bool isField(const std::string& word) {
+    for (const char* field : {"PAGEID", "DOCID", "PID", "SPOOLNAME", "TIMESTAMP"}) {
+        if (equalsIgnoringCase(word, field)) return true;
+    }
+    return equalsIgnoringCase(word.substr(0, kTimeStampPrefix.size()), kTimeStampPrefix);
+}
+
+/// The first conversion of the piece that takes a value; empty for literal text.
+std::string_view conversionOf(std::string_view piece) {
+    for (size_t percent = piece.find('%'); percent != piece.npos; percent = piece.find('%', percent)) {
+        std::string_view rest = piece.substr(percent + 1);
+        const Conversion conversion = takeConversion(rest);
+        const size_t end = piece.size() - rest.size();
+        if (conversion.letter != '%' && isOneOf(conversion.letter, kConversionLetters)) {
+            return piece.substr(percent, end - percent);
+        }
+        percent = end;
+    }
+    return {};
+}
+
 std::vector<std::string> cutAfterConversions(std::string_view format) {
     std::vector<std::string> pieces;
     std::string piece;
@@ -154,6 +175,7 @@ woxFilenamePattern::woxFilenamePattern(const char* pattern) {
 woxFilenamePattern woxFilenamePattern::literal(std::string_view name) {
     woxFilenamePattern pattern(nullptr);
     if (!name.empty()) pattern.pieces_.emplace_back(name);
+    pattern.literal_ = true;
     pattern.status_ = Status::Parsed;
     return pattern;
 }
@@ -165,6 +187,7 @@ woxFilenamePattern::Status woxFilenamePattern::parse(std::string_view pattern) {
 
     // The two ends go whatever they are, so that single quotes serve as well as double ones.
     if (format.size() > 2) pieces_ = cutAfterConversions(format.substr(1, format.size() - 2));
+    quoted_ = format.size() >= 2 && format.front() == format.back() && isOneOf(format.front(), "\"'");
     if (comma == pattern.npos) return Status::Parsed;
 
     words_ = settingText::entriesOf(std::string(pattern.substr(comma + 1)).c_str());
@@ -177,4 +200,25 @@ std::string woxFilenamePattern::expand(const Values& values) const {
         name += i < words_.size() ? expandPiece(pieces_[i], words_[i], values) : pieces_[i];
     }
     return name;
+}
+
+std::string woxFilenamePattern::fault() const {
+    if (literal_) return {};
+    if (!quoted_) {
+        return "the format is not enclosed in double quotes, which a shell takes away unless the option is quoted as "
+               "well, as in '-fnpt:\"%s_%05d\",SPOOLNAME,DOCID'";
+    }
+    for (const std::string& word : words_) {
+        if (!isField(word)) {
+            return "the field \"" + word +
+                   "\" is unknown; the fields are SPOOLNAME, PID, DOCID, PAGEID, TIMESTAMP and TIMESTAMP:format";
+        }
+    }
+    for (size_t i = words_.size(); i < pieces_.size(); ++i) {
+        const std::string_view conversion = conversionOf(pieces_[i]);
+        if (conversion.empty()) continue;
+        return formatText("conversion %zu of the format (%.*s) has no field: give a field for each conversion", i + 1,
+                          static_cast<int>(conversion.size()), conversion.data());
+    }
+    return {};
 }

@@ -31,10 +31,17 @@ public:
 
     std::string expand(const Values& values) const;
 
+    /// What keeps a parsed pattern from naming files as it reads, in the user's words: a format without its quotes, a
+    /// word that is no field, a conversion without a word. Empty when nothing does. Such a pattern still expands, by
+    /// dropping or copying what it cannot fill.
+    std::string fault() const;
+
 private:
     Status parse(std::string_view pattern);
 
     std::vector<std::string> pieces_;
     std::vector<std::string> words_;
     Status status_ = Status::NoPattern;
+    bool quoted_ = true;
+    bool literal_ = false;
 };

@@ -3,8 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "core/Base/Config/woxFilenamePattern.h"
 #include "core/Base/Config/woxPDFOutConfig.h"
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxFileInfo.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "deplibs/wox/common/woxText.h"
@@ -100,6 +102,11 @@ void woxIni::validateFilenamePattern() {
     if (parseFilenamePattern() < 0 || getFilenameFormatListCount() == 0) {
         throwMessage(ErrorId::InvalidParameter, "Settings", "FilenamePattern", filenamePattern_.orElse("null"));
     }
+    // Such a pattern would name the files with what it left out, or with its own conversions.
+    if (const std::string fault = parsedPattern_->fault(); !fault.empty()) {
+        throwMessage(ErrorId::InvalidParameter, "Settings", "FilenamePattern",
+                     (std::string(filenamePattern_.view()) + ": " + fault).c_str());
+    }
 }
 
 void woxIni::validateDocumentRange() {
@@ -117,23 +124,73 @@ void woxIni::validateDocumentRange() {
             "Start Document Id and End Document Id values are swapped.\n");
         std::swap(startDocumentId_, endDocumentId_);
     }
+    // Only the readers that split the input into documents count them.
+    const bool counted =
+        fileCreationMode_ == FileCreationMode::DOC_INDEX || fileCreationMode_ == FileCreationMode::DOC_COLD;
+    if ((startDocumentId_ > 0 || endDocumentId_ > 0) && !counted) {
+        printUnlessQuiet(
+            "Warning! A document range (-sd:, -ed:) applies with -DOC_INDEX and -DOC_COLD only: -%s converts every "
+            "document. Give -DOC_INDEX for a range of documents, or -pp: for a range of pages.\n",
+            fileCreationModeName(fileCreationMode_));
+    }
 }
 
 // The other engines write their files wherever standard output goes, and a run that asked for it must not pass.
 bool woxIni::validateStandardOutput() const {
     using enum OutputFormat;
-    if (!stdout_ || memoryOutputStream_ || hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) return true;
-    printConsole(
-        "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
-        "output can. Aborting...\n",
-        orEmpty(getOutputFormatAsText()));
+    if (!stdout_ || memoryOutputStream_) return true;
+    if (!hasAny(outputFormat_, PDF | PDFA | PDFUA | AFP | ASCII)) {
+        printRefusal(
+            "Error! %s output cannot be written to standard output (-so): only PDF, PDF/A, PDF/UA, AFP and ASCII "
+            "output can. Aborting...\n",
+            orEmpty(getOutputFormatAsText()));
+        return false;
+    }
+    return validateOneStandardOutputFile();
+}
+
+// AFP and ASCII files read as one when they follow each other; PDF files do not, and a reader of the stream would
+// see the first of them and lose the pages of the others without a word.
+bool woxIni::validateOneStandardOutputFile() const {
+    using enum FileCreationMode;
+    if (!isPDFOutput(outputFormat_)) return true;
+    std::string cause;
+    switch (fileCreationMode_) {
+    case DOC: cause = "-DOC writes a file for each document"; break;
+    case PAGE: cause = "-PAGE writes a file for each page"; break;
+    case DOC_INDEX: cause = "-DOC_INDEX writes a file for each indexed document"; break;
+    case ALL:
+        if (const size_t inputs = countInputFiles(); inputs > 1) {
+            cause = formatText("-ALL writes a file for each input, and there are %zu", inputs);
+        }
+        break;
+    default: break;
+    }
+    if (cause.empty()) return true;
+    printRefusal(
+        "Error! Standard output (-so) takes one PDF file, but %s: give -ALL for one input or -DOC_MERGE for "
+        "several, or -op: in place of -so to write the files. Aborting...\n",
+        cause.c_str());
     return false;
+}
+
+size_t woxIni::countInputFiles() const {
+    size_t count = 0;
+    for (const std::string& name : inputFilenames_) {
+        if (!woxUtils::hasWildcards(name.c_str())) {
+            ++count;
+            continue;
+        }
+        woxFileInfo files(name.c_str(), false);
+        for (const char* file = files.getFirst(); file; file = files.getNext()) ++count;
+    }
+    return count;
 }
 
 // A format name from the ini file, a profile or the SDK that is no format's must not turn into AFP output.
 bool woxIni::validateKnownOutputFormat() const {
     if (unknownOutputFormat_.empty()) return true;
-    printConsole("Error! Unknown Output Format (%s): the output formats are %s. Aborting...\n",
+    printRefusal("Error! Unknown Output Format (%s): the output formats are %s. Aborting...\n",
                  unknownOutputFormat_.c_str(), outputFormatNames().c_str());
     return false;
 }
@@ -217,15 +274,15 @@ bool woxIni::validateTIFFOutput() {
     default: break;
     }
     if (formatType_ == EncodeType::TiffCcittRle) {
-        printConsole("Error! Unsupported Tiff sub format type: HUFFMAN. Aborting...\n");
+        printRefusal("Error! Unsupported Tiff sub format type: HUFFMAN. Aborting...\n");
     } else {
-        printConsole("Error! Unknown Tiff sub format type (%d). Aborting...\n", static_cast<int>(formatType_));
+        printRefusal("Error! Unknown Tiff sub format type (%d). Aborting...\n", static_cast<int>(formatType_));
     }
     return false;
 }
 
 // Each key length has its cipher: 256 AES-256, 128 AES-128, and 40 RC4, which is asked for by name only.
-void woxIni::validatePDFSecurity() const {
+void woxIni::validatePDFSecurity() {
     constexpr int kKeyLengths[] = {256, 128, 40};
     constexpr int kWeakKeyLength = 40;
     if (!security_.text || !isPDFOutput(outputFormat_)) return;
@@ -237,6 +294,19 @@ void woxIni::validatePDFSecurity() const {
             "Warning! PDF Security key length 40 encrypts with RC4 and a 40-bit key, which is weak and broken in "
             "hours: give 128 or 256 for AES.\n");
     }
+    grantAccessibilityToPDFUA();
+}
+
+// PDF/UA promises its text to screen readers, which an encrypted file must then let them extract.
+void woxIni::grantAccessibilityToPDFUA() {
+    using enum PDFPermission;
+    if (outputFormat_ != OutputFormat::PDFUA || hasAny(security_.permissions, ExtractForAccessibility)) return;
+    if (security_.permissions != None && security_.permissions != Reserved) {
+        printUnlessQuiet(
+            "Warning! PDF/UA output lets assistive technology extract its text, which the permission flags of PDF "
+            "Security (-ps) deny: granting that permission (flag 6) as well.\n");
+    }
+    security_.permissions = security_.permissions | ExtractForAccessibility;
 }
 
 void woxIni::validatePDFAOutput() {

@@ -121,7 +121,7 @@ bool woxPDFOutConfig::validateAttachments(const char* iniDirectory, std::string*
         if (!woxUtils::isFile(path.c_str()) || !woxUtils::isReadable(path.c_str())) {
             const std::string objection =
                 formatText("Attachment file (%s) does not exist or not readable", path.c_str());
-            if (!quiet_) printConsole("Error! %s\n", objection.c_str());
+            if (!quiet_) printRefusal("Error! %s\n", objection.c_str());
             if (reason) *reason = objection;
             return false;
         }

@@ -301,7 +301,11 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         releaseSpool();
         resources_->release();
     };
-    const bool cut = spool_->hasFailed();
+    // A file that a failed write has cut is not ended: its end would fail again, and say so a second time.
+    if (spool_->hasFailed()) {
+        release();
+        return removeUnfinishedFiles();
+    }
     try {
         woxPendingSet pair;
         spool_->finalize();
@@ -313,9 +317,7 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         throw;
     }
     release();
-    if (cut) {
-        removeUnfinishedFiles();
-    } else if (ini_->isStdout()) {
+    if (ini_->isStdout()) {
         // Nothing is left here to use the resources.
         resources_->removeFile();
     }

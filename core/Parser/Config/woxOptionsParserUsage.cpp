@@ -9,7 +9,8 @@ constexpr char kOptionLines[] = R"usage(
   -pr:200/240/300              --> Set page resolution
   -std                         --> Read/Write to standard input/output
   -si                          --> Read from standard input; its format is told from its data as for a file
-  -so                          --> Write to standard output
+  -so                          --> Write to standard output: one PDF file (-ALL of one input, or -DOC_MERGE),
+                                   or AFP or ASCII of any mode, whose files follow one another
   -AFP/PDF/TIFF/JPEG/ASCII/PNG/GIF --> Output file format
   -TIF                         --> The same as -TIFF
   -TIFF:G4/LZW/JPEG/...        --> TIFF output with that compression
@@ -65,8 +66,8 @@ constexpr char kOptionLines[] = R"usage(
   -mf:mapping.def              --> Font mapping definition file
   -ttfi:ByteCode|AutoHint      --> TrueType font interpreter
   -dcp:T1V10273                --> Code Page to be used for Indexes
-  -sd:n                        --> Starting Document Id
-  -ed:n                        --> Ending Document Id
+  -sd:n                        --> Starting Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
+  -ed:n                        --> Ending Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
   -jq:n                        --> JPEG Quality used to compress object data, where n could be 1 to 100
   -os:<width>,<height>         --> Size of output document in pixels
   -oscale:<size>,<condition>   --> Output scale

@@ -44,6 +44,7 @@ int woxFailure::status() const {
 }
 
 void woxFailure::print() const {
+    if (isError() && areErrorsHandledElsewhere()) return;
     if (isText()) printConsole("%s\n", reportText().c_str());
     if (kind_ != Kind::Unknown) return;
     if (!text_.empty()) printReason(text_.c_str());

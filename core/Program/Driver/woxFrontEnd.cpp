@@ -140,4 +140,5 @@ void deleteAllObjects() {
     pmsIniFilePath.reset();
     woxGlobalDSPool::destroy();
     zulErrorCallbackHandler = nullptr;
+    setErrorsHandledElsewhere(false);
 }

@@ -54,17 +54,28 @@ woxFileInfo findInputFiles() {
     return files;
 }
 
-/// A page range that selects no page of the input leaves nothing written, which is no success.
+std::string rangeText(int first, int last) {
+    return (first > 0 ? std::to_string(first) : "1") + '-' + (last > 0 ? std::to_string(last) : "");
+}
+
+/// A page or document range that selects no page of the input leaves nothing written, which is no success.
 void requireSelectedPage(const char* name, int pagesWrittenBefore) {
     const woxIni& ini = theIni();
+    if (woxStatistic::getTotalPageCount() != pagesWrittenBefore) return;
     const int first = ini.getStartPageId(), last = ini.getEndPageId();
-    const bool ranged = first > 0 || last > 0;
-    if (!ranged || woxStatistic::getTotalPageCount() != pagesWrittenBefore) return;
     const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
-    throwMessage(ErrorId::DriverMessage,
-                 formatText("No page of %s was selected by the page range %s-%s, of the %ld pages read", name,
-                            first > 0 ? std::to_string(first).c_str() : "1",
-                            last > 0 ? std::to_string(last).c_str() : "", parser ? parser->getPageCount() : 0L));
+    if (first > 0 || last > 0) {
+        throwMessage(ErrorId::DriverMessage,
+                     formatText("No page of %s was selected by the page range %s, of the %ld pages read", name,
+                                rangeText(first, last).c_str(), parser ? parser->getPageCount() : 0L));
+    }
+    const FileCreationMode mode = ini.getOPFileCreationMode();
+    const bool counted = mode == FileCreationMode::DOC_INDEX || mode == FileCreationMode::DOC_COLD;
+    const int firstDocument = ini.getStartDocumentID(), lastDocument = ini.getEndDocumentID();
+    if (counted && (firstDocument > 0 || lastDocument > 0)) {
+        throwMessage(ErrorId::DriverMessage, formatText("No page of %s was selected by the document range %s", name,
+                                                        rangeText(firstDocument, lastDocument).c_str()));
+    }
 }
 
 }  // namespace

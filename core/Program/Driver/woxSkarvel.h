@@ -242,6 +242,7 @@ private:
 
     int prepareInput(const Source& source);
     _woxFileFormat settleInputFormat(const Source& source) const;
+    static void warnOfUncountedDocuments(_woxFileFormat format, const char* name);
     void prepareScriptedInput(const Source& source);
     void beginProtocol();
     void prepareOutputForInput();
@@ -270,6 +271,7 @@ private:
     void endScripts(bool keepOutputScript = false);
 
     void enterSubDirectory();
+    void claimStandardOutput();
     void beginProtocolLine();
     void completeProtocolLine();
     /// Writes the lines that wait for the end of the file, as Ok only when it was written.
@@ -318,6 +320,8 @@ private:
 
     std::unique_ptr<woxVisitor> visitor_;
     OpenOutput output_;
+    /// The PDF files that this run has begun on standard output, which takes one.
+    int standardOutputFiles_ = 0;
     std::unique_ptr<woxIndexImplementor> indexWriter_;
     woxIndexListHandle indexList_;
     woxMallocHandle<unsigned char> documentBuffer_;

@@ -118,6 +118,7 @@ void woxSkarvel::doDocStartup(woxDocument* document) {
     trace("Begin", "doDocStartup");
     if (!output_.documentOpen && document->getPageList()) {
         if (theIni().getDocumentCount() > 0) enterSubDirectory();
+        if (!visitor_->isInitialized()) claimStandardOutput();
         visitor_->initializeDoc(document);
         // Pages would pass such an output by without a word.
         if (!visitor_->isInitialized()) {
@@ -160,6 +161,17 @@ void woxSkarvel::enterSubDirectory() {
     ini.setOutputFilePath(directory.c_str());
     ini.setIndexFilePath(directory.c_str());
     ini.setPathsUpdatedFlag(waiting);
+}
+
+// The options refuse what is known to need more PDF files than one before the run; a script that splits the input
+// is known only now, and its second file must not follow the first on the stream as if it were part of it.
+void woxSkarvel::claimStandardOutput() {
+    const woxIni& ini = theIni();
+    if (!ini.isStdout() || ini.isMemoryOutputStream() || !isPDFOutput(ini.getOutputFormat())) return;
+    if (standardOutputFiles_++ == 0) return;
+    throwMessage(ErrorId::FileOpenFailed, "stdout",
+                 "Standard output takes one PDF file, and the run begins a second one (a script that ends "
+                 "documents, or several inputs): write the files with -op: in place of -so");
 }
 
 void woxSkarvel::beginProtocolLine() {

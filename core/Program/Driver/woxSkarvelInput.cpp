@@ -184,7 +184,20 @@ _woxFileFormat woxSkarvel::settleInputFormat(const Source& source) const {
 
     if (format == Format::ASCII) throwMessage(ErrorId::FormatNotBuiltIn, "ASCII", "input format");
     if (format == Format::LPD && !ini.getSFTSectionName()) throwMessage(ErrorId::InvalidSpoolFileType);
+    warnOfUncountedDocuments(format, name);
     return format;
+}
+
+// A PDF or an image is one document but where a script splits it, so a range of its documents would take all.
+void woxSkarvel::warnOfUncountedDocuments(Format format, const char* name) {
+    const woxIni& ini = theIni();
+    const bool ranged = ini.getStartDocumentID() > 0 || ini.getEndDocumentID() > 0;
+    if (!ranged || ini.getOPFileCreationMode() != OPFileMode::DOC_INDEX) return;
+    if (format == Format::AFP || format == Format::LPD || format == Format::MMD) return;
+    printUnlessQuiet(
+        "Warning! A document range (-sd:, -ed:) applies to %s with -DOC_COLD only, whose script ends its "
+        "documents: -DOC_INDEX converts it whole.\n",
+        name);
 }
 
 _woxFileFormat woxSkarvel::verifyAndGetInputFormat(Format detected, const char* source) {

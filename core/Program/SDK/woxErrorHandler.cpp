@@ -18,6 +18,8 @@ void report(int number, std::string text) {
 }  // namespace
 
 _zul_ErrorHandler skarvel_setErrorHandler(_zul_ErrorHandler handler) {
+    // A caller with a handler of its own gets each error there, and no copy on the console.
+    setErrorsHandledElsewhere(handler && handler != _zul_defaultErrorHandler);
     return std::exchange(zulErrorCallbackHandler, handler);
 }
 

@@ -59,7 +59,7 @@ int cleanCheckIn() {
 }
 
 int skarvel_Mem_Writer(_zul_AttributeKeyValue* properties, _zul_NameElement* inputs, _zul_DocumentWriter writer) {
-    if (!inputs) return kStatusRefused;
+    if (!inputs) return refuseCall("skarvel_Mem_Writer: no list of inputs");
     skarvel_setDocumentWriter(writer);
     const _zul_ErrorHandler errorHandler = zulErrorCallbackHandler;
 

@@ -137,7 +137,7 @@ int runBuild(const std::function<int()>& build) {
 
 int checkOut(const _zul_AttributeKeyValue* properties, const _zul_NameElement* list, _zul_DocumentReader reader,
              const std::function<int()>& build) {
-    if (!list) return kStatusRefused;
+    if (!list) return refuseCall("Check-out: no list of documents");
     skarvel_setDocumentReader(reader);
     return runSDKSession(properties, initCheckOut, build, cleanCheckOut);
 }
@@ -150,7 +150,7 @@ int initCheckOut() {
 }
 
 int build2mem(_zul_NameElement* documents, char** buffer, unsigned long* length) {
-    if (!buffer || !length) return kStatusRefused;
+    if (!buffer || !length) return refuseCall("build2mem: no place for the buffer and its length");
     *buffer = nullptr;
     *length = 0;
     return runBuild([&] { return buildInMemory(documents, *buffer, *length); });

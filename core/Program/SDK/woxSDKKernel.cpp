@@ -1,6 +1,7 @@
 #include "core/Program/SDK/woxSDKKernel.h"
 
 #include <clocale>
+#include <string>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
@@ -10,6 +11,7 @@
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "core/Program/Driver/woxSkarvel.h"
 #include "core/Program/Reports/woxStatistic.h"
+#include "core/Program/SDK/woxErrorHandler.h"
 
 bool bNoConsoleMessage = false;
 
@@ -46,6 +48,7 @@ int beginSDKSession(bool& initialized) {
     initialized = false;
     const int result = underSDKGuard([&] {
         initSDKProcess();
+        takeRefusals();
         if (bNoConsoleMessage) openSTDERRFile(nullptr);
         // The outputs print their numbers with the C library.
         std::setlocale(LC_NUMERIC, "C");
@@ -100,7 +103,14 @@ void completeSDKRun(const char* title, int status) {
 }
 
 int refuseSDKRun() {
+    const std::string refusals = takeRefusals();
+    refuseCall(refusals.empty() ? "The settings allow no conversion" : refusals.c_str());
     deleteAllObjects();
+    return kStatusRefused;
+}
+
+int refuseCall(const char* reason) {
+    woxExceptionError(-kStatusRefused, reason);
     return kStatusRefused;
 }
 

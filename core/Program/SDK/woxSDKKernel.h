@@ -32,6 +32,8 @@ int runDriver(const std::function<int()>& convertInputs);
 void completeSDKRun(const char* title, int status);
 /// For settings with which nothing can be converted: releases everything and gives `kStatusRefused`.
 int refuseSDKRun();
+/// For a call whose arguments allow nothing: tells the error handler why, and gives `kStatusRefused`.
+int refuseCall(const char* reason);
 
 /// For a function that a build leaves out. Gives 0, or -1 for a null name.
 int reportUnsupportedAPI(const char* name);

@@ -147,7 +147,7 @@ TEST_F(Validation, OnlyTheCommandLineLosesOutputIntoMemory) {
 TEST_F(Validation, PutsTheDocumentRangeInOrder) {
     EXPECT_THAT(validate({{"StartingDocument", "5"}, {"EndingDocument", "2"}}), HasSubstr("swapped"));
     EXPECT_EQ(std::pair(ini().getStartDocumentID(), ini().getEndDocumentID()), std::pair(2, 5));
-    EXPECT_EQ(validate({{"StartingDocument", "5"}, {"EndingDocument", "-2"}}),
+    EXPECT_EQ(validate({{"FileCreationMode", "DOC_INDEX"}, {"StartingDocument", "5"}, {"EndingDocument", "-2"}}),
               "Warning! End Document Id value is negative. Option is ignored.\n");
     EXPECT_EQ(std::pair(ini().getStartDocumentID(), ini().getEndDocumentID()), std::pair(5, 0));
 }
@@ -165,6 +165,26 @@ TEST_F(Validation, RefusesWhatCannotBeWritten) {
     for (const std::string pattern : {"\"%s\",", "%s,SPOOLNAME", ""}) {
         EXPECT_THAT(refusalOf({{"FilenamePattern", pattern.c_str()}}),
                     HasSubstr("Section: Settings, Parameter Name: FilenamePattern, Value: <" + pattern + ">"));
+    }
+}
+
+// A pattern that would name the files with what it cannot fill, or with nothing, names what it lacks.
+TEST_F(Validation, RefusesAFilenamePatternThatCannotFillItsName) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"\"%s\",FOO", "the field \"FOO\" is unknown"},
+        {"\"%s_%s\",SPOOLNAME, PID", "the field \" PID\" is unknown"},
+        {"\"%s_%s_%s\",SPOOLNAME", "conversion 2 of the format (%s) has no field"},
+        {"\"%s_%05d\",SPOOLNAME", "conversion 2 of the format (%05d) has no field"},
+        {"%s_%05d,SPOOLNAME,DOCID", "the format is not enclosed in double quotes"},
+    };
+    for (const auto& [pattern, reason] : refused) {
+        EXPECT_THAT(refusalOf({{"FilenamePattern", pattern.c_str()}}),
+                    HasSubstr("Parameter Name: FilenamePattern, Value: <" + pattern + ": " + reason))
+            << pattern;
+    }
+    for (const char* pattern :
+         {"\"%s_%05d\",SPOOLNAME,DOCID", "'%s.pdf',spoolname", "\"x%s\",TIMESTAMP:%Y", "\"build\"", "\"a%%b\""}) {
+        EXPECT_EQ(refusalOf({{"FilenamePattern", pattern}}), "") << pattern;
     }
 }
 

@@ -373,6 +373,21 @@ TEST(Program, AFullDiskIsAFailureInStatusAndProtocol) {
     }
 }
 
+// A file-size limit (ulimit -f) is a write that fails, not a signal that ends the run and leaves a part behind.
+TEST(Program, AFileSizeLimitIsAFailedWrite) {
+    for (const char* format : {"-PDF", "-AFP", "-ASCII", "-TIFF"}) {
+        SCOPED_TRACE(format);
+        test::Converter converter;
+        const test::ProcessResult result =
+            test::run({"env", "-C", converter.dir.path(), "sh", "-c", "ulimit -f 8; exec \"$0\" \"$@\"",
+                       test::programPath("skarvel"), "-op:" + converter.dir / "out/", "-lp:" + converter.dir / "log/",
+                       format, test::samplePath("statements.afp")});
+        EXPECT_EQ(result.status, 181) << result.err;
+        EXPECT_TRUE(test::toldOnce(result, "ErrorMsg: File too large")) << result.err;
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+}
+
 // The PDF output holds its pages until the merged file ends, and only then finds the disk full.
 TEST(Program, AMergedFileThatFailsAtItsEndLeavesNoDocumentOk) {
     test::Converter converter;
@@ -492,6 +507,83 @@ TEST(Program, RefusesStandardOutputForOutputsThatAreNotOneStream) {
         EXPECT_THAT(result.out, testing::IsEmpty());
         EXPECT_THAT(converter.outputs(), testing::IsEmpty());
     }
+}
+
+// Only the readers that split an input into documents count them; elsewhere a range would take every document.
+TEST(Program, TakesADocumentRangeWhereDocumentsAreCountedAndSaysSoElsewhere) {
+    const std::string statements = test::samplePath("statements.afp");
+    struct Range {
+        const char* what;
+        std::vector<std::string> arguments;
+        int status;
+        size_t pdfs;
+        std::string said;
+    };
+    const Range cases[] = {
+        {"a file for each document", {"-DOC", "-sd:2", "-ed:2", "two.afp"}, 0, 2, "-DOC converts every document"},
+        {"one file for all", {"-ALL", "-ed:1", "two.afp"}, 0, 1, "-ALL converts every document"},
+        {"the indexed documents", {"-DOC_INDEX", "-sd:2", "-ed:2", statements}, 0, 1, ""},
+        {"indexed documents beyond the input",
+         {"-DOC_INDEX", "-sd:9", statements},
+         243,
+         0,
+         "E013: No page of " + statements + " was selected by the document range 9-"},
+        {"a PDF, which is one document",
+         {"-DOC_INDEX", "-sd:2", test::samplePath("statements.pdf")},
+         0,
+         1,
+         "-DOC_INDEX converts it whole"},
+    };
+    for (const Range& expected : cases) {
+        SCOPED_TRACE(expected.what);
+        test::Converter converter;
+        converter.dir.write("two.afp", test::readFile(test::samplePath("letter.afp")) + test::readFile(statements));
+        const test::ProcessResult result = converter.run(expected.arguments);
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        EXPECT_EQ(withExtension(converter.outputs(), ".pdf").size(), expected.pdfs);
+        if (!expected.said.empty()) {
+            EXPECT_TRUE(test::toldOnce(result, expected.said)) << result.err;
+        } else {
+            EXPECT_THAT(result.err, Not(HasSubstr("document range"))) << result.err;
+        }
+    }
+}
+
+// PDF files that follow one another on a stream read as the first of them; AFP and ASCII read as one.
+TEST(Program, WritesOnePDFFileOnStandardOutputOrNone) {
+    const std::string letter = test::samplePath("letter.afp"), statements = test::samplePath("statements.afp");
+    const std::string split = "-sp:" + test::sourcePath("docs/examples/split.pm");
+    const Status refused[] = {
+        {"a file for each document", {"-DOC", statements}, 255},
+        {"a file for each page", {"-PAGE", letter}, 255},
+        {"a file for each index", {"-DOC_INDEX", statements}, 255},
+        {"a file for each input", {letter, statements}, 255},
+        {"a script that ends documents", {"-DOC_COLD", split, statements}, 158},
+    };
+    for (const Status& expected : refused) {
+        SCOPED_TRACE(expected.what);
+        test::Converter converter;
+        std::vector<std::string> arguments = {"-so"};
+        arguments.insert(arguments.end(), expected.arguments.begin(), expected.arguments.end());
+        const test::ProcessResult result = converter.run(arguments);
+        EXPECT_EQ(result.status, expected.status) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("takes one PDF file"));
+        EXPECT_LE(occurrences(result.out, "%PDF-"), 1U);
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+
+    test::Converter converter;
+    const test::ProcessResult merged = converter.run({"-so", "-DOC_MERGE", letter, statements});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(occurrences(merged.out, "%PDF-"), 1U);
+    test::writeFile(converter.dir / "merged.pdf", merged.out);
+    EXPECT_EQ(pageCount(converter.dir / "merged.pdf"), 8);
+
+    const test::ProcessResult indexed = converter.run({"-so", "-AFP", "-DOC_INDEX", statements});
+    ASSERT_EQ(indexed.status, 0) << indexed.err;
+    test::writeFile(converter.dir / "indexed.afp", indexed.out);
+    ASSERT_EQ(converter.run({"indexed.afp"}).status, 0);
+    EXPECT_EQ(pageCount(converter.outputPath("indexed.pdf")), 6);
 }
 
 TEST(Program, StandardOutputThatCannotTakeTheOutputIsAFailure) {

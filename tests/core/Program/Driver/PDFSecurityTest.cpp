@@ -55,6 +55,29 @@ TEST(PDFSecurity, EncryptsWithAESUnlessRC4IsAskedForAndReadsItsOwnOutputBack) {
     }
 }
 
+// PDF/UA claims its text for screen readers, which must then be let in, whatever else the flags keep out.
+TEST(PDFSecurity, LetsAssistiveTechnologyIntoEncryptedPDFUA) {
+    const std::pair<const char*, bool> cases[] = {{"-ps:boss,clerk", false}, {"-ps:boss,clerk,256,1", true}};
+    for (const auto& [security, warned] : cases) {
+        SCOPED_TRACE(security);
+        test::Converter converter;
+        const test::ProcessResult result =
+            converter.run({"-PDFUA", "-olang:en-US", security, test::samplePath("letter.afp")});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(test::toldOnce(result, "granting that permission"), warned) << result.err;
+        const std::string shown =
+            test::outputOf({"qpdf", "--show-encryption", "--password=clerk", converter.onlyOutput()});
+        EXPECT_THAT(shown, AllOf(HasSubstr("extract for accessibility: allowed"),
+                                 HasSubstr("extract for any purpose: not allowed")));
+        EXPECT_THAT(shown, HasSubstr(warned ? "print low resolution: allowed" : "print low resolution: not allowed"));
+    }
+    // Plain PDF keeps what the flags say.
+    test::Converter converter;
+    ASSERT_EQ(converter.run({"-PDF", "-ps:boss,clerk", test::samplePath("letter.afp")}).status, 0);
+    EXPECT_THAT(test::outputOf({"qpdf", "--show-encryption", "--password=clerk", converter.onlyOutput()}),
+                HasSubstr("extract for accessibility: not allowed"));
+}
+
 TEST(PDFSecurity, RefusesAKeyLengthThatNoCipherHasAndWritesNothing) {
     test::Converter converter;
     const test::ProcessResult result = converter.run({"-PDF", "-ps:boss,clerk,64", test::samplePath("letter.afp")});

@@ -156,6 +156,19 @@ TEST_F(SDKFromC, RefusesAnOutputFormatThatDoesNotExist) {
     EXPECT_THAT(result.err, HasSubstr("Error! Unknown Output Format (DOCX)"));
 }
 
+// The console of the caller keeps only what is no error.
+TEST_F(SDKFromC, HandsEveryErrorOfACallToTheCallersHandlerOnceAndNotToTheConsole) {
+    EXPECT_THAT(result.out, AllOf(HasSubstr("handler 1: -1 Error! Unknown Output Format (DOCX)"),
+                                  HasSubstr("parse of an unknown output format: -1 after 1 errors\n")));
+    EXPECT_THAT(result.out, AllOf(HasSubstr("handler 1: -23 E023: Input file (nosuchfile.afp) not found."),
+                                  HasSubstr("parse of a missing input: -23 after 1 errors\n")));
+    EXPECT_THAT(result.out, HasSubstr("checkin of no list: -1 after 1 errors\n"));
+    const size_t own = result.err.find("own handler from here\n");
+    ASSERT_NE(own, std::string::npos);
+    EXPECT_THAT(result.err.substr(own), AllOf(Not(HasSubstr("DOCX")), Not(HasSubstr("E023")),
+                                              Not(HasSubstr("Error Number")), Not(HasSubstr("Error!"))));
+}
+
 TEST_F(SDKFromC, RefusesANullListOfDocuments) {
     EXPECT_THAT(result.out, HasSubstr("checkout of no list: -1 -1\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.pdf"));

@@ -44,6 +44,14 @@ static int failingWriter(_zul_DocumentObject* document) {
     return -1;
 }
 
+/* A caller's own handler, which takes every error that a call reports. */
+static int errors = 0;
+static int handler(_zul_Exception* error) {
+    ++errors;
+    printf("handler %d: %d %s\n", errors, error->number, error->message ? error->message : "");
+    return 0;
+}
+
 /* Each name is the path of an AFP file; "missing" is a document that the archive does not have. */
 static _zul_DocumentObject* reader(char* name) {
     if (strcmp(name, "missing") == 0) return NULL;
@@ -170,5 +178,23 @@ int main(int argc, char** argv) {
     unsigned long length = 0;
     printf("checkout of no list: %d %d\n", skarvel_Mem_Reader(&properties, NULL, reader, &buffer, &length),
            skarvel_File_Reader(&properties, NULL, reader, "none.pdf"));
+
+    /* From here on the console holds no error: the handler has each, once. */
+    fprintf(stderr, "own handler from here\n");
+    const char* const inputs_[] = {argv[3], "nosuchfile.afp"};
+    for (size_t i = 0; i < sizeof inputs_ / sizeof *inputs_; ++i) {
+        setIniPath(argv[1]);
+        skarvel_setErrorHandler(handler);
+        initCheckIn();
+        errors = 0;
+        printf("setParameter of an unknown output format: %d\n", setParameter("OutputFormat", i ? "PDF" : "DOCX"));
+        const int parsed = parse(inputs_[i]);
+        printf("parse of %s: %d after %d errors\n", i ? "a missing input" : "an unknown output format", parsed, errors);
+        cleanCheckIn();
+    }
+    skarvel_setErrorHandler(handler);
+    errors = 0;
+    const int noList = skarvel_Mem_Writer(&properties, NULL, writer);
+    printf("checkin of no list: %d after %d errors\n", noList, errors);
     return 0;
 }
