@@ -39,6 +39,7 @@
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
+#include "pdfext/woxStateDepth.h"
 
 namespace {
 
@@ -169,30 +170,51 @@ void woxIPSFontSetup::setupFontsFromResDict(Page* page, Dict* resources) {
         if (device_.logsInfo()) device_.logStream_->log("Resource Object is NULL\r\n");
         return;
     }
-    setupFonts(page, resources);
-
-    Object xObjects = resources->lookup("XObject");
-    if (!xObjects.isDict()) return;
-    for (int i = 0; i < xObjects.dictGetLength(); ++i) {
-        const Object& unresolved = xObjects.dictGetValNF(i);
+    // The XObjects are walked depth first on a stack of their own, since a file may nest forms far deeper than the
+    // machine stack goes; forms deeper than the library draws need no fonts.
+    struct Level {
+        Object xObject;  // the stream that holds the resources, kept while its entries are walked
+        Object xObjects;
+        int next = 0;
+        bool form = false;
+    };
+    std::vector<Level> levels;
+    const auto enter = [&](Object xObject, Dict* inner, bool form) {
+        setupFonts(page, inner);
+        Object xObjects = inner->lookup("XObject");
+        if (xObjects.isDict())
+            levels.push_back({std::move(xObject), std::move(xObjects), 0, form});
+        else if (form)
+            device_.formRefNum_ = 0;
+    };
+    enter(Object(), resources, false);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.xObjects.dictGetLength()) {
+            // Fonts are known by the innermost form, as the library draws them: after a nested form, by none.
+            if (level.form) device_.formRefNum_ = 0;
+            levels.pop_back();
+            continue;
+        }
+        const int i = level.next++;
+        const Object& unresolved = level.xObjects.dictGetValNF(i);
         int formNumber = 0;
         if (unresolved.isRef()) {
             const Ref ref = unresolved.getRef();
             if (!fontObjectList_.emplace(ref.num, ref.gen).second) continue;
             formNumber = ref.num;
         }
-        Object xObject = xObjects.dictGetVal(i);
-        if (!xObject.isStream()) continue;
+        Object xObject = level.xObjects.dictGetVal(i);
+        if (!xObject.isStream() || levels.size() > static_cast<size_t>(woxFormDepth::kMaxDepth)) continue;
         Dict* dict = xObject.streamGetDict();
         Object subtype = dict->lookup("Subtype");
         if (!subtype.isName("Form") && !subtype.isName("Type3") && !subtype.isName("Pattern")) continue;
         Object inner = dict->lookup("Resources");
         if (!inner.isDict()) continue;
-        // Fonts are known by the innermost form, as the library draws them: after a nested form, by none.
         const bool form = subtype.isName("Form");
         if (form) device_.formRefNum_ = formNumber;
-        setupFontsFromResDict(page, inner.getDict());
-        if (form) device_.formRefNum_ = 0;
+        Dict* innerDict = inner.getDict();
+        enter(std::move(xObject), innerDict, form);
     }
 }
 

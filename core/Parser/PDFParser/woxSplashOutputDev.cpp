@@ -146,7 +146,18 @@ bool woxSplashOutputDev::tellStandIn(GfxFont& font, const char* /*report*/) {
 
 void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
     stateDepth_.beginPage();
+    formDepth_.beginPage();
     woxSplashOutputDevBase::startPage(pageNum, state, xref);
+}
+
+void woxSplashOutputDev::beginForm(Ref id) {
+    if (formDepth_.begin()) woxPDFContentLoss::noteLoss(deepFormsLoss());
+    woxSplashOutputDevBase::beginForm(id);
+}
+
+void woxSplashOutputDev::endForm(Ref id) {
+    formDepth_.end();
+    woxSplashOutputDevBase::endForm(id);
 }
 
 void woxSplashOutputDev::saveState(GfxState* state) {
