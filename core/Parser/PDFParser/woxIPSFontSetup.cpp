@@ -35,6 +35,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxIPSType3Fonts.h"
+#include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/common/woxPendingFile.h"
@@ -57,6 +58,11 @@ bool isIdentity(const char* encoding) {
 /// names without including it, they need the file that stands for it.
 bool outputEmbedsNamedFonts(const woxIni& ini) {
     return isPDFOutput(ini.getOutputFormat());
+}
+
+/// ASCII output writes the text alone and draws no glyph: its fonts need no font file, nor the glyph id of a code.
+bool outputDrawsGlyphs(const woxIni& ini) {
+    return ini.getOutputFormat() != OutputFormat::ASCII;
 }
 
 /// A font name from the PDF as a part of a file name: no directory, no control byte, and not too long.
@@ -231,11 +237,17 @@ void woxIPSFontSetup::setupFonts(Page* page, Dict* resources) {
     Object fonts = resources->lookup("Font");
     if (!fonts.isDict() || allFontsSetUp(fonts)) return;
 
-    // Looking the fonts up through the resources gives the ids that drawing sees.
-    GfxResources fontResources(xref, resources, nullptr);
+    // The fonts that drawing is given, with the ids it sees: those of the document's store, or where the store leaves
+    // a dictionary to the library, those that the library's resources build.
+    woxPDFFontStore& store = device_.contents_.fonts();
+    store.useDocument(device_.pdfDoc_);
+    const std::vector<std::shared_ptr<GfxFont>> stored = store.fontsOf(xref, fonts.getDict());
+    std::optional<GfxResources> fontResources;
+    if (stored.empty()) fontResources.emplace(xref, resources, nullptr);
     GlyphProcedureRun type3Run;
     for (int i = 0; i < fonts.dictGetLength(); ++i) {
-        const std::shared_ptr<GfxFont> font = fontResources.lookupFont(fonts.dictGetKey(i));
+        const std::shared_ptr<GfxFont> font =
+            fontResources ? fontResources->lookupFont(fonts.dictGetKey(i)) : stored[static_cast<size_t>(i)];
         if (!font) continue;
         const std::string key = getFontResourceId(font.get());
         if (!setUpFonts_.insert(key).second) continue;
@@ -263,6 +275,7 @@ bool woxIPSFontSetup::allFontsSetUp(const Object& fonts) const {
 }
 
 void woxIPSFontSetup::setupFontFile(XRef* xref, GfxFont* font) {
+    if (!outputDrawsGlyphs(ini_)) return;
     const std::string fontName = fontNameOf(font);
     const char* encoding = getFontEncodingName(font);
     const bool identity = font->isCIDFont() && isIdentity(factsOf(font).cMapName.c_str());
@@ -389,7 +402,7 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
 }
 
 void woxIPSFontSetup::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
-    if (!font || hasFontFile(afpFont)) return;
+    if (!font || hasFontFile(afpFont) || !outputDrawsGlyphs(ini_)) return;
     XRef* xref = device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr;
     if (!xref) {
         if (device_.logsInfo()) device_.logStream_->log("Document Reference is NULL\r\n");

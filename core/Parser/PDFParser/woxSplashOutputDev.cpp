@@ -121,6 +121,8 @@ bool woxSplashOutputDev::logsInfo() const {
 }
 
 void woxSplashOutputDev::startDoc(PDFDoc* doc) {
+    // A document opened where an earlier one was has fonts of its own.
+    contents_.fonts().useDocument(nullptr);
     // Only the configuration decides hinting and anti-aliasing, whatever the library's settings say.
     const woxIni& ini = settings_;
     setFontAntialias(ini.getFontAntiAliasing());
