@@ -45,7 +45,8 @@ template struct Grant<FontsOf, &GfxFontDict::fonts, FontsTag>;
 
 size_t woxPDFFontStore::KeyHash::operator()(const Key& key) const {
     const auto& [num, gen, tag] = key;
-    return std::hash<std::string>{}(tag) ^ (static_cast<size_t>(num) * 0x9E3779B97F4A7C15ULL + static_cast<size_t>(gen));
+    return std::hash<std::string>{}(tag) ^
+           (static_cast<size_t>(num) * 0x9E3779B97F4A7C15ULL + static_cast<size_t>(gen));
 }
 
 void woxPDFFontStore::useDocument(const PDFDoc* document) {
@@ -87,7 +88,8 @@ std::vector<std::shared_ptr<GfxFont>> woxPDFFontStore::fontsOf(XRef* xref, Dict*
     std::vector<std::shared_ptr<GfxFont>> built;
     built.reserve(dicts.size());
     for (int i = 0; i < fonts->getLength(); ++i) {
-        built.push_back(font(xref, fonts->getKey(i), fonts->getValNF(i).getRef(), dicts[static_cast<size_t>(i)].getDict()));
+        built.push_back(
+            font(xref, fonts->getKey(i), fonts->getValNF(i).getRef(), dicts[static_cast<size_t>(i)].getDict()));
     }
     return built;
 }
@@ -101,15 +103,13 @@ std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, c
     if (fonts.empty()) {
         return std::unique_ptr<Gfx>(page.createGfx(&device, request.hDPI, request.vDPI, request.rotate,
                                                    request.useMediaBox, request.crop, request.sliceX, request.sliceY,
-                                                   request.sliceW, request.sliceH, request.printing,
-                                                   request.abortCheck, request.abortCheckData, xref));
+                                                   request.sliceW, request.sliceH, request.printing, request.abortCheck,
+                                                   request.abortCheckData, xref));
     }
 
     // As `Page::createGfx` makes it, over the page's resources with an empty font dictionary, which the fonts of the
     // store then fill; the device starts the page meanwhile and may read the page's own resources.
-    int rotate = request.rotate + page.getRotate();
-    if (rotate >= 360) rotate -= 360;
-    else if (rotate < 0) rotate += 360;
+    const int rotate = ((request.rotate + page.getRotate()) % 360 + 360) % 360;
     PDFRectangle box;
     bool crop = request.crop;
     page.makeBox(request.hDPI, request.vDPI, rotate, request.useMediaBox, device.upsideDown(), request.sliceX,
@@ -117,8 +117,8 @@ std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, c
     const Object withoutFonts(resources->copy(xref));
     withoutFonts.getDict()->set("Font", Object(new Dict(xref)));
     auto gfx = std::make_unique<Gfx>(page.getDoc(), &device, page.getNum(), withoutFonts.getDict(), request.hDPI,
-                                     request.vDPI, &box, crop ? page.getCropBox() : nullptr, rotate,
-                                     request.abortCheck, request.abortCheckData, xref);
+                                     request.vDPI, &box, crop ? page.getCropBox() : nullptr, rotate, request.abortCheck,
+                                     request.abortCheckData, xref);
     GfxResources* drawing = (*gfx).*memberOf(GfxResourcesTag{});
     GfxFontDict* fontDict = drawing ? drawing->*memberOf(FontDictTag{}) : nullptr;
     // The library makes a font dictionary of every /Font entry; a page without one would draw no text.

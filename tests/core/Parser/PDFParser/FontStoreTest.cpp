@@ -120,7 +120,8 @@ TEST_F(FontStore, ForgetsTheFontsOfAnotherDocumentAndKeepsNoMoreThanItsBound) {
     // Many names for one font: the least recently used go beyond the bound, the one just used stays.
     std::string names;
     for (size_t i = 0; i < woxPDFFontStore::kKeptFonts + 20; ++i) names += "/N" + std::to_string(i) + " 5 0 R ";
-    const std::string many = pagesWithFonts({names, "/N0 5 0 R", "/N" + std::to_string(woxPDFFontStore::kKeptFonts + 19) + " 5 0 R"});
+    const std::string many =
+        pagesWithFonts({names, "/N0 5 0 R", "/N" + std::to_string(woxPDFFontStore::kKeptFonts + 19) + " 5 0 R"});
     const std::unique_ptr<PDFDoc> manyNames = openInMemory(many);
     store.useDocument(manyNames.get());
     const auto all = fontsOfPage(store, *manyNames, 1);
