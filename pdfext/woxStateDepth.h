@@ -26,3 +26,24 @@ private:
     int depth_ = 0;
     bool exceeded_ = false;
 };
+
+/// The forms that a page draws inside one another. The library draws forms nested no deeper than `kMaxDepth` and
+/// leaves out what lies deeper without a word, so the devices count the levels to tell of the loss.
+class woxFormDepth {
+public:
+    static constexpr int kMaxDepth = 100;
+
+    void beginPage() {
+        depth_ = 0;
+        exceeded_ = false;
+    }
+    /// True the first time on the page that a form lies deeper than the library draws.
+    bool begin() { return ++depth_ > kMaxDepth && !std::exchange(exceeded_, true); }
+    void end() {
+        if (depth_ > 0) --depth_;
+    }
+
+private:
+    int depth_ = 0;
+    bool exceeded_ = false;
+};

@@ -35,10 +35,12 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxIPSType3Fonts.h"
+#include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
+#include "pdfext/woxStateDepth.h"
 
 namespace {
 
@@ -56,6 +58,11 @@ bool isIdentity(const char* encoding) {
 /// names without including it, they need the file that stands for it.
 bool outputEmbedsNamedFonts(const woxIni& ini) {
     return isPDFOutput(ini.getOutputFormat());
+}
+
+/// ASCII output writes the text alone and draws no glyph: its fonts need no font file, nor the glyph id of a code.
+bool outputDrawsGlyphs(const woxIni& ini) {
+    return ini.getOutputFormat() != OutputFormat::ASCII;
 }
 
 /// A font name from the PDF as a part of a file name: no directory, no control byte, and not too long.
@@ -169,30 +176,51 @@ void woxIPSFontSetup::setupFontsFromResDict(Page* page, Dict* resources) {
         if (device_.logsInfo()) device_.logStream_->log("Resource Object is NULL\r\n");
         return;
     }
-    setupFonts(page, resources);
-
-    Object xObjects = resources->lookup("XObject");
-    if (!xObjects.isDict()) return;
-    for (int i = 0; i < xObjects.dictGetLength(); ++i) {
-        const Object& unresolved = xObjects.dictGetValNF(i);
+    // The XObjects are walked depth first on a stack of their own, since a file may nest forms far deeper than the
+    // machine stack goes; forms deeper than the library draws need no fonts.
+    struct Level {
+        Object xObject;  // the stream that holds the resources, kept while its entries are walked
+        Object xObjects;
+        int next = 0;
+        bool form = false;
+    };
+    std::vector<Level> levels;
+    const auto enter = [&](Object xObject, Dict* inner, bool form) {
+        setupFonts(page, inner);
+        Object xObjects = inner->lookup("XObject");
+        if (xObjects.isDict())
+            levels.push_back({std::move(xObject), std::move(xObjects), 0, form});
+        else if (form)
+            device_.formRefNum_ = 0;
+    };
+    enter(Object(), resources, false);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.xObjects.dictGetLength()) {
+            // Fonts are known by the innermost form, as the library draws them: after a nested form, by none.
+            if (level.form) device_.formRefNum_ = 0;
+            levels.pop_back();
+            continue;
+        }
+        const int i = level.next++;
+        const Object& unresolved = level.xObjects.dictGetValNF(i);
         int formNumber = 0;
         if (unresolved.isRef()) {
             const Ref ref = unresolved.getRef();
             if (!fontObjectList_.emplace(ref.num, ref.gen).second) continue;
             formNumber = ref.num;
         }
-        Object xObject = xObjects.dictGetVal(i);
-        if (!xObject.isStream()) continue;
+        Object xObject = level.xObjects.dictGetVal(i);
+        if (!xObject.isStream() || levels.size() > static_cast<size_t>(woxFormDepth::kMaxDepth)) continue;
         Dict* dict = xObject.streamGetDict();
         Object subtype = dict->lookup("Subtype");
         if (!subtype.isName("Form") && !subtype.isName("Type3") && !subtype.isName("Pattern")) continue;
         Object inner = dict->lookup("Resources");
         if (!inner.isDict()) continue;
-        // Fonts are known by the innermost form, as the library draws them: after a nested form, by none.
         const bool form = subtype.isName("Form");
         if (form) device_.formRefNum_ = formNumber;
-        setupFontsFromResDict(page, inner.getDict());
-        if (form) device_.formRefNum_ = 0;
+        Dict* innerDict = inner.getDict();
+        enter(std::move(xObject), innerDict, form);
     }
 }
 
@@ -209,11 +237,17 @@ void woxIPSFontSetup::setupFonts(Page* page, Dict* resources) {
     Object fonts = resources->lookup("Font");
     if (!fonts.isDict() || allFontsSetUp(fonts)) return;
 
-    // Looking the fonts up through the resources gives the ids that drawing sees.
-    GfxResources fontResources(xref, resources, nullptr);
+    // The fonts that drawing is given, with the ids it sees: those of the document's store, or where the store leaves
+    // a dictionary to the library, those that the library's resources build.
+    woxPDFFontStore& store = device_.contents_.fonts();
+    store.useDocument(device_.pdfDoc_);
+    const std::vector<std::shared_ptr<GfxFont>> stored = store.fontsOf(xref, fonts.getDict());
+    std::optional<GfxResources> fontResources;
+    if (stored.empty()) fontResources.emplace(xref, resources, nullptr);
     GlyphProcedureRun type3Run;
     for (int i = 0; i < fonts.dictGetLength(); ++i) {
-        const std::shared_ptr<GfxFont> font = fontResources.lookupFont(fonts.dictGetKey(i));
+        const std::shared_ptr<GfxFont> font =
+            fontResources ? fontResources->lookupFont(fonts.dictGetKey(i)) : stored[static_cast<size_t>(i)];
         if (!font) continue;
         const std::string key = getFontResourceId(font.get());
         if (!setUpFonts_.insert(key).second) continue;
@@ -241,6 +275,7 @@ bool woxIPSFontSetup::allFontsSetUp(const Object& fonts) const {
 }
 
 void woxIPSFontSetup::setupFontFile(XRef* xref, GfxFont* font) {
+    if (!outputDrawsGlyphs(ini_)) return;
     const std::string fontName = fontNameOf(font);
     const char* encoding = getFontEncodingName(font);
     const bool identity = font->isCIDFont() && isIdentity(factsOf(font).cMapName.c_str());
@@ -367,7 +402,7 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
 }
 
 void woxIPSFontSetup::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
-    if (!font || hasFontFile(afpFont)) return;
+    if (!font || hasFontFile(afpFont) || !outputDrawsGlyphs(ini_)) return;
     XRef* xref = device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr;
     if (!xref) {
         if (device_.logsInfo()) device_.logStream_->log("Document Reference is NULL\r\n");

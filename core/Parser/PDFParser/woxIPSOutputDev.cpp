@@ -246,6 +246,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         if (const char* through = std::exchange(heldTranslucency_, nullptr)) countTranslucentMark(through);
         pageNumber_ = pageNum;
         stateDepth_.beginPage();
+        formDepth_.beginPage();
         groups_.clear();
         endedGroupMarked_ = false;
         softMaskGroups_ = 0;
@@ -328,6 +329,7 @@ void woxIPSOutputDev::endPage() {
 }
 
 void woxIPSOutputDev::beginForm(Ref id) {
+    if (formDepth_.begin()) woxPDFContentLoss::noteLoss(deepFormsLoss());
     formRefNum_ = id.num;
     Object resources;
     if (pdfDoc_ && pdfDoc_->getXRef()) {
@@ -338,6 +340,7 @@ void woxIPSOutputDev::beginForm(Ref id) {
 }
 
 void woxIPSOutputDev::endForm(Ref /*id*/) {
+    formDepth_.end();
     // Forms do not stack: after an inner form the rest of the outer one counts as outside forms.
     formRefNum_ = 0;
     if (resourceStack_.size() > 1) resourceStack_.pop_back();

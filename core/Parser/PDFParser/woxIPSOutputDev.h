@@ -262,6 +262,7 @@ private:
     std::vector<bool> savedSoftMasks_;
     woxDeviceFailure failure_;
     woxStateDepth stateDepth_;
+    woxFormDepth formDepth_;
     woxIPSPageContents contents_;
 
     /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.

@@ -62,10 +62,8 @@ bool woxIPSPageContents::drawInflated(Page* page, OutputDev& device, const woxPa
     if (!inflated) return false;
 
     // The library's own steps for a page, after which it drops the drawing state.
-    const std::unique_ptr<Gfx> gfx(page->createGfx(&device, request.hDPI, request.vDPI, request.rotate,
-                                                   request.useMediaBox, request.crop, request.sliceX, request.sliceY,
-                                                   request.sliceW, request.sliceH, request.printing, request.abortCheck,
-                                                   request.abortCheckData, xref));
+    fonts_.useDocument(page->getDoc());
+    const std::unique_ptr<Gfx> gfx = fonts_.createGfx(*page, device, request, xref);
     gfx->saveState();
     gfx->display(&contents_);
     gfx->restoreState();

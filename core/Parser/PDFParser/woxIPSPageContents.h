@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "pdfext/woxDeviceFailure.h"
 
 class Annot;
@@ -65,6 +66,8 @@ public:
     /// the content is left to the library, which then draws the page itself; a failure to inflate is kept in
     /// `failure` and draws nothing.
     bool drawInflated(Page* page, OutputDev& device, const woxPageSliceRequest& request, woxDeviceFailure& failure);
+    /// The library's fonts of the document, which the page is drawn with.
+    woxPDFFontStore& fonts() { return fonts_; }
 
 private:
     struct Deleter {
@@ -79,4 +82,5 @@ private:
     std::vector<unsigned char> stored_;
     std::vector<char> text_;
     Object contents_;
+    woxPDFFontStore fonts_;
 };

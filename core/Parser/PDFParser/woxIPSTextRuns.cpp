@@ -313,6 +313,7 @@ float woxIPSTextRuns::getTextRotation(GfxState* state) {
 void woxIPSTextRuns::beginPage() {
     lastPdfFontId_ = -1;
     lastFont_ = nullptr;
+    lastSetUp_.reset();
 }
 
 void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
@@ -468,10 +469,30 @@ void woxIPSTextRuns::drawRunAsImage(GfxState* state, GfxFont* font, const woxSho
 
 woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     GfxFont& font = *run.font;
+    const std::string key = fonts_.getFontResourceId(&font);
+    // The diagnostics tell of every set-up.
+    const bool remembered = !ini_.isDevTest() && !device_.logsInfo();
+    SetUpFont setUp{&font, key, run.height, run.pointSize, run.space, run.color, device_.clip_.hasBeginObject(), {}};
+    const auto same = [&setUp](const SetUpFont& last) {
+        return last.font == setUp.font && last.height == setUp.height && last.pointSize == setUp.pointSize &&
+               last.space == setUp.space && last.color == setUp.color && last.clipped == setUp.clipped &&
+               last.key == setUp.key;
+    };
+    if (remembered && lastSetUp_ && same(*lastSetUp_)) return lastSetUp_->result;
+    const RunFont result = setUpFontOfRun(run, key);
+    lastSetUp_.reset();
+    if (remembered) {
+        setUp.result = result;
+        lastSetUp_ = std::move(setUp);
+    }
+    return result;
+}
+
+woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std::string& key) {
+    GfxFont& font = *run.font;
     const int height = run.height;
     const double roundedSize = static_cast<double>(height) / woxAFPFont::kDecipointsPerPoint;
     const bool type3 = font.getType() == fontType3;
-    const std::string key = fonts_.getFontResourceId(&font);
     std::string typeface = woxIPSFontSetup::fontNameOf(&font);
     if (typeface.empty()) typeface = key;
     bool bold = false, italic = false;

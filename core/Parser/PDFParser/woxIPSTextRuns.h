@@ -97,6 +97,7 @@ private:
     Run runOf(GfxState* state);
     /// Finds or makes the fonts of a run in a font that the device handles, and readies them for the run's outputs.
     RunFont fontOfRun(const Run& run);
+    RunFont setUpFontOfRun(const Run& run, const std::string& key);
     /// The codes of a Type 3 font whose procedures are garbage; null for any other font.
     const std::unordered_set<int>* blankGlyphsOf(GfxFont* font);
     RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
@@ -173,6 +174,19 @@ private:
     woxIPSType3Fonts& type3_;
     int lastPdfFontId_ = -1;
     GfxFont* lastFont_ = nullptr;
+    /// What the font of the last run on the page was set up with, and came to. Runs follow one another in one font
+    /// and size, a glyph each in some files, and setting the font up again gives the same.
+    struct SetUpFont {
+        const GfxFont* font = nullptr;
+        std::string key;
+        int height = 0;
+        double pointSize = 0;
+        woxColorSpace space = woxColorSpace::RGB;
+        unsigned long color = 0;
+        bool clipped = false;
+        RunFont result;
+    };
+    std::optional<SetUpFont> lastSetUp_;
     bool wordSpaceChanged_ = false;
     bool charSpaceChanged_ = false;
     /// How deep the spans of actual text are nested, and the outermost one's text until a string takes it.

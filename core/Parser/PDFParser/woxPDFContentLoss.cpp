@@ -51,6 +51,10 @@ std::string deepStatesLoss() {
            " levels, where drawing stops";
 }
 
+std::string deepFormsLoss() {
+    return "forms nested deeper than " + std::to_string(woxFormDepth::kMaxDepth) + " levels, which are not drawn";
+}
+
 void woxPDFContentLoss::note(const char* message) {
     if (message && tellsOfLoss(message)) record(std::string(" after a library error: ") + message);
 }

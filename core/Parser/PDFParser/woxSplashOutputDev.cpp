@@ -121,6 +121,8 @@ bool woxSplashOutputDev::logsInfo() const {
 }
 
 void woxSplashOutputDev::startDoc(PDFDoc* doc) {
+    // A document opened where an earlier one was has fonts of its own.
+    contents_.fonts().useDocument(nullptr);
     // Only the configuration decides hinting and anti-aliasing, whatever the library's settings say.
     const woxIni& ini = settings_;
     setFontAntialias(ini.getFontAntiAliasing());
@@ -146,7 +148,18 @@ bool woxSplashOutputDev::tellStandIn(GfxFont& font, const char* /*report*/) {
 
 void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
     stateDepth_.beginPage();
+    formDepth_.beginPage();
     woxSplashOutputDevBase::startPage(pageNum, state, xref);
+}
+
+void woxSplashOutputDev::beginForm(Ref id) {
+    if (formDepth_.begin()) woxPDFContentLoss::noteLoss(deepFormsLoss());
+    woxSplashOutputDevBase::beginForm(id);
+}
+
+void woxSplashOutputDev::endForm(Ref id) {
+    formDepth_.end();
+    woxSplashOutputDevBase::endForm(id);
 }
 
 void woxSplashOutputDev::saveState(GfxState* state) {

@@ -38,6 +38,8 @@ public:
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
+    void beginForm(Ref id) override;
+    void endForm(Ref id) override;
     /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
     bool nestsTooDeep() const { return stateDepth_.exceeded(); }
     /// The library's abort callback for a device given as its data.
@@ -99,4 +101,5 @@ private:
     SplashColorMode mode_;
     bool solidText_ = false;
     woxStateDepth stateDepth_;
+    woxFormDepth formDepth_;
 };

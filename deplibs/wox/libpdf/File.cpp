@@ -37,9 +37,10 @@ public:
     }
 
 private:
-    // Page descriptions are so repetitive that higher levels take twice the time for a few per cent. libdeflate
-    // makes long streams smaller than zlib in less time; zlib makes the shortest a few bytes smaller.
-    static constexpr int kLongLevel = 3;
+    // Level 6 of libdeflate makes the long streams of a page, its description and its images, a fifth smaller than
+    // level 3 for a quarter of a millisecond a page; level 7 takes twice that again, and higher ones many times. zlib
+    // makes the shortest a few bytes smaller.
+    static constexpr int kLongLevel = 6;
     static constexpr int kShortLevel = 2;
     static constexpr size_t kShortStream = 4096;
 

@@ -213,6 +213,63 @@ TEST(DeeplyNestedStates, StopTheDrawingAndKeepWhatCameBefore) {
     }
 }
 
+/// A page that shows a word, then draws a chain of forms, each drawing the next, the innermost showing another word.
+std::string nestedFormsPage(int levels) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+        "/XObject << /X 6 0 R >> >> >>");
+    pdf.addStream("", kKept + "/X Do");
+    pdf.add(kHelvetica);
+    for (int level = 1; level <= levels; ++level) {
+        const int next = pdf.next() + 1;
+        const std::string resources =
+            level < levels ? "/XObject << /X " + std::to_string(next) + " 0 R >>" : "/Font << /F2 5 0 R >>";
+        pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>",
+                      level < levels ? "/X Do" : "BT /F2 24 Tf 72 500 Td (Inner) Tj ET");
+    }
+    return pdf.text();
+}
+
+// Setting up the fonts of a page walked its forms on the machine stack, one call for each level: a chain of a hundred
+// thousand forms ended every road with SIGSEGV, and no output.
+TEST(DeeplyNestedForms, StopTheDrawingAndKeepWhatCameBefore) {
+    const std::string pdf = nestedFormsPage(100'000);
+    for (const std::vector<std::string>& road : kRoads) {
+        SCOPED_TRACE(road.front() + " " + road.back());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "forms.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_TRUE(test::toldOnce(result, "Page 1 of the PDF lost some of its content")) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("lost some of its content: forms nested deeper than"));
+        EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(256 * 1024));
+        if (road.front() == "-c") {
+            EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Kept"));
+        }
+    }
+}
+
+// Forms are drawn whole, with their fonts, as deep as the library draws them; a level deeper is told of.
+TEST(NestedForms, AreDrawnWholeAsDeepAsTheLibraryDrawsThem) {
+    const struct {
+        int levels;
+        int status;
+        bool inner;
+    } cases[] = {{20, 0, true}, {100, 0, true}, {101, 2, false}};
+    for (const auto& [levels, status, inner] : cases) {
+        SCOPED_TRACE(levels);
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(nestedFormsPage(levels), {"-c"}, "forms.pdf");
+        EXPECT_EQ(result.status, status) << result.out << result.err;
+        EXPECT_EQ(test::toldOnce(result, "forms nested deeper than 100 levels"), !inner) << result.out << result.err;
+        const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
+        EXPECT_THAT(text, HasSubstr("Kept"));
+        EXPECT_EQ(text.find("Inner") != std::string::npos, inner) << text;
+    }
+}
+
 /// A page that shows the codes given in a Type 3 font whose code 65 draws as the procedure given and whose code 66 has
 /// no procedure at all.
 std::string type3Page(const std::string& procedure, const std::string& codes) {

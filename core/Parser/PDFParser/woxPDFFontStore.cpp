@@ -1,0 +1,128 @@
+#include "core/Parser/PDFParser/woxPDFFontStore.h"
+
+#include <Dict.h>
+#include <Gfx.h>
+#include <GfxFont.h>
+#include <Object.h>
+#include <OutputDev.h>
+#include <Page.h>
+#include <XRef.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Parser/PDFParser/woxIPSPageContents.h"
+#include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+
+namespace {
+
+// The drawing state keeps its resources, the resources their fonts and the font dictionary its fonts in private
+// members. An explicit instantiation may name a private member, and these hand pointers to them out through friend
+// functions, so that the members are checked against the library's headers when this is compiled.
+using GfxResourcesOf = GfxResources* Gfx::*;
+using FontDictOf = GfxFontDict* GfxResources::*;
+using FontsOf = std::vector<std::shared_ptr<GfxFont>> GfxFontDict::*;
+
+struct GfxResourcesTag {
+    friend GfxResourcesOf memberOf(GfxResourcesTag);
+};
+struct FontDictTag {
+    friend FontDictOf memberOf(FontDictTag);
+};
+struct FontsTag {
+    friend FontsOf memberOf(FontsTag);
+};
+
+template struct Grant<GfxResourcesOf, &Gfx::res, GfxResourcesTag>;
+template struct Grant<FontDictOf, &GfxResources::fonts, FontDictTag>;
+template struct Grant<FontsOf, &GfxFontDict::fonts, FontsTag>;
+
+}  // namespace
+
+size_t woxPDFFontStore::KeyHash::operator()(const Key& key) const {
+    const auto& [num, gen, tag] = key;
+    return std::hash<std::string>{}(tag) ^
+           (static_cast<size_t>(num) * 0x9E3779B97F4A7C15ULL + static_cast<size_t>(gen));
+}
+
+void woxPDFFontStore::useDocument(const PDFDoc* document) {
+    if (document == document_) return;
+    index_.clear();
+    lru_.clear();
+    document_ = document;
+}
+
+std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref ref, Dict* dict) {
+    Key key{ref.num, ref.gen, tag};
+    if (const auto found = index_.find(key); found != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, found->second);
+        return found->second->font;
+    }
+    // As the library's font dictionary builds it: a font it cannot use counts as none.
+    std::shared_ptr<GfxFont> made = GfxFont::makeFont(xref, tag, ref, dict);
+    if (made && !made->isOk()) made.reset();
+    lru_.push_front({key, made});
+    index_.emplace(std::move(key), lru_.begin());
+    if (lru_.size() > kKeptFonts) {
+        index_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+    return made;
+}
+
+std::vector<std::shared_ptr<GfxFont>> woxPDFFontStore::fontsOf(XRef* xref, Dict* fonts) {
+    if (!xref || !fonts) return {};
+    std::vector<Object> dicts;
+    dicts.reserve(static_cast<size_t>(fonts->getLength()));
+    for (int i = 0; i < fonts->getLength(); ++i) {
+        const Object& value = fonts->getValNF(i);
+        if (!value.isRef()) return {};
+        Object dict = value.fetch(xref);
+        if (!dict.isDict()) return {};
+        dicts.push_back(std::move(dict));
+    }
+    std::vector<std::shared_ptr<GfxFont>> built;
+    built.reserve(dicts.size());
+    for (int i = 0; i < fonts->getLength(); ++i) {
+        built.push_back(
+            font(xref, fonts->getKey(i), fonts->getValNF(i).getRef(), dicts[static_cast<size_t>(i)].getDict()));
+    }
+    return built;
+}
+
+std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request,
+                                                XRef* xref) {
+    Dict* resources = page.getResourceDict();
+    Object fontsEntry = resources ? resources->lookup("Font") : Object();
+    std::vector<std::shared_ptr<GfxFont>> fonts =
+        fontsEntry.isDict() ? fontsOf(xref, fontsEntry.getDict()) : std::vector<std::shared_ptr<GfxFont>>();
+    if (fonts.empty()) {
+        return std::unique_ptr<Gfx>(page.createGfx(&device, request.hDPI, request.vDPI, request.rotate,
+                                                   request.useMediaBox, request.crop, request.sliceX, request.sliceY,
+                                                   request.sliceW, request.sliceH, request.printing, request.abortCheck,
+                                                   request.abortCheckData, xref));
+    }
+
+    // As `Page::createGfx` makes it, over the page's resources with an empty font dictionary, which the fonts of the
+    // store then fill; the device starts the page meanwhile and may read the page's own resources.
+    const int rotate = ((request.rotate + page.getRotate()) % 360 + 360) % 360;
+    PDFRectangle box;
+    bool crop = request.crop;
+    page.makeBox(request.hDPI, request.vDPI, rotate, request.useMediaBox, device.upsideDown(), request.sliceX,
+                 request.sliceY, request.sliceW, request.sliceH, &box, &crop);
+    const Object withoutFonts(resources->copy(xref));
+    withoutFonts.getDict()->set("Font", Object(new Dict(xref)));
+    auto gfx = std::make_unique<Gfx>(page.getDoc(), &device, page.getNum(), withoutFonts.getDict(), request.hDPI,
+                                     request.vDPI, &box, crop ? page.getCropBox() : nullptr, rotate, request.abortCheck,
+                                     request.abortCheckData, xref);
+    GfxResources* drawing = (*gfx).*memberOf(GfxResourcesTag{});
+    GfxFontDict* fontDict = drawing ? drawing->*memberOf(FontDictTag{}) : nullptr;
+    // The library makes a font dictionary of every /Font entry; a page without one would draw no text.
+    if (!fontDict) throw std::logic_error("the PDF library made no font dictionary of the page's resources");
+    (*fontDict).*memberOf(FontsTag{}) = std::move(fonts);
+    return gfx;
+}

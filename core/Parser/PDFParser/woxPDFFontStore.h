@@ -1,0 +1,62 @@
+#pragma once
+
+// The library's fonts of one document, each built once. The library builds every font of a resource dictionary
+// whenever a page or its font set-up takes the dictionary, and reads each embedded program again to learn its type
+// and encoding: on the pages of a manual, which share a few dozen fonts, that was nearly half the work.
+//
+// A font is kept under its object and the name that the resources give it, the two facts the library builds it from.
+// Fonts written straight into a resource dictionary have no object of their own; a dictionary that holds one, or a
+// name that is no font, is left to the library, which builds and warns as it always does.
+
+#include <Object.h>
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+class Gfx;
+class GfxFont;
+class OutputDev;
+class Page;
+class PDFDoc;
+class XRef;
+struct woxPageSliceRequest;
+
+class woxPDFFontStore {
+public:
+    /// The fonts kept at most. Fonts in use stay alive with their users; beyond this the least recently used are
+    /// dropped, so that a spool whose every document brings fonts of its own does not keep them all.
+    static constexpr size_t kKeptFonts = 512;
+
+    /// Forgets the fonts of another document; a store is only ever asked of one.
+    void useDocument(const PDFDoc* document);
+
+    /// The fonts of a /Font dictionary in its order, as the library's own dictionary of them holds them (null for one
+    /// it cannot build); none when the dictionary is left to the library.
+    std::vector<std::shared_ptr<GfxFont>> fontsOf(XRef* xref, Dict* fonts);
+
+    /// The library's drawing state for the page, as `Page::createGfx` makes it, with the fonts of the page's resources
+    /// taken from the store.
+    std::unique_ptr<Gfx> createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request, XRef* xref);
+
+    size_t size() const { return lru_.size(); }
+
+private:
+    using Key = std::tuple<int, int, std::string>;
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct Entry {
+        Key key;
+        std::shared_ptr<GfxFont> font;
+    };
+    std::shared_ptr<GfxFont> font(XRef* xref, const char* tag, Ref ref, Dict* dict);
+
+    const PDFDoc* document_ = nullptr;
+    std::list<Entry> lru_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};

@@ -1,0 +1,152 @@
+#include <Catalog.h>
+#include <Gfx.h>
+#include <GfxFont.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Parser/PDFParser/woxPDFFontStore.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::NotNull;
+
+constexpr const char* kHelvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+constexpr const char* kCourier = "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>";
+
+/// Pages that each show a word in the fonts that their resources name: objects 5 and 6 are Helvetica and Courier,
+/// and each page gives the inside of its /Font dictionary.
+std::string pagesWithFonts(const std::vector<std::string>& fontDicts) {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    const int first = 7;
+    for (size_t i = 0; i < fontDicts.size(); ++i) kids += std::to_string(first + 2 * static_cast<int>(i)) + " 0 R ";
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(fontDicts.size()) + " >>");
+    pdf.add("<< >>");
+    pdf.add("<< >>");
+    pdf.add(kHelvetica);
+    pdf.add(kCourier);
+    for (size_t i = 0; i < fontDicts.size(); ++i) {
+        const int content = pdf.next() + 1;
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(content) +
+                " 0 R /Resources << /Font << " + fontDicts[i] + " >> >> >>");
+        pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Page" + std::to_string(i + 1) + ") Tj ET");
+    }
+    return pdf.text();
+}
+
+/// The library builds fonts with its global settings.
+class FontStore : public ::testing::Test {
+protected:
+    FontStore() {
+        if (!globalParams) globalParams = std::make_unique<GlobalParams>();
+    }
+    ~FontStore() override { globalParams.reset(); }
+};
+
+std::unique_ptr<PDFDoc> openInMemory(const std::string& text) {
+    return std::make_unique<PDFDoc>(new MemStream(text.data(), 0, static_cast<Goffset>(text.size()), Object(objNull)));
+}
+
+/// The fonts that the store gives for the /Font dictionary of a page.
+std::vector<std::shared_ptr<GfxFont>> fontsOfPage(woxPDFFontStore& store, PDFDoc& document, int page) {
+    Object fonts = document.getCatalog()->getPage(page)->getResourceDict()->lookup("Font");
+    return store.fontsOf(document.getXRef(), fonts.getDict());
+}
+
+TEST_F(FontStore, BuildsAFontOnceForAllThePagesThatShareIt) {
+    const std::string text = pagesWithFonts({"/F1 5 0 R /F2 6 0 R", "/F1 5 0 R", "/F2 5 0 R"});
+    const std::unique_ptr<PDFDoc> document = openInMemory(text);
+    ASSERT_TRUE(document->isOk());
+    woxPDFFontStore store;
+    store.useDocument(document.get());
+
+    const auto first = fontsOfPage(store, *document, 1);
+    ASSERT_EQ(first.size(), 2U);
+    ASSERT_THAT(first[0], NotNull());
+    EXPECT_EQ(first[0]->getName().value_or(""), "Helvetica");
+    EXPECT_EQ(first[1]->getName().value_or(""), "Courier");
+    const auto second = fontsOfPage(store, *document, 2);
+    ASSERT_EQ(second.size(), 1U);
+    EXPECT_EQ(second[0], first[0]);
+    // The library knows a font by the name the resources give it too, so another name is another font.
+    const auto third = fontsOfPage(store, *document, 3);
+    ASSERT_EQ(third.size(), 1U);
+    EXPECT_NE(third[0], first[0]);
+    EXPECT_TRUE(third[0]->matches("F2"));
+    EXPECT_EQ(store.size(), 3U);
+}
+
+TEST_F(FontStore, LeavesToTheLibraryWhatItCannotKeepByObject) {
+    const std::string text = pagesWithFonts({"/F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> /F2 5 0 R",
+                                             "/F1 5 0 R /F2 99 0 R", "/F1 5 0 R /F2 3 0 R"});
+    const std::unique_ptr<PDFDoc> document = openInMemory(text);
+    ASSERT_TRUE(document->isOk());
+    woxPDFFontStore store;
+    store.useDocument(document.get());
+    EXPECT_TRUE(fontsOfPage(store, *document, 1).empty()) << "a font written into the resources";
+    EXPECT_TRUE(fontsOfPage(store, *document, 2).empty()) << "a font that is not in the file";
+    // A dictionary that is no font is built as the library's own resources build it.
+    const auto third = fontsOfPage(store, *document, 3);
+    ASSERT_EQ(third.size(), 2U);
+    EXPECT_THAT(third[0], NotNull());
+    GfxResources library(document->getXRef(), document->getCatalog()->getPage(3)->getResourceDict(), nullptr);
+    EXPECT_EQ(third[1] == nullptr, library.lookupFont("F2") == nullptr);
+}
+
+TEST_F(FontStore, ForgetsTheFontsOfAnotherDocumentAndKeepsNoMoreThanItsBound) {
+    const std::string text = pagesWithFonts({"/F1 5 0 R"});
+    const std::unique_ptr<PDFDoc> one = openInMemory(text);
+    const std::unique_ptr<PDFDoc> other = openInMemory(text);
+    woxPDFFontStore store;
+    store.useDocument(one.get());
+    const auto fromOne = fontsOfPage(store, *one, 1);
+    store.useDocument(other.get());
+    EXPECT_EQ(store.size(), 0U);
+    const auto fromOther = fontsOfPage(store, *other, 1);
+    ASSERT_EQ(fromOther.size(), 1U);
+    EXPECT_NE(fromOther[0], fromOne[0]);
+
+    // Many names for one font: the least recently used go beyond the bound, the one just used stays.
+    std::string names;
+    for (size_t i = 0; i < woxPDFFontStore::kKeptFonts + 20; ++i) names += "/N" + std::to_string(i) + " 5 0 R ";
+    const std::string many =
+        pagesWithFonts({names, "/N0 5 0 R", "/N" + std::to_string(woxPDFFontStore::kKeptFonts + 19) + " 5 0 R"});
+    const std::unique_ptr<PDFDoc> manyNames = openInMemory(many);
+    store.useDocument(manyNames.get());
+    const auto all = fontsOfPage(store, *manyNames, 1);
+    EXPECT_EQ(store.size(), woxPDFFontStore::kKeptFonts);
+    EXPECT_NE(fontsOfPage(store, *manyNames, 2)[0], all[0]);
+    EXPECT_EQ(fontsOfPage(store, *manyNames, 3)[0], all.back());
+}
+
+// Pages that share their fonts are drawn with them on every road, as when each page built its own.
+TEST(SharedFonts, AreConvertedOnEveryRoadWithEveryPageThatUsesThem) {
+    const std::string pdf = pagesWithFonts({"/F1 5 0 R /F2 6 0 R", "/F1 6 0 R", "/F1 5 0 R"});
+    for (const std::vector<std::string>& road :
+         std::vector<std::vector<std::string>>{{"-c"}, {"-AFP"}, {"-ASCII"}, {"-TIFF", "-G4", "-pr:100"}}) {
+        SCOPED_TRACE(road.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "shared.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        if (road.front() == "-c") {
+            const std::string text = test::outputOf({"pdftotext", converter.onlyOutput(), "-"});
+            for (const char* word : {"Page1", "Page2", "Page3"}) EXPECT_THAT(text, HasSubstr(word));
+            const std::string fonts = test::outputOf({"pdffonts", converter.onlyOutput()});
+            EXPECT_THAT(fonts, HasSubstr("Helvetica"));
+            EXPECT_THAT(fonts, HasSubstr("Courier"));
+        }
+    }
+}
+
+}  // namespace
