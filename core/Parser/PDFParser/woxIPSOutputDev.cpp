@@ -145,6 +145,12 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
     }
 }
 
+bool woxIPSOutputDev::admitsMark(long long weight) {
+    if (pageMarks_.add(weight)) return true;
+    if (pageMarks_.firstLeftOut()) woxPDFContentLoss::noteLoss(manyMarksLoss());
+    return false;
+}
+
 bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
     settleSoftMaskedMarks();
     if (drawsSoftMask()) return false;
@@ -246,6 +252,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         if (const char* through = std::exchange(heldTranslucency_, nullptr)) countTranslucentMark(through);
         pageNumber_ = pageNum;
         stateDepth_.beginPage();
+        pageMarks_.beginPage();
         groups_.clear();
         endedGroupMarked_ = false;
         softMaskGroups_ = 0;
@@ -458,7 +465,7 @@ void woxIPSOutputDev::updateWordSpace(GfxState* state) {
 
 void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
     failure_.guard([&] {
-        if (!drawsSoftMask()) text_->drawString(state, s);
+        if (!drawsSoftMask() && admitsMark()) text_->drawString(state, s);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/woxDocumentParser.h"
+#include "pdfext/woxPageMarks.h"
 #include "pdfext/woxStateDepth.h"
 
 namespace {
@@ -49,6 +50,11 @@ bool tellsOfLoss(std::string_view message) {
 std::string deepStatesLoss() {
     return "graphics states nested deeper than " + std::to_string(woxStateDepth::kMaxDepth) +
            " levels, where drawing stops";
+}
+
+std::string manyMarksLoss() {
+    return "more marks than a page may draw (" + std::to_string(woxPageMarks::kMostWeight) +
+           ", each path counting its points), where drawing stops";
 }
 
 void woxPDFContentLoss::note(const char* message) {

@@ -12,6 +12,8 @@ class woxDocumentParser;
 /// data breaks off) and draws the rest, so without this such a page would pass for a converted one.
 /// What a page loses where it nests its graphics states too deep.
 std::string deepStatesLoss();
+/// What a page loses beyond the marks that a page may draw.
+std::string manyMarksLoss();
 
 class woxPDFContentLoss {
 public:
