@@ -144,6 +144,14 @@ bool isRectangleWithCutCorners(const woxAreaObject& area, float cut) {
     });
 }
 
+/// A path of one straight segment that runs along neither axis, which coded outputs but PDF draw as an image.
+bool isLoneSlantedSegment(const woxAreaObject& area) {
+    constexpr int kObjectsOfOneSegment = 3;
+    const woxLinkedList<woxGraphicObject>* path = area.getObjectList();
+    return area.getSubPathCount() == 1 && path && path->getCount() <= kObjectsOfOneSegment && !area.isPathRectangle() &&
+           !area.isPathHLine() && !area.isPathVLine();
+}
+
 /// How far beyond a clip's box an object may reach and still count as inside it: a stroke as far again as its own
 /// width, which is all that a clip that trims its sides or its mitred corners cuts off.
 float reachAllowed(const woxGraphicObject& object, float tolerance) {
@@ -322,7 +330,17 @@ bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& fo
 }
 
 bool woxPDFPage::hasAreaTobeRasterized(woxAreaObject* area) {
-    return area && area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()), settings_);
+    if (!area) return false;
+    if (area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()), settings_)) return true;
+    // PDF output keeps a lone slanted segment as a path, but readers draw one that reaches far beyond the page from
+    // coordinates too large for their arithmetic to place it where it was; its raster block is cut to the page.
+    return isPDFOutput(settings_.getOutputFormat()) && isLoneSlantedSegment(*area) && reachesFarBeyond(*area);
+}
+
+bool woxPDFPage::reachesFarBeyond(woxAreaObject& area) const {
+    const _BBox* box = area.getBBox();
+    const auto width = static_cast<float>(getWidth()), height = static_cast<float>(getHeight());
+    return box && (box->min.x < -width || box->max.x > 2 * width || box->min.y < -height || box->max.y > 2 * height);
 }
 
 bool woxPDFPage::hasImageTobeRasterized(woxImageObject* image) const {
