@@ -128,13 +128,14 @@ bool woxAreaObject::hasObjectTobeRasterized(int extraObjectCount, const woxIni& 
     if (limit == 0) return true;
     if (limit != kNoLimit && int64_t{getGOCAObjectCount(settings)} + extraObjectCount > limit) return true;
     if (!objects_) return true;
+    // PDF output draws every path as the input gives it: a lone slanted segment, and a fill by either rule.
+    if (isPDFOutput(settings.getOutputFormat())) return false;
 
     if (subPathCount_ == 1) {
         if (rectangle_) return false;
         if (objects_->getCount() <= kObjectsOfOneSegment) return !horizontalLine_ && !verticalLine_;
     }
-    // GOCA fills by the even-odd rule alone; PDF output fills by the rule that the input gives.
-    if (isPDFOutput(settings.getOutputFormat())) return false;
+    // GOCA fills by the even-odd rule alone.
     return fillType_ == eFillType::NonZeroWinding && !rectangle_ && !rectangleOfMinSize_;
 }
 

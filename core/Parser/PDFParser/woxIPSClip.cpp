@@ -331,7 +331,9 @@ void woxIPSClip::restoreState(GfxState* state, woxIPSPathConverter* paths) {
     if (ended) {
         // The clip that a clip set inside the saved state replaced holds again, as it does in the state restored.
         pathClips_.clear();
-        if (!saved.empty() && paths && !settings_.isCustomer("NoClipping")) {
+        // Begun again, it costs the page what it did the first time.
+        if (!saved.empty() && paths && !settings_.isCustomer("NoClipping") &&
+            device_.admitsPath(saved.back()->state.get())) {
             const PathClip& last = *saved.back();
             if (last.outlines) {
                 beginOutlineClip(last, *paths);

@@ -145,6 +145,12 @@ void woxIPSOutputDev::countUnsupported(const char* what) {
     }
 }
 
+bool woxIPSOutputDev::admitsMark(long long weight) {
+    if (pageMarks_.add(weight)) return true;
+    if (pageMarks_.firstLeftOut()) woxPDFContentLoss::noteLoss(manyMarksLoss());
+    return false;
+}
+
 bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
     settleSoftMaskedMarks();
     if (drawsSoftMask()) return false;
@@ -247,6 +253,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         pageNumber_ = pageNum;
         stateDepth_.beginPage();
         formDepth_.beginPage();
+        pageMarks_.beginPage();
         groups_.clear();
         endedGroupMarked_ = false;
         softMaskGroups_ = 0;
@@ -461,7 +468,7 @@ void woxIPSOutputDev::updateWordSpace(GfxState* state) {
 
 void woxIPSOutputDev::drawString(GfxState* state, const GooString* s) {
     failure_.guard([&] {
-        if (!drawsSoftMask()) text_->drawString(state, s);
+        if (!drawsSoftMask() && admitsMark()) text_->drawString(state, s);
     });
 }
 

@@ -37,6 +37,7 @@
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libimage/General/woxImgPixels.h"
 #include "pdfext/woxDeviceFailure.h"
+#include "pdfext/woxPageMarks.h"
 #include "pdfext/woxStateDepth.h"
 
 class Annot;
@@ -77,6 +78,8 @@ public:
     woxDeviceFailure& failure() { return failure_; }
     /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
     bool nestsTooDeep() const { return stateDepth_.exceeded(); }
+    /// Whether the page being drawn drew more marks than a page may, where drawing stops.
+    bool drawsTooMuch() const { return pageMarks_.exceeded(); }
     /// The objects met since the last call that the device could not convert.
     int takeUnsupportedObjectCount() { return std::exchange(unsupportedObjects_, 0); }
     /// The object number of the form being drawn; 0 outside forms.
@@ -210,6 +213,9 @@ public:
 private:
     bool logsInfo() const;
     bool logsAll() const;
+    /// Counts a mark or clip of the page of this weight: false, and the loss told once, beyond what a page may draw.
+    bool admitsMark(long long weight = 1);
+    bool admitsPath(GfxState* state) { return admitsMark(woxPageMarks::weightOfPath(state)); }
     void countUnsupported(const char* what);
     /// Tells a mark drawn with this opacity and blend mode where either, or the soft mask in force, is lost.
     void tellTranslucency(double opacity, GfxBlendMode mode);
@@ -263,6 +269,7 @@ private:
     woxDeviceFailure failure_;
     woxStateDepth stateDepth_;
     woxFormDepth formDepth_;
+    woxPageMarks pageMarks_;
     woxIPSPageContents contents_;
 
     /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.

@@ -46,13 +46,17 @@ void fillImageSquare(GfxState& state, Fill fill) {
 
 void woxIPSOutputDev::stroke(GfxState* state) {
     failure_.guard([&] {
-        if (state && drawsMark(state, Paint::Stroke)) paths_.renderPath(state, woxAreaObject::eFillType::None);
+        if (state && paths_.keepsPaths() && admitsPath(state) && drawsMark(state, Paint::Stroke)) {
+            paths_.renderPath(state, woxAreaObject::eFillType::None);
+        }
     });
 }
 
 void woxIPSOutputDev::eoFill(GfxState* state) {
     failure_.guard([&] {
-        if (state && drawsMark(state, Paint::Fill)) paths_.renderPath(state, woxAreaObject::eFillType::EvenOdd);
+        if (state && paths_.keepsPaths() && admitsPath(state) && drawsMark(state, Paint::Fill)) {
+            paths_.renderPath(state, woxAreaObject::eFillType::EvenOdd);
+        }
     });
 }
 
@@ -63,7 +67,7 @@ void woxIPSOutputDev::fill(GfxState* state) {
         if (drawsSoftMask()) return;
         if (shading_.inShading())
             shading_.renderShadingPath(state);
-        else if (drawsMark(state, Paint::Fill))
+        else if (paths_.keepsPaths() && admitsPath(state) && drawsMark(state, Paint::Fill))
             paths_.renderPath(state, woxAreaObject::eFillType::NonZeroWinding);
     });
 }
@@ -74,20 +78,20 @@ void woxIPSOutputDev::fill(GfxState* state) {
 
 void woxIPSOutputDev::clip(GfxState* state) {
     failure_.guard([&] {
-        if (!drawsSoftMask()) clip_.begin(state, woxAreaObject::eFillType::NonZeroWinding, paths_);
+        if (!drawsSoftMask() && admitsPath(state)) clip_.begin(state, woxAreaObject::eFillType::NonZeroWinding, paths_);
     });
 }
 
 void woxIPSOutputDev::eoClip(GfxState* state) {
     failure_.guard([&] {
-        if (!drawsSoftMask()) clip_.begin(state, woxAreaObject::eFillType::EvenOdd, paths_);
+        if (!drawsSoftMask() && admitsPath(state)) clip_.begin(state, woxAreaObject::eFillType::EvenOdd, paths_);
     });
 }
 
 void woxIPSOutputDev::clipToStrokePath(GfxState* state) {
     // A pattern or a shading that strokes a path shows only within the stroke.
     failure_.guard([&] {
-        if (!drawsSoftMask()) clip_.clipToStroke(state, paths_);
+        if (!drawsSoftMask() && admitsPath(state)) clip_.clipToStroke(state, paths_);
     });
 }
 
@@ -95,7 +99,7 @@ void woxIPSOutputDev::clipToStrokePath(GfxState* state) {
 
 bool woxIPSOutputDev::useShadedFills(int /*type*/) {
     failure_.guard([&] {
-        if (!drawsSoftMask()) shading_.setInShading(1);
+        if (!drawsSoftMask() && admitsMark()) shading_.setInShading(1);
     });
     return false;
 }
@@ -128,7 +132,8 @@ bool woxIPSOutputDev::patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* 
 bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*cat*/, GfxTilingPattern* tPat,
                                         const double* mat, int x0, int y0, int x1, int y1, double xStep, double yStep) {
     failure_.guard([&] {
-        if (!drawsSoftMask()) shading_.tilingPatternFill(state, gfx, tPat, mat, x0, y0, x1, y1, xStep, yStep);
+        if (!drawsSoftMask() && admitsMark())
+            shading_.tilingPatternFill(state, gfx, tPat, mat, x0, y0, x1, y1, xStep, yStep);
     });
     return true;
 }
@@ -142,7 +147,7 @@ bool woxIPSOutputDev::startAnnot(Annot* annot) {
 void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                     bool /*interpolate*/, bool inlineImg) {
     failure_.guard([&] {
-        if (!drawsMark(state, Paint::Fill)) return;
+        if (!admitsMark() || !drawsMark(state, Paint::Fill)) return;
         // Producers draw a rule as a mask of one painting pixel stretched over it: a filled rectangle, which the
         // outputs draw as a rule rather than as an image that takes in the text around it.
         if (state && width == 1 && height == 1 && paintsItsOnePixel(str, invert)) {
@@ -157,7 +162,7 @@ void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
                                 GfxImageColorMap* colorMap, bool /*interpolate*/, const int* maskColors,
                                 bool inlineImg) {
     failure_.guard([&] {
-        if (!pdfPage_ || !drawsMark(state, Paint::Fill)) return;
+        if (!pdfPage_ || !admitsMark() || !drawsMark(state, Paint::Fill)) return;
         images_.drawImage(state, ref, str, width, height, colorMap, maskColors, inlineImg,
                           pdfimage::isInvertedDecode(colorMap), false);
     });
@@ -167,7 +172,7 @@ void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
                                       GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                       int maskHeight, bool maskInvert, bool /*maskInterpolate*/) {
     failure_.guard([&] {
-        if (!drawsMark(state, Paint::Fill)) return;
+        if (!admitsMark() || !drawsMark(state, Paint::Fill)) return;
         images_.drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight,
                                 maskInvert);
     });
@@ -177,7 +182,7 @@ void woxIPSOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
                                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                           int maskHeight, GfxImageColorMap* maskColorMap, bool /*maskInterpolate*/) {
     failure_.guard([&] {
-        if (!drawsMark(state, Paint::Fill)) return;
+        if (!admitsMark() || !drawsMark(state, Paint::Fill)) return;
         images_.drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
                                     maskHeight, maskColorMap);
     });

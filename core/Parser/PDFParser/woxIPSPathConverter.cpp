@@ -142,6 +142,12 @@ bool woxIPSPathConverter::logsDevTest() const {
     return settings_.isDevTest() && device_.getLogStreamReference();
 }
 
+bool woxIPSPathConverter::keepsPaths() const {
+    // ASCII output writes no graphics, and a page of a million strokes would hold a gigabyte of them; a script may
+    // still look at them.
+    return settings_.getOutputFormat() != OutputFormat::ASCII || device_.getSFMethodsFactory();
+}
+
 bool woxIPSPathConverter::skipsPDFContent() const {
     return (settings_.getDevTestLevel() & DevTestLevel::SkipPDFContent) != DevTestLevel::None;
 }
@@ -207,7 +213,7 @@ void woxIPSPathConverter::chooseDrawnDash(GfxState* state, woxAreaObject::eFillT
 // ---- Paths
 
 void woxIPSPathConverter::renderPath(GfxState* state, woxAreaObject::eFillType fillType) {
-    if (!state || !device_.getPageReference()) return;
+    if (!state || !device_.getPageReference() || !keepsPaths()) return;
     const GfxPath* path = state->getPath();
     woxLogStream* log = device_.getLogStreamReference();
     if (!path || !path->isPath()) {

@@ -33,6 +33,8 @@ public:
     /// Takes the state's dash and logs it.
     void updateLineDash(GfxState* state);
 
+    /// Whether the output, or a script, has a use for the page's strokes and fills; `renderPath` makes none without.
+    bool keepsPaths() const;
     /// Makes rules of an axis line or a rectangle and an area of every other path; nothing for an empty one.
     void renderPath(GfxState* state, woxAreaObject::eFillType fillType);
 

@@ -11,6 +11,7 @@
 #include "core/Base/woxLogStream.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/woxDocumentParser.h"
+#include "pdfext/woxPageMarks.h"
 #include "pdfext/woxStateDepth.h"
 
 namespace {
@@ -53,6 +54,11 @@ std::string deepStatesLoss() {
 
 std::string deepFormsLoss() {
     return "forms nested deeper than " + std::to_string(woxFormDepth::kMaxDepth) + " levels, which are not drawn";
+}
+
+std::string manyMarksLoss() {
+    return "more marks than a page may draw (" + std::to_string(woxPageMarks::kMostWeight) +
+           ", each path counting its points), where drawing stops";
 }
 
 void woxPDFContentLoss::note(const char* message) {

@@ -14,6 +14,8 @@ class woxDocumentParser;
 std::string deepStatesLoss();
 /// What a page loses where it nests its forms too deep.
 std::string deepFormsLoss();
+/// What a page loses beyond the marks that a page may draw.
+std::string manyMarksLoss();
 
 class woxPDFContentLoss {
 public:

@@ -138,6 +138,8 @@ public:
     static bool isKeptOverPageImage(const woxTextObject& text);
     static bool hasLineTobeRasterized(woxLineObject* /*line*/) { return false; }
     bool hasAreaTobeRasterized(woxAreaObject* area);
+    /// Whether the area's box reaches beyond the page by more than the page's own size.
+    bool reachesFarBeyond(woxAreaObject& area) const;
     bool hasImageTobeRasterized(woxImageObject* image) const;
     /// A soft-masked image over an object that the raster analysis has already boxed.
     bool hasSoftMaskedImageTobeRasterized(woxGraphicObject* object);

@@ -64,7 +64,7 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     const Resolution resolution = renderingResolution(pageNumber);
     const auto abortCheck = [](void* device) {
         auto* ips = static_cast<woxIPSOutputDev*>(device);
-        return ips->failure().failed() || ips->nestsTooDeep() ||
+        return ips->failure().failed() || ips->nestsTooDeep() || ips->drawsTooMuch() ||
                woxPDFDocumentParser::checkAndAbortProcessingPage(nullptr) != 0;
     };
     // The library asks here whether to draw each annotation.

@@ -103,6 +103,64 @@ bool isUprightRectangle(const woxAreaObject& area) {
     });
 }
 
+/// A clip to a rectangle along the page's axes whose corners are cut off by edges that reach no further than `cut`
+/// either way, as producers clip the borders of table cells to mitre their corners where they meet. It cuts what the
+/// rectangle cuts, and at its corners only what lies within `cut` of them, which the tolerance lets pass. A curve
+/// drawn in short edges is no such clip: its edges stand away from the corners.
+bool isRectangleWithCutCorners(const woxAreaObject& area, float cut) {
+    const woxLinkedList<woxGraphicObject>* path = area.getObjectList();
+    if (area.getSubPathCount() != 1 || !path || path->getCount() == 0) return false;
+    std::vector<std::pair<_woxFloatPoint, _woxFloatPoint>> edges;
+    for (const woxGraphicObject* part : *path) {
+        if (!part) return false;
+        if (part->getType() == GraphObjectType::BeginControl || part->getType() == GraphObjectType::EndControl) {
+            continue;
+        }
+        if (part->getType() != GraphObjectType::Line) return false;
+        edges.emplace_back(part->getAbsolutePos(), static_cast<const woxLineObject*>(part)->getLineTo());
+    }
+    if (edges.empty()) return false;
+    _BBox box{edges.front().first, edges.front().first};
+    for (const auto& [from, to] : edges) {
+        for (const _woxFloatPoint point : {from, to}) {
+            box.min.x = std::min(box.min.x, point.x), box.min.y = std::min(box.min.y, point.y);
+            box.max.x = std::max(box.max.x, point.x), box.max.y = std::max(box.max.y, point.y);
+        }
+    }
+    constexpr float kSlack = 0.5f;
+    const auto nearCorner = [&](_woxFloatPoint point, float cornerX, float cornerY) {
+        return std::fabs(point.x - cornerX) <= 2 * cut && std::fabs(point.y - cornerY) <= 2 * cut;
+    };
+    return std::ranges::all_of(edges, [&](const std::pair<_woxFloatPoint, _woxFloatPoint>& edge) {
+        const auto [from, to] = edge;
+        if (std::fabs(from.x - to.x) <= kSlack || std::fabs(from.y - to.y) <= kSlack) return true;
+        if (std::fabs(from.x - to.x) > cut || std::fabs(from.y - to.y) > cut) return false;
+        for (const float x : {box.min.x, box.max.x}) {
+            for (const float y : {box.min.y, box.max.y}) {
+                if (nearCorner(from, x, y) && nearCorner(to, x, y)) return true;
+            }
+        }
+        return false;
+    });
+}
+
+/// A path of one straight segment that runs along neither axis, which coded outputs but PDF draw as an image.
+bool isLoneSlantedSegment(const woxAreaObject& area) {
+    constexpr int kObjectsOfOneSegment = 3;
+    const woxLinkedList<woxGraphicObject>* path = area.getObjectList();
+    return area.getSubPathCount() == 1 && path && path->getCount() <= kObjectsOfOneSegment && !area.isPathRectangle() &&
+           !area.isPathHLine() && !area.isPathVLine();
+}
+
+/// How far beyond a clip's box an object may reach and still count as inside it: a stroke as far again as its own
+/// width, which is all that a clip that trims its sides or its mitred corners cuts off.
+float reachAllowed(const woxGraphicObject& object, float tolerance) {
+    if (object.getType() != GraphObjectType::Area) return tolerance;
+    const auto& area = static_cast<const woxAreaObject&>(object);
+    const bool stroked = area.getFillType() == woxAreaObject::eFillType::None || area.isDrawBoundary();
+    return stroked ? tolerance + std::max(area.getLineWidth(), 0.0f) : tolerance;
+}
+
 /// Whether the content lies within the clip path's box, or within it grown by the tolerance: the clip then cuts
 /// nothing away. `trace` is the log of developer test mode, or null.
 bool clipHoldsContent(const _BBox& path, const IntBox& inner, float tolerance, woxLogStream* trace) {
@@ -272,7 +330,17 @@ bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& fo
 }
 
 bool woxPDFPage::hasAreaTobeRasterized(woxAreaObject* area) {
-    return area && area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()), settings_);
+    if (!area) return false;
+    if (area->hasObjectTobeRasterized(static_cast<int>(getGOCAObjectCount()), settings_)) return true;
+    // PDF output keeps a lone slanted segment as a path, but readers draw one that reaches far beyond the page from
+    // coordinates too large for their arithmetic to place it where it was; its raster block is cut to the page.
+    return isPDFOutput(settings_.getOutputFormat()) && isLoneSlantedSegment(*area) && reachesFarBeyond(*area);
+}
+
+bool woxPDFPage::reachesFarBeyond(woxAreaObject& area) const {
+    const _BBox* box = area.getBBox();
+    const auto width = static_cast<float>(getWidth()), height = static_cast<float>(getHeight());
+    return box && (box->min.x < -width || box->max.x > 2 * width || box->min.y < -height || box->max.y > 2 * height);
 }
 
 bool woxPDFPage::hasImageTobeRasterized(woxImageObject* image) const {
@@ -406,7 +474,10 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || clip.clipsToOutlines() || !isUprightRectangle(*area)) return false;
+    if (!area || clip.clipsToOutlines() ||
+        (!isUprightRectangle(*area) && !isRectangleWithCutCorners(*area, clipTolerance()))) {
+        return false;
+    }
     markObjectsCutByClip(first, end, clip, true);
     return true;
 }
@@ -417,16 +488,19 @@ void woxPDFPage::markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, 
     if (!area) return;
     // PDF output writes every path of a clip; the other outputs draw what a clip's content shows only through the
     // rasteriser, and must be told which objects a path cuts.
+    const float tolerance = clipTolerance();
+    const auto cutsAsItsBox = [tolerance](const woxAreaObject& path) {
+        return isUprightRectangle(path) || isRectangleWithCutCorners(path, tolerance);
+    };
     std::vector<woxPDFClipRegion> regions;
     if (!isPDFOutput(settings_.getOutputFormat())) {
         for (const std::shared_ptr<const woxAreaObject>& enclosing : clip.getEnclosingClips()) {
-            if (enclosing && !isUprightRectangle(*enclosing)) regions.emplace_back(*enclosing);
+            if (enclosing && !cutsAsItsBox(*enclosing)) regions.emplace_back(*enclosing);
         }
-        if (!isUprightRectangle(*area)) regions.emplace_back(*area);
+        if (!cutsAsItsBox(*area)) regions.emplace_back(*area);
     }
     if (!byBox && regions.empty()) return;
     const _BBox path = clipPathBox(*area);
-    const float tolerance = clipTolerance();
     for (ObjectNode* node = first; node && node != end; node = node->getNextNodePtr()) {
         woxGraphicObject* object = node->getInfo();
         if (!object || object->isSuppressed() || object->getType() == GraphObjectType::BeginControl ||
@@ -435,15 +509,17 @@ void woxPDFPage::markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, 
         }
         const _BBox* box = object->getBBox();
         if (!box) continue;
-        // Content that reaches as far as the tolerance beyond a path counts as inside it, as it does for a box.
+        // Content that reaches as far as the tolerance beyond a path counts as inside it, as it does for a box, and a
+        // stroke as far again as its width.
+        const float reach = reachAllowed(*object, tolerance);
         _BBox within = *box;
         for (auto [low, high] : {std::pair{&within.min.x, &within.max.x}, std::pair{&within.min.y, &within.max.y}}) {
             const float middle = (*low + *high) / 2;
-            *low = std::min(*low + tolerance, middle);
-            *high = std::max(*high - tolerance, middle);
+            *low = std::min(*low + reach, middle);
+            *high = std::max(*high - reach, middle);
         }
         const bool cut =
-            (byBox && !clipHoldsContent(path, IntBox(*box), tolerance, nullptr)) ||
+            (byBox && !clipHoldsContent(path, IntBox(*box), reach, nullptr)) ||
             std::ranges::any_of(regions, [&](const woxPDFClipRegion& region) { return !region.holds(within); });
         if (!cut) continue;
         object->setRasterize(true);

@@ -149,6 +149,7 @@ bool woxSplashOutputDev::tellStandIn(GfxFont& font, const char* /*report*/) {
 void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
     stateDepth_.beginPage();
     formDepth_.beginPage();
+    pageMarks_.beginPage();
     woxSplashOutputDevBase::startPage(pageNum, state, xref);
 }
 
@@ -174,7 +175,54 @@ void woxSplashOutputDev::restoreState(GfxState* state) {
 
 bool woxSplashOutputDev::abortCheck(void* device) {
     auto* splash = static_cast<woxSplashOutputDev*>(device);
-    return splash->failure().failed() || splash->nestsTooDeep();
+    return splash->failure().failed() || splash->nestsTooDeep() || splash->drawsTooMuch();
+}
+
+bool woxSplashOutputDev::admitsMark(long long weight) {
+    if (pageMarks_.add(weight)) return true;
+    if (pageMarks_.firstLeftOut()) woxPDFContentLoss::noteLoss(manyMarksLoss());
+    return false;
+}
+
+void woxSplashOutputDev::stroke(GfxState* state) {
+    if (admitsPath(state)) woxSplashOutputDevBase::stroke(state);
+}
+
+void woxSplashOutputDev::fill(GfxState* state) {
+    if (admitsPath(state)) woxSplashOutputDevBase::fill(state);
+}
+
+void woxSplashOutputDev::eoFill(GfxState* state) {
+    if (admitsPath(state)) woxSplashOutputDevBase::eoFill(state);
+}
+
+void woxSplashOutputDev::clip(GfxState* state) {
+    if (admitsPath(state)) woxSplashOutputDevBase::clip(state);
+}
+
+void woxSplashOutputDev::eoClip(GfxState* state) {
+    if (admitsPath(state)) woxSplashOutputDevBase::eoClip(state);
+}
+
+void woxSplashOutputDev::clipToStrokePath(GfxState* state) {
+    if (admitsPath(state)) woxSplashOutputDevBase::clipToStrokePath(state);
+}
+
+bool woxSplashOutputDev::useShadedFills(int type) {
+    // Refused, the shading comes as fills, which are refused as well.
+    return admitsMark() && woxSplashOutputDevBase::useShadedFills(type);
+}
+
+bool woxSplashOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* tPat,
+                                           const double* mat, int x0, int y0, int x1, int y1, double xStep,
+                                           double yStep) {
+    // True for a pattern left out, which the library then takes as drawn.
+    return !admitsMark() ||
+           woxSplashOutputDevBase::tilingPatternFill(state, gfx, catalog, tPat, mat, x0, y0, x1, y1, xStep, yStep);
+}
+
+void woxSplashOutputDev::beginString(GfxState* state, const GooString* s) {
+    if (admitsMark()) woxSplashOutputDevBase::beginString(state, s);
 }
 
 bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,
@@ -189,7 +237,7 @@ bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, in
 
 void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                                   double originY, CharCode code, int nBytes, const Unicode* u, int uLen) {
-    if (!state || !state->getFont()) return;
+    if (!state || !state->getFont() || pageMarks_.exceeded()) return;
     if (isDrawnAsSpace(code)) {
         failure().guard([&] {
             GfxFont* font = state->getFont().get();
@@ -382,21 +430,22 @@ bool woxSplashOutputDev::admitsSamples(Object* ref, int width, int height, int b
 
 void woxSplashOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                        bool interpolate, bool inlineImg) {
-    if (!admitsSamples(ref, width, height, 1)) return;
+    if (!admitsMark() || !admitsSamples(ref, width, height, 1)) return;
     woxSplashOutputDevBase::drawImageMask(state, ref, str, width, height, invert, interpolate, inlineImg);
 }
 
 void woxSplashOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                                    bool inlineImg) {
-    if (!admitsSamples(ref, width, height, bitsPerPixelOf(colorMap))) return;
+    if (!admitsMark() || !admitsSamples(ref, width, height, bitsPerPixelOf(colorMap))) return;
     woxSplashOutputDevBase::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors, inlineImg);
 }
 
 void woxSplashOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                          GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                          int maskHeight, bool maskInvert, bool maskInterpolate) {
-    if (!admitsSamples(ref, width, height, bitsPerPixelOf(colorMap)) || !admitsSamples(ref, maskWidth, maskHeight, 1)) {
+    if (!admitsMark() || !admitsSamples(ref, width, height, bitsPerPixelOf(colorMap)) ||
+        !admitsSamples(ref, maskWidth, maskHeight, 1)) {
         return;
     }
     woxSplashOutputDevBase::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
@@ -407,7 +456,7 @@ void woxSplashOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Strea
                                              GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                                              int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
                                              bool maskInterpolate) {
-    if (!admitsSamples(ref, width, height, bitsPerPixelOf(colorMap)) ||
+    if (!admitsMark() || !admitsSamples(ref, width, height, bitsPerPixelOf(colorMap)) ||
         !admitsSamples(ref, maskWidth, maskHeight, bitsPerPixelOf(maskColorMap))) {
         return;
     }

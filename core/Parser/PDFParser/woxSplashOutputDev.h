@@ -16,6 +16,7 @@
 
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "pdfext/woxPDFFontFacts.h"
+#include "pdfext/woxPageMarks.h"
 #include "pdfext/woxSplashOutputDevBase.h"
 #include "pdfext/woxStateDepth.h"
 
@@ -42,6 +43,9 @@ public:
     void endForm(Ref id) override;
     /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
     bool nestsTooDeep() const { return stateDepth_.exceeded(); }
+    /// Whether the page being drawn drew more marks than a page may, where drawing stops, as the device of PDF
+    /// input stops.
+    bool drawsTooMuch() const { return pageMarks_.exceeded(); }
     /// The library's abort callback for a device given as its data.
     static bool abortCheck(void* device);
     /// Draws the page from its inflated content, and answers false so that the library does not draw it again; true
@@ -49,6 +53,18 @@ public:
     bool checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop, int sliceX,
                         int sliceY, int sliceW, int sliceH, bool printing, bool (*abortCheck)(void*),
                         void* abortCheckData, bool (*drawsAnnotation)(Annot*, void*), void* annotationData) override;
+    // Each counts as one mark of the page, as the device of PDF input counts it; the marks beyond the bound are left
+    // out.
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void clipToStrokePath(GfxState* state) override;
+    bool useShadedFills(int type) override;
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* tPat, const double* mat,
+                           int x0, int y0, int x1, int y1, double xStep, double yStep) override;
+    void beginString(GfxState* state, const GooString* s) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* u, int uLen) override;
     /// Throws E231 when neither the name, the base name with its style and aliases, nor the "DEFAULT" alias finds
@@ -91,6 +107,9 @@ private:
     void drawEdgedWhiteChar(GfxState* state, const std::function<void()>& draw, double x, double y);
     /// Whether `height` rows of `width` samples of `bitsPerPixel` may be drawn; see above.
     bool admitsSamples(Object* ref, int width, int height, int bitsPerPixel);
+    /// Counts a mark or clip of the page of this weight: false, and the loss told once, beyond what a page may draw.
+    bool admitsMark(long long weight = 1);
+    bool admitsPath(GfxState* state) { return admitsMark(woxPageMarks::weightOfPath(state)); }
 
     const woxIni& settings_;
     woxLogStream* log_ = nullptr;
@@ -102,4 +121,5 @@ private:
     bool solidText_ = false;
     woxStateDepth stateDepth_;
     woxFormDepth formDepth_;
+    woxPageMarks pageMarks_;
 };

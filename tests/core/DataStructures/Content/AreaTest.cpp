@@ -117,13 +117,19 @@ TEST_F(Area, IsRasterizedWhenGOCACannotDrawItOrItIsTooLarge) {
     }
 }
 
-TEST_F(Area, KeepsAFillByTheWindingRuleAsVectorsInPDFOutput) {
+// PDF output draws any path as the input gives it: a page of slanted strokes drawn as an image took a minute.
+TEST_F(Area, KeepsAFillByTheWindingRuleAndASlantedSegmentAsVectorsInPDFOutput) {
     for (const OutputFormat format : {OutputFormat::PDF, OutputFormat::PDFA, OutputFormat::PDFUA}) {
         theIni().setOutputFormat(format);
-        const auto area = areaOf<woxLineObject, woxLineObject>();
-        area->setSubPathCount(2);
-        area->setFillType(Fill::NonZeroWinding);
-        EXPECT_FALSE(area->hasObjectTobeRasterized(1, theIni()));
+        const auto winding = areaOf<woxLineObject, woxLineObject>();
+        winding->setSubPathCount(2);
+        winding->setFillType(Fill::NonZeroWinding);
+        EXPECT_FALSE(winding->hasObjectTobeRasterized(1, theIni()));
+
+        const auto slanted = areaOf<woxLineObject>();
+        slanted->setSubPathCount(1);
+        slanted->setFillType(Fill::None);
+        EXPECT_FALSE(slanted->hasObjectTobeRasterized(1, theIni()));
     }
 }
 

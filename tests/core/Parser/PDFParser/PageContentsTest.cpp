@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Base/woxIni.h"
 #include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
@@ -138,6 +139,32 @@ TEST_F(PageContentsDrawn, AreTheSameWhicheverWayTheContentIsStored) {
         EXPECT_EQ(drawn(), expected);
         EXPECT_EQ(unsupported(), 1);
     }
+}
+
+// ASCII output writes no graphics: a page of a million strokes held a gigabyte of them for it. The text and the
+// clips stay.
+TEST_F(PageContentsDrawn, HoldNoStrokesOrFillsForASCIIOutput) {
+    const std::string content =
+        "10 10 m 150 120 l S 20 20 60 5 re f 30 30 m 90 40 l 50 90 l h B q 0 0 100 100 re W n "
+        "BT /F1 12 Tf 20 150 Td (Kept) Tj ET Q";
+    const std::string resources = "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+    const auto kinds = [this] {
+        std::vector<GraphObjectType> found;
+        for (woxGraphicObject* object : objects()) found.push_back(object->getType());
+        return found;
+    };
+    using ::testing::Contains;
+    using ::testing::Not;
+    ASSERT_TRUE(parse("pdf.pdf", test::PdfPageFile().text(resources, content)));
+    EXPECT_THAT(kinds(), Contains(GraphObjectType::Area));
+    EXPECT_THAT(kinds(), Contains(GraphObjectType::Line));
+
+    theIni().setOutputFormat(OutputFormat::ASCII);
+    ASSERT_TRUE(parse("ascii.pdf", test::PdfPageFile().text(resources, content)));
+    EXPECT_THAT(kinds(), Not(Contains(GraphObjectType::Area)));
+    EXPECT_THAT(kinds(), Not(Contains(GraphObjectType::Line)));
+    EXPECT_THAT(kinds(), Contains(GraphObjectType::Text));
+    EXPECT_THAT(kinds(), Contains(GraphObjectType::BeginControl));
 }
 
 }  // namespace

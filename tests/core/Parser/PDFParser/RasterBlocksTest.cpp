@@ -333,6 +333,7 @@ protected:
 
 TEST_F(PageRasterBlocks, EachMethodGroupsTheRasterisedAreasOfAPage) {
     theIni().setMaxVectorObjects(0);
+    theIni().setPrivateKey("UseGD");
     // Two triangles side by side at the top, 4 points apart, with one at the bottom drawn between them, and a
     // rule that stays vector.
     const char* content =
@@ -343,11 +344,12 @@ TEST_F(PageRasterBlocks, EachMethodGroupsTheRasterisedAreasOfAPage) {
          {std::pair{woxPDFRasterBlocks::kSimple, 2}, std::pair{woxPDFRasterBlocks::kSimpleByObjectOrder, 3},
           std::pair{woxPDFRasterBlocks::kNonOverlapping, 2}}) {
         SCOPED_TRACE(method);
-        // Parsed for an output without the analysis, which then runs by the method.
-        theIni().setOutputFormat(OutputFormat::ASCII);
+        // Parsed for page images drawn object by object, which have no analysis, and then analysed by the method.
+        theIni().setOutputFormat(OutputFormat::AFP);
+        theIni().setCodedOutput("off");
         ASSERT_TRUE(parse("areas.pdf", file.text("", content)));
         ASSERT_EQ(page->getRasterBlocks(), nullptr);
-        theIni().setOutputFormat(OutputFormat::AFP);
+        theIni().setCodedOutput("on");
         ASSERT_EQ(page->findBoundingBox(), 4);
         page->findRasterBlocks(method);
         const auto blocks = blocksOf(page->getRasterBlocks());

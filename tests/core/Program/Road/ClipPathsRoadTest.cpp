@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Process.h"
 #include "tests/support/Road.h"
@@ -61,6 +63,32 @@ std::string evenOddFills() {
         .text();
 }
 
+/// The first two cells of a table's heading as FOP borders them: each side a stroke 1.2 points wide, clipped to the
+/// half of it inside the cell, or to all of it on the table's edge, with its ends cut at 45 degrees to meet the next
+/// side in a mitre.
+std::string tableCellsOfFOP() {
+    return PdfText::letterPage("",
+                               "q 1 0 0 -1 0 792 cm q 1 0 0 1 56.692 56.692 cm 0 g q 1 0 0 1 2.6 76.2 cm q 1 0 0 1 "
+                               "-2.6 0.6 cm 0 0 m -0.6 -0.6 l 120.472 -0.6 l 120.472 0 l 119.872002 0.6 l 0.6 0.6 l h "
+                               "W n 0 G [] 0 d 1.2 w -0.6 0 m 120.472 0 l S Q "
+                               "q 1 0 0 1 117.872002 0.6 cm 0 1 -1 0 0 0 cm 0 0 m 16 0 l 15.4 0.6 l 0.6 0.6 l h W n 0 "
+                               "G [] 0 d 1.2 w 0 0 m 16 0 l S Q "
+                               "q 1 0 0 1 117.872002 16.6 cm -1 0 0 -1 0 0 cm 0 0 m 120.472 0 l 119.872002 0.6 l 0.6 "
+                               "0.6 l h W n 0 G [] 0 d 1.2 w 0 0 m 120.472 0 l S Q "
+                               "q 1 0 0 1 -2.6 16.6 cm 0 -1 1 0 0 0 cm 0 0 m 0 -0.6 l 16.6 -0.6 l 16 0 l 15.4 0.6 l "
+                               "0.6 0.6 l h W n 0 G [] 0 d 1.2 w 0 0 m 16.6 0 l S Q "
+                               "Q q 1 0 0 1 123.072 76.2 cm q 1 0 0 1 -2.6 0.6 cm 0 0 m 0 -0.6 l 120.472 -0.6 l "
+                               "120.472 0 l 119.872002 0.6 l 0.6 0.6 l h W n 0 G [] 0 d 1.2 w 0 0 m 120.472 0 l S Q "
+                               "q 1 0 0 1 117.872002 0.6 cm 0 1 -1 0 0 0 cm 0 0 m 16 0 l 15.4 0.6 l 0.6 0.6 l h W n 0 "
+                               "G [] 0 d 1.2 w 0 0 m 16 0 l S Q "
+                               "q 1 0 0 1 117.872002 16.6 cm -1 0 0 -1 0 0 cm 0 0 m 120.472 0 l 119.872002 0.6 l 0.6 "
+                               "0.6 l h W n 0 G [] 0 d 1.2 w 0 0 m 120.472 0 l S Q "
+                               "q 1 0 0 1 -2.6 16.6 cm 0 -1 1 0 0 0 cm 0 0 m 16 0 l 15.4 0.6 l 0.6 0.6 l h W n 0 G [] "
+                               "0 d 1.2 w 0 0 m 16 0 l S Q "
+                               "Q Q Q ")
+        .text();
+}
+
 TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
     const struct {
         const char* name;
@@ -96,6 +124,28 @@ TEST(ClipPathsRoad, WhatAClipCutsAwayStaysAwayOnEveryRoad) {
             }
             ASSERT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_GE(inkScore(shown, wanted), 0.95);
+        }
+    }
+}
+
+// Such clips cut only within the width of their strokes, but drew every page of a statement spool whole as an image
+// in AFP output: 25 MB of image data for 1,200 pages, seven times the time, and a page less like its input.
+TEST(ClipPathsRoad, BordersClippedToTheirMitresStayVectors) {
+    const std::string input = tableCellsOfFOP();
+    TempDir dir;
+    writeFile(dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(dir / "input.pdf");
+    for (const Road& road : {kAfpRoad, kTiffG4Road}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = convertOn(road, input, converter);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        // The borders are drawn whole, twice as wide where the clip kept only their inner half: they keep all the
+        // ink of the page.
+        EXPECT_GE(matchedInk(wanted, shownPage(converter, road.readBack)), 0.95);
+        if (road.readBack == ReadBack::Afp) {
+            EXPECT_THAT(idsOf(walkAfp(readFile(converter.onlyOutput()))),
+                        ::testing::Not(::testing::Contains(FieldId::ImagePictureData)));
         }
     }
 }
