@@ -799,6 +799,53 @@ std::string letterPDF(std::string_view content) {
     return test::PdfText::letterPage("", content).text();
 }
 
+/// The character sets that the Map Coded Font fields of the print file name, as their EBCDIC names.
+std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fields) {
+    std::vector<std::string> named;
+    for (const std::string& data : dataOf(fields, FieldId::MapCodedFont)) {
+        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400"}) {
+            if (data.find(ebcdic(characterSet)) != std::string::npos) named.emplace_back(characterSet);
+        }
+    }
+    return named;
+}
+
+// Columns of a report set in a font of fixed pitch line up only in a face of fixed pitch. The font need not say so in
+// its descriptor: its widths tell it.
+TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourier) {
+    struct Case {
+        const char* font;
+        int flags;        ///< of the font descriptor
+        bool sameWidths;  ///< every character 600 wide
+        const char* weight;
+        const char* characterSet;
+    };
+    const Case cases[] = {
+        {"DejaVuSansMono", 1 | 32, true, "", "CZ4200"},
+        {"Courier10PitchBT", 32, true, "", "CZ4200"},
+        {"DejaVuSansMono-Bold", 1 | 32, true, "Bold", "CZ4400"},
+        {"ProportionalSans", 32, false, "", "CZH200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        std::string widths;
+        for (int code = ' '; code <= '~'; ++code)
+            widths += std::to_string(c.sameWidths ? 600 : 300 + code * 37 % 400) + " ";
+        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Total    1234.56) Tj ET");
+        pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(c.font) +
+                " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
+        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(c.font) + " /Flags " + std::to_string(c.flags) +
+                " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV " +
+                (*c.weight ? "160" : "80") + " >>");
+        Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), {"-AFP"}, "report.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(mappedCharacterSets(walkAfp(readFile(converter.outputPath("report.afp")))),
+                    testing::ElementsAre(c.characterSet));
+    }
+}
+
 /// A PDF page converted to AFP and read back to PDF.
 struct DashedPage {
     size_t afpSize = 0;
