@@ -115,10 +115,21 @@ void woxAFPReferenceWriter::completeInclude(wox::afp::IncludeObject& include, co
 
 std::optional<int> woxAFPReferenceWriter::answerWithoutInclude(woxIncludedRes& resource) {
     const woxRes* included = resource.getIncludeRes();
-    // A container that came inline with the input exists nowhere else: an include of it would name an object that no
-    // printer or reader can find, so its content is written onto the page instead.
-    if (resources_.isHeldByTheInputOnly(included)) return woxVisitor::kExpandResource;
-    if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
+    const bool interchangeSet = context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP;
+    // A container that came inline with the input exists nowhere else. The object data of one goes into the output's
+    // resource group as the input has it, where the include finds it; the content of any other is written onto the
+    // page, which tells of what it cannot write.
+    if (resources_.isHeldByTheInputOnly(included)) {
+        if (!resources_.isCarriedContainer(included)) return woxVisitor::kExpandResource;
+        if (interchangeSet) {
+            context_.reportUnwrittenContainer(resource.getResName(), woxAFPPageContext::kNoContainersInInterchangeSets);
+            return 1;
+        }
+        const bool carried = libraryObjectType(resource.getObjectType()) != LibraryObjectType::None &&
+                             resources_.addInputContainerToResourceGroup(included, resource.getResName()) >= 0;
+        return carried ? std::nullopt : std::optional<int>(woxVisitor::kExpandResource);
+    }
+    if (interchangeSet) {
         context_.reportUnwrittenContainer(resource.getResName(), woxAFPPageContext::kNoContainersInInterchangeSets);
         return 1;
     }

@@ -12,11 +12,13 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/AFP/woxAFPPageContext.h"
 #include "core/Builder/AFP/woxAFPSpool.h"
+#include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Document/woxListWalk.h"
 #include "core/DataStructures/Resources/woxFORMDEF.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxIncludedRes.h"
 #include "core/DataStructures/Resources/woxMediumMap.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
 #include "core/DataStructures/Streams/woxFileStream.h"
 #include "deplibs/wox/common/woxText.h"
@@ -288,14 +290,36 @@ int woxAFPResourceGroup::addOverlayToResourceGroup(woxIncludedRes* resource) {
 }
 
 // The overlay is copied as the input has it, and so names the object containers and images of the input's resource
-// group, which the resource file cannot hold: a reader of the output would miss them.
+// group. Its object containers go into the resource file beside it; a reader of the output would miss the others.
 void woxAFPResourceGroup::reportObjectsLeftOutOfOverlay(const woxResOverlay* overlay) {
     if (!overlay) return;
     for (woxIncludedRes* entry : elementsOf(overlay->getInclResList())) {
-        if (entry->getResType() == woxRes::ResType::ObjectContainer && isHeldByTheInputOnly(entry->getIncludeRes())) {
-            context_.reportUnwrittenContainer(entry->getResName(), woxAFPPageContext::kOverlayCopiedWithout);
-        }
+        const woxRes* included = entry->getIncludeRes();
+        if (entry->getResType() != woxRes::ResType::ObjectContainer || !isHeldByTheInputOnly(included)) continue;
+        if (isCarriedContainer(included) && addInputContainerToResourceGroup(included, entry->getResName()) >= 0)
+            continue;
+        context_.reportUnwrittenContainer(entry->getResName(), woxAFPPageContext::kOverlayCopiedWithout);
     }
+}
+
+bool woxAFPResourceGroup::isCarriedContainer(const woxRes* container) {
+    const auto* held = dynamic_cast<const woxResObjectContainer*>(container);
+    // An image or graphics object of the input's resource group is held as a container too, but has no copy.
+    return held && dynamic_cast<const woxContainerObject*>(held->getFirstObject()) &&
+           isCopyableFile(held->getPhysicalName());
+}
+
+int woxAFPResourceGroup::addInputContainerToResourceGroup(const woxRes* container, const char* name) {
+    if (!isCarriedContainer(container)) return -1;
+    const std::string carried = trimmed(!isNullOrEmpty(name) ? name : orEmpty(container->getName()));
+    if (carried.empty()) return -1;
+    if (!resourceGroup_) chkAndCreateResourceGroup();
+    if (!resourceGroup_) return -2;
+    if (hasResource(carried.c_str(), static_cast<int>(ResType::ObjectContainer))) return 0;
+    addFileResource(carried.c_str(), static_cast<int>(ResType::ObjectContainer), container->getPhysicalName(),
+                    "Unable to allocate file object for object container resource",
+                    "Unable to allocate resource object for object container resource");
+    return 1;
 }
 
 int woxAFPResourceGroup::addPageSegmentToResourceGroup(woxIncludedRes* resource) {

@@ -61,6 +61,12 @@ public:
     int addFormdefToResourceGroup(const char* mediumMapName);
     int addOverlayToResourceGroup(woxIncludedRes* resource);
     int addPageSegmentToResourceGroup(woxIncludedRes* resource);
+    /// Carries an object container that came inline with the input, as it came, under the name that the include
+    /// gives it. 1 when it is in the group, negative when the group cannot hold it: no group, or no copy of it.
+    int addInputContainerToResourceGroup(const woxRes* container, const char* name);
+    /// Whether the output can carry the container as the input has it: one of object data that it read from the
+    /// input's own resource group.
+    static bool isCarriedContainer(const woxRes* container);
     /// Adds the medium map of the page rotation to the rotation form map, which is made where it is missing.
     void addRotationMediumMap(_eRotation rotation);
     static const char* getMediumMapName(_eRotation rotation);

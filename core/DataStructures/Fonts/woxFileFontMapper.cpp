@@ -11,6 +11,7 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
 
 WOX_POOL_CONFIGURED_SERVICE(woxFileFontMapper, FileFontMapper, DS_FILE_FONT_MAPPER);
 
@@ -53,9 +54,26 @@ int heightForWidth(const char* family, int width) {
     return kDefaultHeight;
 }
 
-const char* fallbackCharSet(bool bold, bool italic) {
+const char* fallbackCharSet(bool bold, bool italic, bool fixedPitch) {
+    if (fixedPitch) {
+        if (italic) return bold ? "CZ4500" : "CZ4300";
+        return bold ? "CZ4400" : "CZ4200";
+    }
     if (italic) return bold ? "CZH500" : "CZH300";
     return bold ? "CZH400" : "CZH200";
+}
+
+/// The typeface of the lines of the mapping that stand in for a font of fixed pitch that no line names.
+constexpr char kFixedPitchTypeface[] = "Courier";
+
+bool isFixedPitch(const woxAFPFont& font) {
+    const woxFontRepresentation* representation = font.getIPFontRepresentation();
+    return representation && representation->isFixedPitch();
+}
+
+/// The typeface by which the mapping names the font: a font that a script names has only its AFP font name.
+std::string typefaceOf(const woxAFPFont& font) {
+    return held(!isNullOrEmpty(font.getFontTypeFaceName()) ? font.getFontTypeFaceName() : font.getAfpFontName());
 }
 
 woxRes* scriptResource(const char* name, woxRes::ResType type) {
@@ -80,18 +98,26 @@ void takeMappedAFPFont(const tagAFP_FONTNAME& entry, woxAFPFont& font) {
     }
 }
 
-/// The default line of [AFPFONT] for a font that has none of its own, or else the program's own default.
+/// The default line of [AFPFONT] for a font that has none of its own, or else the program's own default. A font of
+/// fixed pitch keeps its columns: it takes the lines of Courier in its style.
 void takeDefaultAFPFont(woxMappingDef& mapping, woxAFPFont& font, WOX_FONT_WEIGHT weight, float pointSize) {
     const auto height = static_cast<float>(font.getHeight());
     const bool italic = font.isItalic();
+    const bool fixedPitch = isFixedPitch(font);
+    if (const tagAFP_FONTNAME* fixed =
+            fixedPitch ? mapping.getAFPFontName(nullptr, kFixedPitchTypeface, weight, italic, pointSize) : nullptr) {
+        takeMappedAFPFont(*fixed, font);
+        return;
+    }
     if (const tagAFP_FONTNAME* fallback =
-            mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
+            fixedPitch ? nullptr
+                       : mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
         font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName), nullIfEmpty(fallback->characterSetName),
                                  nullIfEmpty(fallback->codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
                                  Origin::MappingDefault);
     } else {
-        font.setPhysicalFileName(height, nullptr, fallbackCharSet(font.isBold(), italic), kFallbackCodePage, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr, Origin::ProgramDefault);
+        font.setPhysicalFileName(height, nullptr, fallbackCharSet(font.isBold(), italic, fixedPitch), kFallbackCodePage,
+                                 nullptr, nullptr, nullptr, nullptr, nullptr, Origin::ProgramDefault);
     }
     font.setCharSetFound(true);
     font.setCodePageFound(true);
@@ -293,7 +319,7 @@ void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
     const bool italic = font.isItalic();
     // The sizes of the mapping definition are in points.
     const float pointSize = static_cast<float>(font.getHeight()) / woxAFPFont::kDecipointsPerPoint;
-    const std::string typeface = held(font.getFontTypeFaceName());
+    const std::string typeface = typefaceOf(font);
     const std::string lookup = font.isPDFFont() ? held(font.getAfpFontName()) : typeface;
     const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
     if (const tagAFP_FONTNAME* entry =
@@ -312,7 +338,7 @@ void woxFileFontMapper::fillFromSectionAFPFONT(const char*, woxAFPFont& font) {
 std::optional<woxAFPFaceNames> woxFileFontMapper::italicAFPFaceOf(const woxAFPFont& font) const {
     if (!isOpen() || !forCodedAFPOutput()) return std::nullopt;
     const float pointSize = static_cast<float>(font.getHeight()) / woxAFPFont::kDecipointsPerPoint;
-    const std::string typeface = held(font.getFontTypeFaceName());
+    const std::string typeface = typefaceOf(font);
     const std::string lookup = font.isPDFFont() ? held(font.getAfpFontName()) : typeface;
     const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
     const auto italicFace = [](const tagAFP_FONTNAME& entry) -> std::optional<woxAFPFaceNames> {
@@ -326,11 +352,17 @@ std::optional<woxAFPFaceNames> woxFileFontMapper::italicAFPFaceOf(const woxAFPFo
     const FontType type = font.getFontType();
     const bool afpKind = type == FontType::AFPRaster || type == FontType::AFPOutline;
     if ((font.isSFResource() && afpKind) || type == FontType::Type3) return std::nullopt;
+    const bool fixedPitch = isFixedPitch(font);
+    if (const tagAFP_FONTNAME* fixed =
+            fixedPitch ? mapping_->getAFPFontName(nullptr, kFixedPitchTypeface, weight, true, pointSize) : nullptr) {
+        return italicFace(*fixed);
+    }
     if (const tagAFP_FONTNAME* fallback =
-            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
+            fixedPitch ? nullptr
+                       : mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
         return italicFace(*fallback);
     }
-    return woxAFPFaceNames{"", fallbackCharSet(font.isBold(), true)};
+    return woxAFPFaceNames{"", fallbackCharSet(font.isBold(), true, fixedPitch)};
 }
 
 void woxFileFontMapper::fillFromCodedInputFont(const char* afpFontName, woxAFPFont& font) {

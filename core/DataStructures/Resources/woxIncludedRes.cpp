@@ -5,6 +5,7 @@
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
 #include "core/DataStructures/Image/woxImageObject.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResGOCA.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Resources/woxResOverlay.h"
@@ -94,7 +95,14 @@ void woxIncludedRes::applyObjectArea(woxGraphicObject& object) const {
 // Writing
 
 void woxIncludedRes::write(woxVisitor* visitor, bool mediumLevel) {
-    if (isCircular()) return;
+    if (isCircular()) {
+        // MO:DCA lets an overlay include others, but none that includes it: there would be no end to it.
+        warnLineAndLog(LogFlag::General, "Warning! %s %s includes itself: the inner one is not drawn",
+                       resource_->getType() == woxRes::ResType::Overlay ? "Overlay" : "Resource",
+                       orEmpty(resource_->getName()));
+        theResources().countUndrawnObject();
+        return;
+    }
     mediumLevel ? writeMediumIncludedRes(*visitor) : writeIncludedRes(*visitor);
 }
 

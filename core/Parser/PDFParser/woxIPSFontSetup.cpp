@@ -14,12 +14,15 @@
 #include <unistd.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
@@ -322,8 +325,8 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     const std::string identifier = getFontResourceId(font);
     bool bold = false, italic = false;
     const std::string baseName = parseFontname(font, fontName, &bold, &italic);
-    woxAFPFont* afpFont =
-        theResources().getFontResource(identifier.c_str(), fontName, baseName.c_str(), bold, italic, 0, true);
+    woxAFPFont* afpFont = theResources().getFontResource(identifier.c_str(), fontName, baseName.c_str(), bold, italic,
+                                                         0, true, isFixedPitch(font));
     if (!afpFont || hasFontFile(afpFont)) return;
 
     // A form that uses a font of the page, or of another form, has a model font of its own for it: the program is
@@ -375,8 +378,8 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
     const std::string identifier = getFontResourceId(font);
     bool bold = false, italic = false;
     const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
-    woxAFPFont* afpFont =
-        theResources().getFontResource(identifier.c_str(), fontName.c_str(), baseName.c_str(), bold, italic, 0, true);
+    woxAFPFont* afpFont = theResources().getFontResource(identifier.c_str(), fontName.c_str(), baseName.c_str(), bold,
+                                                         italic, 0, true, isFixedPitch(font));
     if (!afpFont || hasFontFile(afpFont)) return;
 
     std::string fontFile;
@@ -653,6 +656,30 @@ std::string woxIPSFontSetup::fontNameOf(GfxFont* font) {
 
 const char* woxIPSFontSetup::getFontEncodingName(GfxFont* font) {
     return font ? fontEncodingName(font, factsOf(font)) : nullptr;
+}
+
+// Producers often leave the flag out of the descriptor. The widths tell a font of fixed pitch then, where they hold
+// both a narrow character and a wide one as wide as each other: digits alone are as wide in most proportional fonts.
+bool woxIPSFontSetup::isFixedPitch(GfxFont* font) {
+    if (!font || font->getType() == fontType3) return false;
+    if (font->isFixedWidth()) return true;
+    if (font->isCIDFont()) return false;
+    const auto& simple = *static_cast<Gfx8BitFont*>(font);
+    const auto widthOf = [&simple](int code) { return simple.getWidth(static_cast<unsigned char>(code)); };
+    constexpr std::string_view kNarrow = "iIl.,:;!|", kWide = "mMwW@";
+    constexpr int kFirstPrintable = 33, kPastPrintable = 127;
+    std::optional<double> width;
+    for (int code = kFirstPrintable; code < kPastPrintable; ++code) {
+        const double each = widthOf(code);
+        if (each <= 0) continue;
+        constexpr double kSameWidth = 1e-6;
+        if (width && std::fabs(*width - each) > kSameWidth) return false;
+        width = each;
+    }
+    const auto anyOf = [&widthOf](std::string_view characters) {
+        return std::ranges::any_of(characters, [&widthOf](char c) { return widthOf(static_cast<uint8_t>(c)) > 0; });
+    };
+    return width && anyOf(kNarrow) && anyOf(kWide);
 }
 
 std::string woxIPSFontSetup::parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic) {

@@ -95,6 +95,7 @@ void woxOverlayParser::readField(woxStructuredField& field) {
     case FieldId::BeginBarCodeObject: return addBarCodeObject(overlay(), field);
     case FieldId::BeginImageObject: return addIocaImage(overlay(), field);
     case FieldId::EndOverlay: return endOverlay();
+    case FieldId::IncludePageOverlay: return includePageOverlay();
     case FieldId::IncludePageSegment: return includePageSegment();
     case FieldId::IncludeObject: return includeObject();
     default: return unknownSFIId(field.getSFTypeID());
@@ -128,6 +129,22 @@ void woxOverlayParser::activeEnvironmentGroup() {
 void woxOverlayParser::beginGraphicObject() {
     logLine(LogFlag::Fields, "GOCA : Graphic Object in overlay ");
     addGraphicsObject(overlay(), field());
+}
+
+// MO:DCA lets an overlay include another, placed in the including overlay's own coordinates.
+void woxOverlayParser::includePageOverlay() {
+    const std::string name = readAndLogName("IPO", "Include Page Overlay");
+    const int x = readSignedIncludeOffset(field());
+    const int y = readSignedIncludeOffset(field());
+    logLine(LogFlag::Detail, "Include Overlay at Position: %d,%d (0x%x, 0x%x)", x, y, x, y);
+    // The newer form of the field has an orientation after the offsets, which the page does not take either.
+    constexpr size_t kOrientationSize = 2;
+    if (field().unreadBytes().size() >= kOrientationSize) field().getShort();
+    if (!field().unreadBytes().empty()) {
+        readOptionalTriplets(TripletMask::CharacterSetId | TripletMask::Name | TripletMask::ResourceUsage);
+        forgetTripletNames();
+    }
+    includeOn(overlay(), woxRes::ResType::Overlay, name, {static_cast<float>(x), static_cast<float>(y)});
 }
 
 void woxOverlayParser::includePageSegment() {

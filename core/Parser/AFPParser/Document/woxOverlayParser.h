@@ -31,6 +31,7 @@ private:
     void endOverlay();
     void activeEnvironmentGroup();
     void beginGraphicObject();
+    void includePageOverlay();
     void includePageSegment();
     void includeObject();
 

@@ -315,8 +315,9 @@ void woxResGroupParser::parsePageMap() {
 void woxResGroupParser::parseObjectContainer() {
     const woxTraceScope trace(kComponent, "parseObjectContainer");
     const std::string& name = name_.empty() ? fullName_ : name_;
-    std::unique_ptr<woxRes> container = woxGlobalDSPool::getSingleton()->getObjectContainerParser()->parse(
-        name.empty() ? nullptr : name.c_str(), woxResLocation::Inline, nullptr);
+    // The AFP output carries the container as it came, from its copy.
+    std::unique_ptr<woxRes> container = parseAndDump(*woxGlobalDSPool::getSingleton()->getObjectContainerParser(),
+                                                     ".obj", name.empty() ? nullptr : name.c_str());
     if (!container) return;
     if (!fullName_.empty() && container->getName() && !equalsIgnoringCase(container->getName(), fullName_)) {
         container->setAliasName(fullName_.c_str());
@@ -409,7 +410,7 @@ std::string woxResGroupParser::takeDumpPath(const char* extension) {
     return std::string(cachePath_.view()) + "/" + fileName + extension;
 }
 
-std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, const char* extension) {
+std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, const char* extension, const char* name) {
     if (!dumper_) chkAndCreateResDumper();
 
     woxIOStream* input = pmIOStream;
@@ -426,7 +427,7 @@ std::unique_ptr<woxRes> woxResGroupParser::parseAndDump(woxResParser& parser, co
     };
     std::unique_ptr<woxRes> resource;
     try {
-        resource = parser.parse(name_.c_str(), woxResLocation::Inline, nullptr);
+        resource = parser.parse(name ? name : name_.c_str(), woxResLocation::Inline, nullptr);
     } catch (...) {
         if (dumping) closeQuietly(stopDumping);
         throw;

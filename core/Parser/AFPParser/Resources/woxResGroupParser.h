@@ -87,7 +87,9 @@ private:
 
     void chkAndCreateResDumper();
     std::string takeDumpPath(const char* extension);
-    std::unique_ptr<woxRes> parseAndDump(woxResParser& parser, const char* extension);
+    /// Parses the resource of the name, or of the one that Begin Resource gave, and keeps a copy of its fields in a
+    /// file of its own, from which the AFP output copies it.
+    std::unique_ptr<woxRes> parseAndDump(woxResParser& parser, const char* extension, const char* name = nullptr);
 
     resObjectType kind_ = resObjectType::None;
     std::string name_;

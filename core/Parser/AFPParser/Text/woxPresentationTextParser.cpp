@@ -38,6 +38,23 @@ constexpr bool drawsContent(uint8_t type) {
            unchained == kRepeatString;
 }
 
+/// The length of a sequence whose function type has one length only, its length and type bytes counted; 0 for others.
+constexpr uint8_t fixedLengthOf(uint8_t type) {
+    switch (static_cast<uint8_t>(type & ~1u)) {
+    case 0xD8: return 2;  // Begin Line
+    case 0xF0: return 3;  // Set Coded Font Local
+    case 0xC0:            // Set Inline Margin
+    case 0xC4:            // Set Variable Space Character Increment
+    case 0xC6:            // Absolute Move Inline
+    case 0xC8:            // Relative Move Inline
+    case 0xD0:            // Set Baseline Increment
+    case 0xD2:            // Absolute Move Baseline
+    case 0xD4: return 4;  // Relative Move Baseline
+    case 0xF6: return 6;  // Set Text Orientation
+    default: return 0;
+    }
+}
+
 /// The text-suppression ids of the medium map in force; none without one.
 std::vector<uint8_t> suppressionIdsInForce() {
     woxGlobalDSPool& pool = *woxGlobalDSPool::getSingleton();
@@ -111,14 +128,9 @@ void woxPresentationTextParser::beginPresentationText() {
 }
 
 void woxPresentationTextParser::endPresentationText() {
-    // A sequence that the object's end cuts off is lost; free text before it is not.
     flushFreeText();
-    if (framing_ == Framing::Data && drawsContent(sequence_.getId())) {
-        theResources().countUndrawnObject();
-        warnLineAndLog(LogFlag::Detail,
-                       "Warning! Control sequence 0x%02X cut by the end of the object (%d of %d bytes)",
-                       sequence_.getId(), sequence_.getReadDataLength(), sequence_.getLength());
-    }
+    if (framing_ == Framing::Data) salvageCutSequence("the object");
+    flushFreeText();
     framing_ = Framing::SequenceStart;
     sequence_.resetAll();
     readNamedField("EPT", "End Presentation Text", TripletMask::Name);
@@ -142,6 +154,12 @@ void woxPresentationTextParser::ptocaTextData() {
 
     // A malformed sequence swallows the rest of its own field only.
     if (framing_ == Framing::Malformed) framing_ = Framing::SequenceStart;
+    // A sequence may go on in the next field, but not into one that begins a chain of its own: its length was wrong.
+    if (framing_ == Framing::Data && data.size() >= 2 && data[0] == kEscape && data[1] == kEscapeClass) {
+        salvageCutSequence("its field");
+        flushFreeText();
+        framing_ = Framing::SequenceStart;
+    }
     firstOfField_ = framing_ == Framing::SequenceStart;
     woxByteReader bytes(data);
     readFieldBytes(bytes);
@@ -225,6 +243,34 @@ void woxPresentationTextParser::interpretSequence() {
     processControlSequence(&sequence_);
     sequence_.resetAll();
     framing_ = chained ? Framing::SequenceStart : Framing::FreeText;
+}
+
+// A length byte that says more than follows, where a damaged or a careless producer wrote it, would take the text and
+// the sequences after it for its data. The text of a cut Transparent Data is shown as far as it was read; a sequence of
+// one length only is taken at that length, and the bytes after it are read as the sequences that they are. The run
+// tells of each; it counts those that lose text or rules, and those whose bytes are read otherwise than they say.
+void woxPresentationTextParser::salvageCutSequence(const char* cutBy) {
+    const uint8_t type = sequence_.getId();
+    const uint8_t read = sequence_.getReadDataLength();
+    const uint8_t fixed = fixedLengthOf(type);
+    if (drawsContent(type) || (fixed != 0 && read > fixed)) theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::Detail, "Warning! Control sequence 0x%02X cut by the end of %s (%d of %d bytes)", type,
+                   cutBy, read, sequence_.getLength());
+    const std::string data(asText(sequence_.getData()));
+    if (static_cast<uint8_t>(type & ~1u) == kTransparentData) {
+        sequence_.setLength(read);
+        interpretSequence();
+    } else if (fixed != 0 && read >= fixed) {
+        sequence_.setLength(fixed);
+        sequence_.setReadDataLength(fixed);
+        sequence_.setDataLength(static_cast<uint8_t>(fixed - kSequenceHeader));
+        interpretSequence();
+        woxByteReader rest(asBytes(data).subspan(fixed - kSequenceHeader));
+        readFieldBytes(rest);
+    } else {
+        sequence_.resetAll();
+        framing_ = Framing::SequenceStart;
+    }
 }
 
 void woxPresentationTextParser::takeFreeText(woxByteReader& bytes) {

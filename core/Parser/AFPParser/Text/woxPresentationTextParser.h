@@ -148,6 +148,8 @@ private:
     /// Passes over the rest of a field after a sequence that can never be complete.
     void skipMalformed(woxByteReader& bytes);
     void interpretSequence();
+    /// Keeps what was read of a sequence that the end of its field or of its object cuts short, and tells of it.
+    void salvageCutSequence(const char* cutBy);
     void flushFreeText();
     size_t freeTextPiece();
 

@@ -17,6 +17,7 @@ struct KindCode {
 
 constexpr KindCode kWritingOrder[] = {
     {ResourceGroup::ResType::FormMap, ROTTriplet::FormDef},
+    {ResourceGroup::ResType::ObjectContainer, ROTTriplet::ObjectContainer},
     {ResourceGroup::ResType::Overlay, ROTTriplet::Overlay},
     {ResourceGroup::ResType::PageSegment, ROTTriplet::PageSegment},
     {ResourceGroup::ResType::CodedFont, ROTTriplet::CodedFont},

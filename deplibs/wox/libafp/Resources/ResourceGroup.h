@@ -15,7 +15,7 @@ namespace wox::afp {
 /// Collects each resource once, and writes them all, kind by kind, at the end of the output.
 class ResourceGroup : public Container {
 public:
-    enum class ResType { PageSegment = 1, CodedFont, CodePage, CharacterSet, FormMap, Overlay };
+    enum class ResType { PageSegment = 1, CodedFont, CodePage, CharacterSet, FormMap, Overlay, ObjectContainer };
 
     /// With a stream of its own it writes there, whatever `write` is given.
     explicit ResourceGroup(std::unique_ptr<DataStream> stream = nullptr) : stream_(std::move(stream)) {}
@@ -53,7 +53,7 @@ private:
 
     woxNullableText name_;
     std::unique_ptr<DataStream> stream_;
-    std::array<Kind, 6> kinds_;  ///< In writing order.
+    std::array<Kind, 7> kinds_;  ///< In writing order.
     std::unordered_map<std::string, std::pair<long, long>> imageSegmentSizes_;
 };
 

@@ -279,8 +279,9 @@ std::string includeJpeg() {
                                              size);
 }
 
-// The print file names an object container for the printer to find, which the interchange sets cannot do.
-TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayAndTellsOfAnyThatItLeavesOut) {
+// The print file names an object container for the printer to find, which the interchange sets cannot do. One that
+// came in the input's resource group exists nowhere else: the output's resource group carries it as it came.
+TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayCarriesTheInputsOwnAndTellsOfAnyThatItLeavesOut) {
     const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
     std::string inlineContainer;
     for (size_t start = 0; start < jpeg.size(); start += 1000) {
@@ -294,23 +295,27 @@ TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayAndTellsOfAnyT
         size_t includes;
         std::string warning;
         bool savedToDisk = false;
+        const char* resourceGroupMode = "n";
     };
     const Case cases[] = {
         {"modcap", false, 1, ""},
         {"modcais1", false, 0, lost + "the interchange set has no object containers"},
         {"modcais2", false, 0, lost + "the interchange set has no object containers"},
-        {"modcap", true, 0, lost + "its data cannot be written into AFP"},
-        {"modcap", true, 0, lost + "its data cannot be written into AFP", true},
+        {"modcap", true, 1, ""},
+        {"modcap", true, 1, "", true},
+        {"modcais1", true, 0, lost + "the interchange set has no object containers"},
+        {"modcap", true, 0, lost + "its data cannot be written into AFP", false, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.level) + (c.inResourceGroup ? ", in the resource group" : ", in a file") +
-                     (c.savedToDisk ? ", saved to disk" : ""));
+                     (c.savedToDisk ? ", saved to disk" : "") + ", resource group " + c.resourceGroupMode);
         Converter converter;
         const std::string directory =
             std::filesystem::path(converter.dir.write("objects/OBJ1.jpg", jpeg)).parent_path();
         const std::string input = (c.inResourceGroup ? resourceGroup(inlineContainer) : std::string()) +
                                   document(page("P1", text("WORD") + includeJpeg()));
-        std::vector<std::string> options = {"-AFP", "-acl:" + std::string(c.level), "-ll:2", "-ocp:" + directory + "/"};
+        std::vector<std::string> options = {"-AFP", "-acl:" + std::string(c.level), "-ll:2", "-ocp:" + directory + "/",
+                                            "-rgp:" + std::string(c.resourceGroupMode)};
         if (c.savedToDisk) options.push_back("-sod");
         const ProcessResult result = converter.convert(input, options);
         EXPECT_EQ(result.status, c.warning.empty() ? 0 : 2) << result.err;
@@ -322,6 +327,16 @@ TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayAndTellsOfAnyT
         const auto fields = walkAfp(readFile(converter.outputPath("input.afp")));
         EXPECT_EQ(countOf(fields, FieldId::IncludeObject), c.includes);
         EXPECT_EQ(countOf(fields, FieldId::BeginPage), 1u);
+        if (!c.inResourceGroup || c.includes == 0) continue;
+        // The container, whole, is where the include finds it, and shows where the input put it.
+        const std::string resources = converter.outputPath("input.rgp");
+        const auto carried = walkAfp(readFile(resources));
+        EXPECT_EQ(countOf(carried, FieldId::BeginObjectContainer), 1u);
+        EXPECT_EQ(countOf(carried, FieldId::ObjectContainerData),
+                  countOf(walkAfp(input), FieldId::ObjectContainerData));
+        Converter reader;
+        ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp"), "-rf:" + resources}).status, 0);
+        EXPECT_EQ(outputOf({"pdfimages", "-list", reader.onlyOutput()}).find("jpeg") != std::string::npos, true);
     }
 }
 
@@ -497,22 +512,24 @@ TEST_F(AFPRoundTrip, KeepsTheWidthOfABilevelImageThatIsNoWholeNumberOfBytes) {
     EXPECT_NEAR(y, placedY, 1);
 }
 
-// The resource file holds the overlay as the input has it, but no object container or image: the objects that the
-// overlay includes from the input's resource group are missing from the output, and the run says so once.
-TEST(AFPOutputOfOverlays, TellsOfTheObjectsThatTheyIncludeFromTheInputsResourceGroup) {
+// The resource file holds the overlay as the input has it, and beside it the object containers that it includes from
+// the input's resource group, but no image: an image that the overlay includes is missing from the output, and the
+// run says so once.
+TEST(AFPOutputOfOverlays, CarriesTheirObjectContainersAndTellsOfTheImagesThatTheyIncludeFromTheInputsResourceGroup) {
     const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
     struct Case {
         const char* object;
         std::string resource;
         std::string include;
+        bool carried;
     };
     const Case cases[] = {
         {"IMG1", ioca::turnedObject(kFramedImage, kFramedPicture, 0, 0, 0),
-         ioca::includeOf(kFramedPicture, 120, 120, 0)},
+         ioca::includeOf(kFramedPicture, 120, 120, 0), false},
         {"OBJ1",
          enclosed(FieldId::BeginObjectContainer, "OBJ1", field(FieldId::ObjectContainerData, jpeg),
                   jpegClassification()),
-         includeJpeg()},
+         includeJpeg(), true},
     };
     const std::string includeOverlay = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0));
     for (const Case& c : cases) {
@@ -522,15 +539,16 @@ TEST(AFPOutputOfOverlays, TellsOfTheObjectsThatTheyIncludeFromTheInputsResourceG
             document(page("P1", text("FIRSTWORD") + includeOverlay) + page("P2", text("SECONDWORD") + includeOverlay));
         Converter converter;
         const ProcessResult result = converter.convert(input, {"-AFP"});
-        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_EQ(result.status, c.carried ? 0 : 2) << result.err;
         EXPECT_EQ(occurrences(result.err, "Warning! Object container " + std::string(c.object) +
                                               " is not written: the overlay that includes it is copied without it"),
-                  1u)
+                  c.carried ? 0u : 1u)
             << result.err;
-        // The rest of the overlay is there.
+        // The rest of the overlay is there, and the container on both pages.
         Converter reader;
         reader.run({"-PDF", converter.outputPath("input.afp"), "-rf:" + converter.outputPath("input.rgp")});
         EXPECT_EQ(occurrences(outputOf({"pdftotext", reader.onlyOutput(), "-"}), "OVERLAYWORD"), 2u);
+        EXPECT_EQ(occurrences(outputOf({"pdfimages", "-list", reader.onlyOutput()}), "jpeg"), c.carried ? 2u : 0u);
     }
 }
 
@@ -779,6 +797,53 @@ TEST_F(AFPRoundTrip, WritesAPDFPageWhoseShapesReachFarBeyondSixteenBitsAndReport
 /// A letter page of PDF with the given content.
 std::string letterPDF(std::string_view content) {
     return test::PdfText::letterPage("", content).text();
+}
+
+/// The character sets that the Map Coded Font fields of the print file name, as their EBCDIC names.
+std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fields) {
+    std::vector<std::string> named;
+    for (const std::string& data : dataOf(fields, FieldId::MapCodedFont)) {
+        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400"}) {
+            if (data.find(ebcdic(characterSet)) != std::string::npos) named.emplace_back(characterSet);
+        }
+    }
+    return named;
+}
+
+// Columns of a report set in a font of fixed pitch line up only in a face of fixed pitch. The font need not say so in
+// its descriptor: its widths tell it.
+TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourier) {
+    struct Case {
+        const char* font;
+        int flags;        ///< of the font descriptor
+        bool sameWidths;  ///< every character 600 wide
+        const char* weight;
+        const char* characterSet;
+    };
+    const Case cases[] = {
+        {"DejaVuSansMono", 1 | 32, true, "", "CZ4200"},
+        {"Courier10PitchBT", 32, true, "", "CZ4200"},
+        {"DejaVuSansMono-Bold", 1 | 32, true, "Bold", "CZ4400"},
+        {"ProportionalSans", 32, false, "", "CZH200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        std::string widths;
+        for (int code = ' '; code <= '~'; ++code)
+            widths += std::to_string(c.sameWidths ? 600 : 300 + code * 37 % 400) + " ";
+        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Total    1234.56) Tj ET");
+        pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(c.font) +
+                " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
+        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(c.font) + " /Flags " + std::to_string(c.flags) +
+                " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV " +
+                (*c.weight ? "160" : "80") + " >>");
+        Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), {"-AFP"}, "report.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_THAT(mappedCharacterSets(walkAfp(readFile(converter.outputPath("report.afp")))),
+                    testing::ElementsAre(c.characterSet));
+    }
 }
 
 /// A PDF page converted to AFP and read back to PDF.

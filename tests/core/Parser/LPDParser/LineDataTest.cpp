@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// One record: its carriage-control byte and its text.
 struct Record {
@@ -260,6 +263,31 @@ TEST(LineDataSamples, TheShippedReportsKeepTheirColumns) {
 
 // A zero in a record, or a code point that the code page maps to "nomatch", stands for one character: the text
 // goes on after it.
+// The shipped script sets the records in Courier, which the mapping writes to AFP in CZ4200: columns of a report line
+// up only in a face of fixed pitch, not in the Helvetica that stands in for fonts that it does not name.
+TEST(LineDataSamples, TheShippedReportsAreWrittenToAFPInCourier) {
+    test::Converter converter;
+    std::string ini = iniFor("ASA,ASCII,LF,133");
+    ini.replace(ini.find("OutputFormat=PDF"), std::strlen("OutputFormat=PDF"), "OutputFormat=AFP");
+    const test::ProcessResult result =
+        converter.convert(test::readFile(test::samplePath("linedata/report-asa.txt")),
+                          {"-if:" + converter.dir.write("lines.ini", ini)}, "report.txt");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::vector<std::string> mappings;
+    for (const std::string& name : converter.outputs()) {
+        if (!name.ends_with(".afp")) continue;
+        for (const std::string& data :
+             test::dataOf(test::walkAfp(test::readFile(converter.outputPath(name))), FieldId::MapCodedFont)) {
+            mappings.push_back(data);
+        }
+    }
+    ASSERT_FALSE(mappings.empty());
+    for (const std::string& data : mappings) {
+        EXPECT_THAT(data, HasSubstr(test::ebcdic("CZ4200")));
+        EXPECT_THAT(data, Not(HasSubstr(test::ebcdic("CZH"))));
+    }
+}
+
 TEST(LineDataText, AZeroOrACodeWithoutACharacterKeepsTheRestOfTheRecord) {
     const struct {
         const char* definition;

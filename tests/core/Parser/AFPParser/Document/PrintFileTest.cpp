@@ -7,6 +7,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Road.h"
 
 namespace {
 
@@ -134,6 +135,48 @@ TEST(PrintFile, AResourceGroupWithoutItsEndEndsWhereTheDocumentBegins) {
             }
         }
     }
+}
+
+std::string includeOverlay(std::string_view overlayName, int x, int y) {
+    return field(FieldId::IncludePageOverlay, name(overlayName) + u24(x) + u24(y) + u16(0));
+}
+
+// MO:DCA lets an overlay include others, placed in its own coordinates; each road draws them, and the AFP road carries
+// them all into its resource file. One that includes itself is drawn once, and the run says so.
+TEST(PrintFile, AnOverlayDrawsTheOverlaysThatItIncludesButNotItself) {
+    const std::string nested =
+        afp::resourceGroup(afp::overlay("O2", afp::text("INNER", 240, 240)) +
+                           afp::overlay("O1", afp::text("OUTER", 240, 480) + includeOverlay("O2", 0, 960))) +
+        afp::document(afp::page("P1", afp::text("PAGE", 240, 1400) + includeOverlay("O1", 0, 0)));
+    for (const char* road : {"-PDF", "-ASCII", "-AFP"}) {
+        SCOPED_TRACE(road);
+        Converter converter;
+        const ProcessResult result = converter.convert(nested, {road});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("Unexpected")));
+        if (std::string_view(road) == "-ASCII") {
+            EXPECT_THAT(readFile(converter.onlyOutput()), AllOf(HasSubstr("OUTER"), HasSubstr("INNER")));
+            continue;
+        }
+        const Converter reader;
+        const std::string pdf =
+            std::string_view(road) == "-AFP" ? readBackAfp(converter, reader, {"-PDF"}) : converter.onlyOutput();
+        // Five inches down: the inner overlay's text at one inch, and the inner overlay four below the outer's top.
+        const std::string words = outputOf({"pdftotext", "-bbox", pdf, "-"});
+        EXPECT_THAT(words, HasSubstr(R"(yMin="136.820000" xMax="107.000000" yMax="146.070000">OUTER)"));
+        EXPECT_THAT(words, HasSubstr(R"(yMin="352.820000" xMax="103.110000" yMax="362.070000">INNER)"));
+    }
+
+    const std::string itself =
+        afp::resourceGroup(afp::overlay("O3", afp::text("SELF", 240, 480) + includeOverlay("O3", 0, 960))) +
+        afp::document(afp::page("P1", includeOverlay("O3", 0, 0)));
+    Converter converter;
+    const ProcessResult result = converter.convert(itself, {"-ASCII"});
+    EXPECT_EQ(result.status, 2) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr("Warning! Overlay O3 includes itself: the inner one is not drawn"));
+    const std::string text = readFile(converter.onlyOutput());
+    EXPECT_EQ(text.find("SELF"), text.rfind("SELF")) << text;
+    EXPECT_NE(text.find("SELF"), std::string::npos) << text;
 }
 
 TEST(PrintFile, AnOverlayOutsideAnyResourceGroupIsAPage) {

@@ -393,11 +393,48 @@ TEST_F(PresentationText, ReadsTheSameWhereverTheFieldsAreCut) {
     }
 }
 
-TEST_F(PresentationText, DropsASequenceThatTheObjectEndCutsOff) {
-    read(textObject({unchained({trn("A")}) + ebcdic("B"), hex("2BD3 0A DA C1")}));
-    const std::vector<woxTextObject*> runs = texts();
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_STREQ(runs[1]->getText(), "B");
+// A length byte that says more than follows would take the text and the sequences after it for its data: the text
+// read of a cut Transparent Data is shown, and a sequence of one length only is taken at that length, with the
+// sequences after it. Where the next field begins a chain of its own, the sequence ends with its field.
+TEST_F(PresentationText, KeepsWhatCanBeReadOfASequenceThatItsObjectOrFieldCutsShort) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> fields;
+        std::vector<std::string> texts;
+        int undrawn;
+    };
+    const std::string hello = unchained({amb(200), trn("Hello")});
+    const Case cases[] = {
+        {"text that the object end cuts off",
+         {unchained({trn("A")}) + ebcdic("B"), hex("2BD3 0A DA C1")},
+         {"A", "B", "A"},
+         1},
+        {"text that runs past its field",
+         {hex("2BD3 14 DA") + ebcdic("Hello"), unchained({trn("World")})},
+         {"Hello", "World"},
+         1},
+        {"a move that says more than follows", {hex("2BD3 10 C7") + u16(100) + hello.substr(2)}, {"Hello"}, 1},
+        {"a move that runs past its field",
+         {hex("2BD3 10 C7") + u16(100) + hello.substr(2), unchained({trn("World")})},
+         {"Hello", "World"},
+         1},
+        {"text that goes on in the next field",
+         {hex("2BD3 0C DA") + ebcdic("Hello"), ebcdic("World")},
+         {"HelloWorld"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.removeAllObjects();
+        const int before = theResources().getUndrawnObjectCount();
+        std::string content;
+        for (const std::string& data : c.fields) content += field(FieldId::PresentationTextData, data);
+        read(enclosed(FieldId::BeginPresentationText, "PT1", content));
+        std::vector<std::string> shown;
+        for (const woxTextObject* run : texts()) shown.emplace_back(orEmpty(run->getText()));
+        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(theResources().getUndrawnObjectCount() - before, c.undrawn);
+    }
 }
 
 TEST_F(PresentationText, CountsTextOrRulesThatDamagedSequencesLose) {
