@@ -42,7 +42,7 @@ TEST(SlantedStrokes, StayPathsInPDFOutput) {
     EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}), HasSubstr("Kept"));
 }
 
-/// A letter page that draws form 1 after a text; each of `levels` forms draws the next twice, the last a stroke.
+/// A letter page that draws form 1 after a text; each of `levels` forms draws the next twice, the last a short stroke.
 std::string multiplyingForms(int levels) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -58,7 +58,7 @@ std::string multiplyingForms(int levels) {
             pdf.addStream(form + " /Resources << /XObject << /X " + std::to_string(pdf.next() + 1) + " 0 R >> >>",
                           "q 1 0 0 1 0.01 0.01 cm /X Do Q /X Do");
         } else {
-            pdf.addStream(form, "1 w 100 100 m 300 500 l S");
+            pdf.addStream(form, "1 w 100 100 m 102 103 l S");
         }
     }
     return pdf.text();
