@@ -15,6 +15,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -167,7 +168,8 @@ int inkedWidgets(const test::GreyPage& page, int widgets) {
     return inked;
 }
 
-constexpr double kMostSeconds = 10;
+// Ten seconds of an ordinary build, allowing for the sanitizers.
+constexpr double kMostSeconds = std::chrono::duration<double>(test::runTimeBound(std::chrono::seconds(10))).count();
 constexpr std::string_view kDrawnWithout = "is drawn without its annotations and form fields";
 
 // Read anew for every lookup of every kid, a parent of 4,000 kids kept the library busy for half a minute before it
