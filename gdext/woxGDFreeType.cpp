@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr size_t kCachedFaces = 6;
+constexpr size_t kCachedFaces = 32;
 constexpr int kDefaultResolution = 96;
 /// Glyphs are measured at this resolution, whatever the resolution they are drawn at.
 constexpr int kMetricResolution = 300;
