@@ -40,9 +40,25 @@ Type1Sections splitPlainProgram(std::string_view text) {
             std::string(text.substr(end))};
 }
 
+/// Some producers write a font name with PostScript's delimiters in it, "/FontName /Face[varl,varqu]Regular def",
+/// which a strict reader takes for a name and an array, and then cannot read the program at all. Such characters
+/// become hyphens, one for one, so the clear text keeps its length; nothing else refers to the program's own name.
+void makeFontNameReadable(std::string& clear) {
+    constexpr std::string_view kKey = "/FontName";
+    const size_t key = clear.find(kKey);
+    if (key == std::string::npos) return;
+    const size_t name = clear.find_first_not_of(" \t\r\n", key + kKey.size());
+    if (name == std::string::npos || clear[name] != '/') return;
+    const size_t end = std::min(clear.find_first_of(" \t\r\n", name + 1), clear.size());
+    for (size_t i = name + 1; i < end; ++i) {
+        if (std::string_view("()<>[]{}/%").find(clear[i]) != std::string_view::npos) clear[i] = '-';
+    }
+}
+
 Ref addType1Program(File& file, woxByteSpan data) {
     const bool segmented = !data.empty() && data[0] == kSegmentMarker;
-    const auto [clear, encrypted, trailer] = segmented ? joinSegments(data) : splitPlainProgram(asText(data));
+    auto [clear, encrypted, trailer] = segmented ? joinSegments(data) : splitPlainProgram(asText(data));
+    makeFontNameReadable(clear);
     if (clear.empty() || encrypted.empty()) throw Error("A Type 1 font program is damaged");
     return file.addStream(
         Dict().set("Length1", clear.size()).set("Length2", encrypted.size()).set("Length3", trailer.size()),

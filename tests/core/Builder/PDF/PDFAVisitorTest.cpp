@@ -371,6 +371,33 @@ TEST(PDFAProgram, KeepsFontsOfOneProgramApartWithTheirOwnCodes) {
     EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"}), HasSubstr("/bullet"));
 }
 
+// TeX names the variants of a face in brackets, "/FontName /Inconsolatazi4[varl,varqu]Regular def", where PostScript
+// ends the name at the bracket; the checker could not read such a program and refused a file called PDF/A.
+TEST(PDFAProgram, EmbedsAProgramWhoseNameHoldsDelimitersSoThatItCanBeRead) {
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 24 Tf 72 700 Td (Total due) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman#5bvarl#5dRegular /FirstChar 32 /LastChar 126 "
+        "/Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRoman#5bvarl#5dRegular /Flags 34 "
+        "/FontBBox [-168 -281 1000 924] /ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 "
+        "/FontFile 7 0 R >>");
+    std::string program = test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"));
+    const std::string plainName = "/FontName /NimbusRoman-Regular def";
+    ASSERT_NE(program.find(plainName), std::string::npos);
+    program.replace(program.find(plainName), plainName.size(), "/FontName /NimbusRoman[varl]Regular def");
+    pdf.add(test::type1Stream(program));
+    const std::string input = pdf.text();
+
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-PDFA"}, "bracket.pdf").status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    EXPECT_THAT(test::fontsNotEmbedded(output), testing::IsEmpty());
+    EXPECT_EQ(test::sortedWordsOf(test::outputOf({"pdftotext", output, "-"})),
+              (std::vector<std::string>{"Total", "due"}));
+}
+
 TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     woxPDFStandardFonts fonts(test::programPath("extfont"));
     const woxPDFStandardFonts::Face* face = fonts.find("Helvetica");
