@@ -480,6 +480,8 @@ int woxAFPImageWriter::describeImageData(wox::afp::IOCAImage& made, woxImageObje
     const _woxImgInfo* output = image.getOPImgInfo();
     int width = output ? output->width : image.getXSize();
     if (output) {
+        // The pixels as written are counted per inch, whatever base the input measured them in.
+        made.setUnitBase(kTenInches);
         made.setXResol(saturatingCast<uint16_t>(int64_t{output->xResolution} * 10));
         made.setYResol(saturatingCast<uint16_t>(int64_t{output->yResolution} * 10));
         made.setYSize(saturatingCast<uint16_t>(output->height));

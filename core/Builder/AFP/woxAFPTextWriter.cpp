@@ -338,13 +338,30 @@ void blankUnmapped(const woxCodePage& codePage, woxByteSpan source, std::string&
     }
 }
 
+/// Whether each code point of a run stands at a character of the code page, and its text is still what the code page
+/// made of it, whether or not a Unicode value is known for that character: no script has changed it since.
+bool isAsTheCodePageMadeIt(const woxTextObject& text, const woxCodePage& codePage) {
+    const woxByteSpan bytes = text.getOrgBytes();
+    const char* presented = text.getText();
+    if (bytes.empty() || !presented || static_cast<size_t>(text.getTextLen()) != bytes.size()) return false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const tagCPMapping* entry = codePage.getEntry(bytes[i]);
+        if (!entry || (entry->mappedValue != 0 && static_cast<uint8_t>(presented[i]) != entry->mappedValue)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Whether a run of AFP input goes out in the single-byte code page that made its text, so that its code points stand
-/// as they are, also those of characters that Windows-1252, through which its text was read, lacks.
+/// as they are, also those of characters that Windows-1252, through which its text was read, lacks, and those of
+/// private ids that have no Unicode value at all.
 bool keepsCodePoints(const woxTextObject& text, const woxCodePage& codePage, std::u32string_view characters) {
     constexpr int kSingleByteCodes = 256;
     const woxMappedRes* mapping = text.getMappedFont();
-    return mapping && mapping->getMappedCodePage() == &codePage && codePage.getMaxSize() <= kSingleByteCodes &&
-           !characters.empty() && characters.size() == text.getOrgBytes().size();
+    if (!mapping || mapping->getMappedCodePage() != &codePage || codePage.getMaxSize() > kSingleByteCodes) return false;
+    if (!characters.empty()) return characters.size() == text.getOrgBytes().size();
+    return isAsTheCodePageMadeIt(text, codePage);
 }
 
 const de::tarn::ips::FontHeader* usableHeader(const de::tarn::ips::FontHeader* header) {

@@ -17,6 +17,13 @@ namespace {
 using EncodeType = WOXIMG_ENCODETYPE;
 using Param = WOXIMG_PARAM;
 
+/// Pixels to the inch of a resolution that an Image Data Descriptor counts per ten inches (unit base 0) or per ten
+/// centimetres (unit base 1).
+int dotsPerInch(uint16_t perUnitBase, uint8_t unitBase) {
+    constexpr double kCentimetresPerInch = 2.54;
+    return unitBase == 0 ? perUnitBase / 10 : static_cast<int>(std::lround(perUnitBase / 10.0 * kCentimetresPerInch));
+}
+
 zioca::FunctionSet functionSetFor(int bitsPerPixel) {
     if (bitsPerPixel == 8 || bitsPerPixel == 24) return zioca::FunctionSet::Fs11;
     return bitsPerPixel == 32 ? zioca::FunctionSet::Fs45 : zioca::FunctionSet::Fs10;
@@ -116,8 +123,10 @@ private:
 
         image_.setOPImgInfo(&source);
         // A transform gives a bitmap whatever the input was, but only a resize changes what its pixels measure.
-        int xResolution = atPageResolution_ ? ini_.getPageResolution() : image_.getXResol() / 10;
-        int yResolution = atPageResolution_ ? ini_.getPageResolution() : image_.getYResol() / 10;
+        int xResolution =
+            atPageResolution_ ? ini_.getPageResolution() : dotsPerInch(image_.getXResol(), image_.getUnitBase());
+        int yResolution =
+            atPageResolution_ ? ini_.getPageResolution() : dotsPerInch(image_.getYResol(), image_.getUnitBase());
         if (quarterTurned_) std::swap(xResolution, yResolution);
         output().xResolution = xResolution;
         output().yResolution = yResolution;

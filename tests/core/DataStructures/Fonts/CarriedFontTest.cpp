@@ -146,5 +146,28 @@ TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
     EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017")), wanted), 0.99);
 }
 
+// AFP output carries the character set and the code page of the input, and its text reads back through them.
+TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
+    const Case cases[] = {
+        {"character set", withCharacterSetNamed("X00017")},
+        {"coded font", withCodedFontOver("X00017")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Converter converter;
+        const ProcessResult written = converter.convert(c.input, {"-AFP"});
+        EXPECT_EQ(written.status, 0) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, Not(HasSubstr("is not written")));
+        std::vector<std::string> options = {"-ASCII", converter.outputPath("input.afp")};
+        for (const std::string& name : converter.outputs()) {
+            if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
+        }
+        Converter reader;
+        const ProcessResult read = reader.run(options);
+        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        EXPECT_THAT(readFile(reader.onlyOutput()), HasSubstr(kWords));
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -10,6 +10,7 @@
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 
 namespace test {
@@ -141,6 +142,26 @@ TEST(UnknownCharacter, APrivateIdReadsAsWhatTheCodePageSaysItsCodePointIs) {
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("ab ca"));
     }
+}
+
+// AFP output carries the code page and character set as they came, and so the code points of the text: each was
+// written as the code page's space, and the output read back drew no letter, with status 0.
+TEST(UnknownCharacter, APrivateIdKeepsItsCodePointInAFPOutput) {
+    const std::string input = privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100);
+    Converter direct;
+    ASSERT_EQ(direct.convert(input, {"-PNG", "-pr:72"}).status, 2);
+    Converter converter;
+    const ProcessResult written = converter.convert(input, {"-AFP"});
+    EXPECT_EQ(written.status, 2) << written.out << written.err;
+    std::vector<std::string> options = {"-PNG", "-pr:72", converter.outputPath("input.afp")};
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
+    }
+    Converter reader;
+    EXPECT_EQ(reader.run(options).status, 2);
+    const GreyPage wanted = greyPictureOf(direct.onlyOutput());
+    ASSERT_FALSE(inkedSquares(wanted).empty());
+    EXPECT_GE(inkScore(greyPictureOf(reader.onlyOutput()), wanted), 0.95);
 }
 
 }  // namespace

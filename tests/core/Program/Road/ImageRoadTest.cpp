@@ -364,5 +364,43 @@ TEST(ImageRoad, EveryOutputDrawsAContainerThatItsAreaPositionsAndTrimsWhereNothi
     }
 }
 
+/// The black image of 96 x 96 pixels at 300 to the inch, its descriptor and its Image Size counting them per ten
+/// centimetres, positioned an inch from the top left of the page.
+std::string imageInCentimetres() {
+    constexpr int kPerTenCentimetres = 1181;
+    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
+    const std::string segment =
+        ioca::segment(ioca::imageSize(96, 96, kPerTenCentimetres, 1) + ioca::encoding(ioca::Compression::None) +
+                      ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+    const std::string descriptor =
+        field(FieldId::ImageDataDescriptor,
+              hex("01") + u16(kPerTenCentimetres) + u16(kPerTenCentimetres) + u16(96) + u16(96) + hex("F7 02 01 0A"));
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(480)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04 00")) + descriptor;
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+// AFP output counted the pixels per ten inches in the image's own Image Size, at the number that the input gave per
+// ten centimetres: read back, the image stood 2.5 times as large as on the other roads.
+TEST(ImageRoad, EveryOutputDrawsAnImageMeasuredInCentimetresAtItsSize) {
+    const Road roads[] = {{"PDF", {"-PDF"}, ReadBack::Pdf},
+                          {"AFP", {"-AFP"}, ReadBack::Afp},
+                          {"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}};
+    const std::string input = afp::document(afp::page("P1", imageInCentimetres()));
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage page = shownPage(converter, road.readBack);
+        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 96 / 300.0 * 72, 2);
+    }
+}
+
 }  // namespace
 }  // namespace test
