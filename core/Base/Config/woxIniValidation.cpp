@@ -87,7 +87,16 @@ void woxIni::validateFileCreationMode() {
     if (fileCreationMode_ == DOC_INDEX || fileCreationMode_ == DOC_COLD) immediatePageWrite_ = false;
     if (fileCreationMode_ == DOC_COLD) {
         coldFormat_ = COLDFormat::Perl;
-    } else if (memoryOutputStream_ && isProductType(ProductType::CommandLine)) {
+        return;
+    }
+    // Only the scripted mode runs the script, and the run would otherwise pass it by without a word.
+    if (!isDefault(UserSetting::ScriptProcedure)) {
+        printUnlessQuiet(
+            "Warning! The script of -sp: runs with -DOC_COLD only: -%s converts without it. Give -DOC_COLD to run "
+            "it.\n",
+            fileCreationModeName(fileCreationMode_));
+    }
+    if (memoryOutputStream_ && isProductType(ProductType::CommandLine)) {
         printConsole(
             "Warning! Memory output stream is not allowed for file creation mode other than \"doc_cold\". "
             "Option is ignored.\n");
