@@ -19,6 +19,7 @@ enum class UserSetting : uint16_t {
     FormatType = 0x80,
     ScriptWriter = 0x100,
     ImagePassThrough = 0x200,
+    ScriptProcedure = 0x400,
 };
 WOX_FLAG_ENUM(UserSetting);
 

@@ -19,6 +19,8 @@ using EncodeType = WOXIMG_ENCODETYPE;
 
 constexpr char kPatternPerDocument[] = "\"%s_%s.%ld\",SPOOLNAME,PID,DOCID";
 constexpr char kPatternPerPage[] = "\"%s_%s.%ld.%ld\",SPOOLNAME,PID,DOCID,PAGEID";
+/// RC4, weak, and asked for by this key length only.
+constexpr int kWeakPDFKeyLength = 40;
 
 }  // namespace
 
@@ -85,7 +87,16 @@ void woxIni::validateFileCreationMode() {
     if (fileCreationMode_ == DOC_INDEX || fileCreationMode_ == DOC_COLD) immediatePageWrite_ = false;
     if (fileCreationMode_ == DOC_COLD) {
         coldFormat_ = COLDFormat::Perl;
-    } else if (memoryOutputStream_ && isProductType(ProductType::CommandLine)) {
+        return;
+    }
+    // Only the scripted mode runs the script, and the run would otherwise pass it by without a word.
+    if (!isDefault(UserSetting::ScriptProcedure)) {
+        printUnlessQuiet(
+            "Warning! The script of -sp: runs with -DOC_COLD only: -%s converts without it. Give -DOC_COLD to run "
+            "it.\n",
+            fileCreationModeName(fileCreationMode_));
+    }
+    if (memoryOutputStream_ && isProductType(ProductType::CommandLine)) {
         printConsole(
             "Warning! Memory output stream is not allowed for file creation mode other than \"doc_cold\". "
             "Option is ignored.\n");
@@ -288,13 +299,12 @@ bool woxIni::validateTIFFOutput() {
 
 // Each key length has its cipher: 256 AES-256, 128 AES-128, and 40 RC4, which is asked for by name only.
 void woxIni::validatePDFSecurity() {
-    constexpr int kKeyLengths[] = {256, 128, 40};
-    constexpr int kWeakKeyLength = 40;
+    constexpr int kKeyLengths[] = {256, 128, kWeakPDFKeyLength};
     if (!security_.text || !isPDFOutput(outputFormat_)) return;
     if (std::ranges::find(kKeyLengths, security_.keyLength) == std::end(kKeyLengths)) {
         throwMessage(ErrorId::InvalidParameter, "Settings", "PDFSecurity", std::to_string(security_.keyLength).c_str());
     }
-    if (security_.keyLength == kWeakKeyLength) {
+    if (security_.keyLength == kWeakPDFKeyLength) {
         printUnlessQuiet(
             "Warning! PDF Security key length 40 encrypts with RC4 and a 40-bit key, which is weak and broken in "
             "hours: give 128 or 256 for AES.\n");
@@ -305,7 +315,15 @@ void woxIni::validatePDFSecurity() {
 // PDF/UA promises its text to screen readers, which an encrypted file must then let them extract.
 void woxIni::grantAccessibilityToPDFUA() {
     using enum PDFPermission;
-    if (outputFormat_ != OutputFormat::PDFUA || hasAny(security_.permissions, ExtractForAccessibility)) return;
+    if (outputFormat_ != OutputFormat::PDFUA) return;
+    // RC4 with a 40-bit key lets assistive technology in only with copying, which the flags did not grant.
+    if (security_.keyLength == kWeakPDFKeyLength) {
+        throwMessage(ErrorId::OptionNotAllowedForOutput,
+                     "PDF Security with key length 40 (RC4, which lets assistive technology extract the text only "
+                     "where it lets everyone copy it: give 128 or 256 for AES)",
+                     "-ps", "PDFSecurity", "PDF/UA");
+    }
+    if (hasAny(security_.permissions, ExtractForAccessibility)) return;
     if (security_.permissions != None && security_.permissions != Reserved) {
         printUnlessQuiet(
             "Warning! PDF/UA output lets assistive technology extract its text, which the permission flags of PDF "

@@ -75,7 +75,7 @@ constexpr char kOptionLines[] = R"usage(
   -wm:wmText,<FontName>,<FontSize>
 	<RotAngle>,<RedMask>,<GreenMask>,<BlueMask> --> Watermark Details
   -sa:script arguments         --> Set script arguments
-  -sp:script procedure         --> Set script procedure filename
+  -sp:script procedure         --> Set script procedure filename, run with -DOC_COLD (and for line data) only
   -sw:scriptwriter.pm          --> Script output writer
   -swa:<arguments>             --> Script writer arguments
   -sub:Pixel|mm|inch           --> Unit of the script's positions

@@ -55,7 +55,6 @@ constexpr TextOption<woxIni> kTextOptions[] = {
     {"pdp", &woxIni::setPageDefPathList},
     {"wm", &woxIni::loadWaterMarkDetails},
     {"sa", &woxIni::setScriptArgs},
-    {"sp", &woxIni::setScriptFilename},
     {"swa", &woxIni::setScriptWriterArgs},
     {"sw", &woxIni::setScriptWriter},
     {"sub", &woxIni::setScriptUnitBase},
@@ -261,6 +260,11 @@ void setIndexPath(woxIni& ini, const char* value) {
     ini.setUserDefinedIniAttributeFlag(UserSetting::IndexPath);
 }
 
+void setScriptProcedure(woxIni& ini, const char* value) {
+    ini.setScriptFilename(value);
+    ini.setUserDefinedIniAttributeFlag(UserSetting::ScriptProcedure);
+}
+
 void setIndexFormatIfIndexing(woxIni& ini, const char* value) {
     const FileCreationMode mode = ini.getOPFileCreationMode();
     if (mode == FileCreationMode::DOC_INDEX || mode == FileCreationMode::DOC_COLD) ini.setIndexFormat(value);
@@ -307,6 +311,7 @@ constexpr SpecialOption kSpecialOptions[] = {
     {"ed", setEndDocument},
     {"devtest", setDevTestLevel},
     {"xp", setIndexPath},
+    {"sp", setScriptProcedure},
     {"xft", setIndexFormatIfIndexing},
     {"DOC_INDEX", chooseIndexingMode<FileCreationMode::DOC_INDEX>},
     {"DOC_COLD", chooseIndexingMode<FileCreationMode::DOC_COLD>},

@@ -593,6 +593,26 @@ TEST(Program, TakesADocumentRangeWhereDocumentsAreCountedAndSaysSoElsewhere) {
     }
 }
 
+// The script splits documents in the mode that it runs in only; elsewhere the run would pass it by without a word.
+TEST(Program, SaysThatAScriptRunsWithDocColdOnly) {
+    const std::string statements = test::samplePath("statements.afp");
+    const std::string split = "-sp:" + test::sourcePath("docs/examples/split.pm");
+    const std::pair<std::vector<std::string>, size_t> cases[] = {
+        {{split, statements}, 1},
+        {{"-DOC", split, statements}, 1},
+        {{"-DOC_COLD", split, statements}, 3},
+    };
+    for (const auto& [arguments, pdfs] : cases) {
+        SCOPED_TRACE(arguments.front());
+        test::Converter converter;
+        const test::ProcessResult result = converter.run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(withExtension(converter.outputs(), ".pdf").size(), pdfs);
+        const bool cold = arguments.front() == "-DOC_COLD";
+        EXPECT_EQ(test::toldOnce(result, "The script of -sp: runs with -DOC_COLD only"), !cold) << result.err;
+    }
+}
+
 // PDF files that follow one another on a stream read as the first of them; AFP and ASCII read as one.
 TEST(Program, WritesOnePDFFileOnStandardOutputOrNone) {
     const std::string letter = test::samplePath("letter.afp"), statements = test::samplePath("statements.afp");

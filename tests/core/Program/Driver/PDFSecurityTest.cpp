@@ -78,6 +78,17 @@ TEST(PDFSecurity, LetsAssistiveTechnologyIntoEncryptedPDFUA) {
                 HasSubstr("extract for accessibility: not allowed"));
 }
 
+// RC4 with a 40-bit key has no permission for assistive technology apart from copying, so PDF/UA refuses it.
+TEST(PDFSecurity, RefusesEncryptedPDFUAThatCannotLetAssistiveTechnologyIn) {
+    test::Converter converter;
+    const test::ProcessResult result =
+        converter.run({"-PDFUA", "-olang:en-US", "-ps:boss,clerk,40", test::samplePath("letter.afp")});
+    EXPECT_EQ(result.status, 256 - 50) << result.err;
+    EXPECT_TRUE(test::toldOnce(result, "not allowed for PDF/UA output")) << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("clerk")));
+    EXPECT_TRUE(converter.outputs().empty());
+}
+
 TEST(PDFSecurity, RefusesAKeyLengthThatNoCipherHasAndWritesNothing) {
     test::Converter converter;
     const test::ProcessResult result = converter.run({"-PDF", "-ps:boss,clerk,64", test::samplePath("letter.afp")});
