@@ -1,5 +1,7 @@
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -180,6 +182,14 @@ int woxPERLEngine::parse() {
     emptyArgument_.clear();
     arguments_ = {programName_.data(), scriptName_.data(), emptyArgument_.data(), nullptr};
 
+    // Perl would say so in its own words, and then the run in others.
+    if (std::FILE* script = std::fopen(scriptName_.c_str(), "r")) {
+        std::fclose(script);
+    } else {
+        throwMessage(ErrorId::FileOpenFailed, scriptName_,
+                     std::string(std::strerror(errno)) + ": the script (-sp:, or -sw: for HTML output) cannot be read");
+    }
+
     makeCurrent();
     PerlInterpreter* my_perl = interpreter_;
     PL_perl_destruct_level = 1;
@@ -188,7 +198,7 @@ int woxPERLEngine::parse() {
     PL_exit_flags |= PERL_EXIT_DESTRUCT_END;
     if (failed) {
         throwMessage(ErrorId::ScriptingFacility, kNoParse,
-                     std::string("Unable to parse the file ") + (getFilename() ? getFilename() : "(null)"));
+                     "The script " + scriptName_ + " does not compile: Perl's message above tells where");
     }
     return 0;
 }

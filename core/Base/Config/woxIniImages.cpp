@@ -98,7 +98,10 @@ void woxIni::setBWSampler(const char* text, bool fromIni) {
         printConsoleLine("Warning! [Settings] Section: Invalid BWSampler value (%s) in (%s), BWSampler ignored.", text,
                          getINIFileName());
     } else {
-        printConsoleLine("Warning! Invalid BWSampler value (%s) to setAttribute API, BWSampler ignored.", text);
+        printConsoleLine(
+            "Warning! Invalid BWSampler value (%s) %s, BWSampler ignored: give Dither, Threshold:Adaptive or "
+            "Threshold:1 to Threshold:%d.",
+            text, isProductType(ProductType::CommandLine) ? "of -bws:" : "to setAttribute API", kMaxBWThreshold);
     }
 }
 

@@ -226,8 +226,11 @@ void woxIni::warnOfUnusedFormatType() const {
         return;
     }
     const char* name = getFormatTypeAsText();
-    printUnlessQuiet("Warning! Invalid %s format type %s. Ignoring format type.\n", getOutputFormatAsText(),
-                     name ? name : woxImgUtils::getEncodeTypeName(formatType_));
+    printUnlessQuiet(
+        "Warning! The format type %s (-%s, FormatType) applies to TIFF output (-TIFF) only: %s output is "
+        "written without it.\n",
+        name ? name : woxImgUtils::getEncodeTypeName(formatType_),
+        name ? name : woxImgUtils::getEncodeTypeName(formatType_), getOutputFormatAsText());
 }
 
 void woxIni::validatePreview() {
@@ -239,8 +242,10 @@ void woxIni::validatePreview() {
 void woxIni::validateAFPOutput() {
     if (isDefault(UserSetting::FormatType)) return;
     if (formatType_ != kFormatTypeBW) {
-        printUnlessQuiet("Warning! Invalid AFP format type %s. Ignoring format type.\n",
-                         woxImgUtils::getEncodeTypeName(formatType_));
+        const char* name = getFormatTypeAsText();
+        printUnlessQuiet(
+            "Warning! Invalid AFP format type %s: AFP output takes BW (-BW) alone. Ignoring format type.\n",
+            name ? name : woxImgUtils::getEncodeTypeName(formatType_));
     } else if (color_) {
         printUnlessQuiet("Warning! Color is not supported for AFP BW output format. Ignoring color option.\n");
         color_ = false;

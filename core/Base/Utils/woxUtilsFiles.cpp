@@ -20,8 +20,7 @@ woxFileHandle woxUtils::openFile(const char* path, char mode) {
     woxFileHandle file(known ? std::fopen(path, letter == 'r' ? "rb" : "wb") : nullptr);
     if (!file) {
         const int error = known ? errno : EINVAL;
-        warnLineAndLog(LogFlag::General, "Warning! Unable to open file %s : %s (rc=%d)", path, std::strerror(error),
-                       error);
+        warnLineAndLog(LogFlag::General, "Warning! Unable to open file %s: %s", path, std::strerror(error));
         errno = error;  // callers quote it in their own messages
     }
     return file;
@@ -47,8 +46,7 @@ woxFileHandle woxUtils::openUniqueFile(std::string_view stem, std::string_view e
         if (descriptor >= 0 || errno != EEXIST) break;
     }
     const int error = errno;
-    warnLineAndLog(LogFlag::General, "Warning! Unable to open file %s : %s (rc=%d)", path.c_str(), std::strerror(error),
-                   error);
+    warnLineAndLog(LogFlag::General, "Warning! Unable to open file %s: %s", path.c_str(), std::strerror(error));
     errno = error;
     return nullptr;
 }

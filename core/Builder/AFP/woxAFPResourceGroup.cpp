@@ -304,9 +304,10 @@ void woxAFPResourceGroup::reportObjectsLeftOutOfOverlay(const woxResOverlay* ove
 
 bool woxAFPResourceGroup::isCarriedContainer(const woxRes* container) {
     const auto* held = dynamic_cast<const woxResObjectContainer*>(container);
-    // An image or graphics object of the input's resource group is held as a container too, but has no copy.
+    // An image or graphics object of the input's resource group is held as a container too, but has no copy. A
+    // container that was not copied is known by its name alone, which is no path of its own.
     return held && dynamic_cast<const woxContainerObject*>(held->getFirstObject()) &&
-           isCopyableFile(held->getPhysicalName());
+           isCopyableFile(held->getPhysicalName()) && std::filesystem::path(held->getPhysicalName()).is_absolute();
 }
 
 int woxAFPResourceGroup::addInputContainerToResourceGroup(const woxRes* container, const char* name) {

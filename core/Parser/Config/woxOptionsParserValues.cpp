@@ -226,7 +226,10 @@ void setPageRange(woxIni& ini, const char* value) {
 
 void setJPEGQuality(woxIni& ini, const char* value) {
     const int quality = woxUtils::isInt(value) ? wholeNumber(value) : -1;
-    if (quality < 0 || quality > 100) return printConsole("Warning! Invalid JPEG Quality (%s)\n", value);
+    if (quality < 0 || quality > 100) {
+        return printConsole("Warning! Invalid JPEG Quality (%s): give 0 to 100. Using %d\n", value,
+                            ini.getJPEGQuality());
+    }
     ini.setJPEGQuality(quality);
 }
 

@@ -24,6 +24,8 @@ std::unique_ptr<woxSpoolFileType> woxSpoolFileTypeParser::parse(const char* sect
     if (!sectionName) return nullptr;
     if (!initialized_) initialize();
     logLine(LogFlag::General, "\t\tParsing Spool file type : [%s]\n", sectionName);
+    // Without its section there is nothing to read, and the one message names the section.
+    isSectionFound(sectionName);
 
     const Items definition = getKeyValuesList(sectionName, "def", ',');
     if (definition.empty()) throwMessage(ErrorId::SpoolFileTypeDefMissing);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
@@ -40,6 +41,9 @@
 WOX_POOL_SERVICE(woxPDFDocumentParser, PDFDocumentParser, DS_PDF_DOCUMENT_PARSER);
 
 namespace {
+
+/// What the library says of a password that opens nothing.
+constexpr std::string_view kIncorrectPassword = "Incorrect password";
 
 constexpr const char* kSourceFile = "core/Parser/PDFParser/woxPDFDocumentParser";
 constexpr size_t kMaxErrorMessage = 1023;
@@ -115,6 +119,8 @@ void woxPDFDocumentParser::recordLibraryMessage(int category, int code, const ch
         return;
     }
     if (message) lastMessage = message;
+    // The document then fails to open, and its error says so in the user's terms.
+    if (message && std::string_view(message) == kIncorrectPassword) return;
     if (category == errIO || category == errNotAllowed || category == errInternal) {
         if (errorState.triggered) return;
         errorState.triggered = true;
@@ -209,11 +215,14 @@ void woxPDFDocumentParser::loadDocument() {
     }
     // A wrong password or a damaged file are no errors to the library, only messages.
     if (!pdfDoc_->isOk()) {
+        if (pdfDoc_->getErrorCode() == errEncrypted) {
+            throwLibraryError(errEncrypted,
+                              "The PDF is encrypted, and no password opens it: give its owner password as "
+                              "-ps:<owner> or its user password as -ps:,<user>",
+                              orEmpty(getFileName()));
+        }
         std::string reason = lastMessage.empty() ? "The PDF library could not open the document" : lastMessage;
         reason.resize(std::min(reason.size(), kMaxErrorMessage));
-        if (pdfDoc_->getErrorCode() == errEncrypted) {
-            reason += " (give the owner password as -ps:<owner> or the user password as -ps:,<user>)";
-        }
         throwLibraryError(pdfDoc_->getErrorCode(), reason.c_str(), "PDFDoc()");
     }
 

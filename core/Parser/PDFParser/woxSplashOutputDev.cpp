@@ -150,6 +150,7 @@ void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
     stateDepth_.beginPage();
     formDepth_.beginPage();
     pageMarks_.beginPage();
+    type3Glyphs_ = 0;
     woxSplashOutputDevBase::startPage(pageNum, state, xref);
 }
 
@@ -179,6 +180,7 @@ bool woxSplashOutputDev::abortCheck(void* device) {
 }
 
 bool woxSplashOutputDev::admitsMark(long long weight) {
+    if (type3Glyphs_ > 0) return !pageMarks_.exceeded();
     if (pageMarks_.add(weight)) return true;
     if (pageMarks_.firstLeftOut()) woxPDFContentLoss::noteLoss(manyMarksLoss());
     return false;
@@ -223,6 +225,19 @@ bool woxSplashOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* c
 
 void woxSplashOutputDev::beginString(GfxState* state, const GooString* s) {
     if (admitsMark()) woxSplashOutputDevBase::beginString(state, s);
+}
+
+bool woxSplashOutputDev::beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code,
+                                        const Unicode* u, int uLen) {
+    // The library runs the procedure, and then ends the glyph, only where the device has no drawing of it yet.
+    const bool drawn = woxSplashOutputDevBase::beginType3Char(state, x, y, dx, dy, code, u, uLen);
+    if (!drawn) ++type3Glyphs_;
+    return drawn;
+}
+
+void woxSplashOutputDev::endType3Char(GfxState* state) {
+    if (type3Glyphs_ > 0) --type3Glyphs_;
+    woxSplashOutputDevBase::endType3Char(state);
 }
 
 bool woxSplashOutputDev::checkPageSlice(Page* page, double hDPI, double vDPI, int rotate, bool useMediaBox, bool crop,

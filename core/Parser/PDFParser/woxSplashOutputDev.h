@@ -65,6 +65,10 @@ public:
     bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* tPat, const double* mat,
                            int x0, int y0, int x1, int y1, double xStep, double yStep) override;
     void beginString(GfxState* state, const GooString* s) override;
+    /// What the procedure of a Type 3 glyph draws belongs to its string, which is counted already.
+    bool beginType3Char(GfxState* state, double x, double y, double dx, double dy, CharCode code, const Unicode* u,
+                        int uLen) override;
+    void endType3Char(GfxState* state) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* u, int uLen) override;
     /// Throws E231 when neither the name, the base name with its style and aliases, nor the "DEFAULT" alias finds
@@ -122,4 +126,6 @@ private:
     woxStateDepth stateDepth_;
     woxFormDepth formDepth_;
     woxPageMarks pageMarks_;
+    /// The procedures of Type 3 glyphs being drawn.
+    int type3Glyphs_ = 0;
 };

@@ -30,7 +30,10 @@ void abortInput(const char* name, int status, const char* message) {
 /// An input that is no file is not found; one that is a directory, easily taken for a spool of its files, is named so
 /// in the one message.
 [[noreturn]] void raiseInputNotFound(const char* names) {
-    if (woxUtils::isDirectory(names)) throwMessage(ErrorId::InputFileNotFound, formatText("%s is a directory", names));
+    if (woxUtils::isDirectory(names)) {
+        throwMessage(ErrorId::InputFileNotFound,
+                     formatText("%s: a directory, not a file; name the files in it, as %s/*", names, names));
+    }
     throwMessage(ErrorId::InputFileNotFound, names);
 }
 

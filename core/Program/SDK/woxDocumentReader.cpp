@@ -19,10 +19,10 @@ void freeNodes(Node* node) {
     while (node) std::free(std::exchange(node, node->next));
 }
 
-/// `format` takes the name, the system's error number and its text.
+/// `format` takes the name and the system's reason.
 _zul_DocumentObject* failedToRead(const char* format, const char* name) {
     const int error = errno;
-    printConsole(format, name, error, std::strerror(error));
+    printConsole(format, name, error != 0 ? std::strerror(error) : "it is empty");
     return nullptr;
 }
 
@@ -39,23 +39,21 @@ _zul_DocumentObject* _zul_defaultDocumentReaderMem(char* name) {
     if (!name) return nullptr;
     errno = 0;
     const size_t size = woxUtils::getFileSize(name);
-    if (size == 0) return failedToRead("Error! Invalid file size for document %s (rc=%d, msg=%s)\n", name);
+    if (size == 0) return failedToRead("Error! The document %s cannot be read, and is left out: %s\n", name);
     const woxFileHandle file(std::fopen(name, "rb"));
-    if (!file) return failedToRead("Error! Unable to open the document %s (rc=%d, msg=%s)\n", name);
+    if (!file) return failedToRead("Error! The document %s cannot be opened, and is left out: %s\n", name);
 
     woxCheckedOutDocument document(static_cast<_zul_DocumentObject*>(std::calloc(1, sizeof(_zul_DocumentObject))));
     if (!document) {
-        return failedToRead("Error! Unable to allocate memory for document %s object while reading (rc=%d, msg=%s)\n",
-                            name);
+        return failedToRead("Error! No memory for the document %s, which is left out: %s\n", name);
     }
     document->data = static_cast<unsigned char*>(std::malloc(size));
     if (!document->data) {
-        return failedToRead("Error! Unable to allocate memory for document %s buffer while reading (rc=%d, msg=%s)\n",
-                            name);
+        return failedToRead("Error! No memory for the data of the document %s, which is left out: %s\n", name);
     }
     document->length = size;
     if (std::fread(document->data, 1, size, file.get()) != size) {
-        return failedToRead("Error! Unable to read document %s data (rc=%d, msg=%s)\n", name);
+        return failedToRead("Error! The data of the document %s cannot be read, and it is left out: %s\n", name);
     }
     return document.release();
 }

@@ -48,8 +48,7 @@ int writeWholeFile(const std::string& path, woxByteSpan content) {
 bool store(const std::string& path, woxByteSpan content, const char* what) {
     const int error = writeWholeFile(path, content);
     if (error == 0) return true;
-    printConsole("Error! Unable to open file %s (rc=%d, msg=%s) to write %s\n", path.c_str(), error,
-                 std::strerror(error), what);
+    printConsole("Error! Unable to write %s to %s: %s\n", what, path.c_str(), std::strerror(error));
     lastFailure = {path, error};
     return false;
 }

@@ -265,12 +265,14 @@ TEST_F(Keys, ARefusedValueWarnsAndKeepsTheSetting) {
          "Warning! Invalid GOCA line width factor value (%s) to setAttribute function, Using default (0.01 inches)\n"},
         {"ImageMaxCacheSize", "much", true, ""},
         {"BWSampler", "threshold:300", false,
-         "Warning! Invalid BWSampler value (threshold:300) to setAttribute API, BWSampler ignored.\n"},
+         "Warning! Invalid BWSampler value (threshold:300) to setAttribute API, BWSampler ignored: give Dither, "
+         "Threshold:Adaptive or Threshold:1 to Threshold:100.\n"},
         {"BWSampler", "threshold:101", true,
          "Warning! [Settings] Section: Invalid BWSampler value (threshold:101) in (skarvel.ini), BWSampler ignored.\n"},
         // Beyond an int: 2^32 + 50, which was read as 50.
         {"BWSampler", "threshold:4294967346", false,
-         "Warning! Invalid BWSampler value (threshold:4294967346) to setAttribute API, BWSampler ignored.\n"},
+         "Warning! Invalid BWSampler value (threshold:4294967346) to setAttribute API, BWSampler ignored: give Dither, "
+         "Threshold:Adaptive or Threshold:1 to Threshold:100.\n"},
         {"JPEGQuality", "4294967346", true,
          "Warning! [Settings] Section: Invalid JPEG Quality (4294967346) in (skarvel.ini), Using default\n"},
         {"FormatType", "zip", true, "Warning! Invalid Format Type (zip), Ignoring Format Type\n"},

@@ -91,7 +91,7 @@ TEST_F(Validation, MendsWhatTheOutputFormatCannotDo) {
     EXPECT_EQ(validate({{"OutputFormat", "AFP"}}), "");
     EXPECT_STREQ(ini().getResourceGroup(), "n");
     EXPECT_EQ(validate({{"OutputFormat", "AFP"}, {"FormatType", "G4"}}),
-              "Warning! Invalid AFP format type TIFF G4. Ignoring format type.\n");
+              "Warning! Invalid AFP format type G4_FAX: AFP output takes BW (-BW) alone. Ignoring format type.\n");
     EXPECT_EQ(validate({{"OutputFormat", "AFP"}, {"FormatType", "BW"}, {"Color", "on"}, {"QuietMode", "on"}}), "");
     EXPECT_FALSE(ini().isColor());
 
@@ -105,11 +105,14 @@ TEST_F(Validation, WarnsOfAFormatTypeThatTheOutputDoesNotTake) {
         const char* warning;
     } cases[] = {
         {{{"OutputFormat", "PDF"}, {"FormatType", "JPG"}},
-         "Warning! Invalid PDF format type JPG. Ignoring format type.\n"},
+         "Warning! The format type JPG (-JPG, FormatType) applies to TIFF output (-TIFF) only: PDF output is written "
+         "without it.\n"},
         {{{"OutputFormat", "PDFUA"}, {"FormatType", "G4"}},
-         "Warning! Invalid PDF/UA format type G4_FAX. Ignoring format type.\n"},
+         "Warning! The format type G4_FAX (-G4_FAX, FormatType) applies to TIFF output (-TIFF) only: PDF/UA output is "
+         "written without it.\n"},
         {{{"OutputFormat", "ASCII"}, {"FormatType", "LZW"}},
-         "Warning! Invalid ASCII format type LZW. Ignoring format type.\n"},
+         "Warning! The format type LZW (-LZW, FormatType) applies to TIFF output (-TIFF) only: ASCII output is written "
+         "without it.\n"},
         {{{"OutputFormat", "TIFF"}, {"FormatType", "JPG"}}, ""},
         {{{"OutputFormat", "PDF"}}, ""},
         {{{"OutputFormat", "PDF"}, {"FormatType", "JPG"}, {"QuietMode", "on"}}, ""},

@@ -107,7 +107,7 @@ TEST(Files, FailuresAreReported) {
     std::fputs("abc", full.get());
     EXPECT_EQ(woxUtils::closeFile(std::move(full), "/dev/full"), EOF);
     EXPECT_EQ(console.take(),
-              "Warning! Unable to open file /no/such : No such file or directory (rc=2)\n"
+              "Warning! Unable to open file /no/such: No such file or directory\n"
               "Warning! cannot close the file /dev/full: No space left on device\n");
 }
 

@@ -92,7 +92,7 @@ TEST_F(Options, WarnOfValuesTheyCannotUse) {
         Arguments arguments;
         const char* warning;
     } cases[] = {
-        {{"-jq:101"}, "Warning! Invalid JPEG Quality (101)\n"},
+        {{"-jq:101"}, "Warning! Invalid JPEG Quality (101): give 0 to 100. Using 50\n"},
         {{"-q", "-rt:%n"}, "Warning! Invalid Rectangle Thickness Value:(%n). Using default(5).\n"},
         {{"-pr:abc"}, "Warning! Invalid resolution. Using Resolution from Ini file\n"},
         {{"-q", "-pr:abc"}, ""},

@@ -95,7 +95,11 @@ TEST_F(DocumentParser, OpensEncryptedFilesWithEitherPassword) {
     test::outputOf({"qpdf", "--encrypt", "u", "o", "256", "--", plain, locked});
 
     EXPECT_THAT(test::messageThrownBy([&] { open(locked); }), HasSubstr("E231"));
-    EXPECT_THAT(test::messageThrownBy([&] { open(locked); }), HasSubstr("at PDFDoc()"));
+    EXPECT_THAT(
+        test::messageThrownBy([&] { open(locked); }),
+        HasSubstr(
+            "no password opens it: give its owner password as -ps:<owner> or its user password as -ps:,<user> at " +
+            locked));
     theIni().setPDFSecurityOwnerPwd("o");
     EXPECT_EQ(open(locked).getPageCount(), 2);
     theIni().setPDFSecurityOwnerPwd("");

@@ -121,7 +121,7 @@ TEST(Program, RefusesAnInputFormatThatTheSettingsAskForAndThatThisBuildDoesNotRe
 
 TEST(Program, SaysWhatAnInputThatFailsLacks) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"adir"}, "E023: Input file (adir is a directory) not found."},
+        {{"adir"}, "E023: Input file (adir: a directory, not a file; name the files in it, as adir/*) not found."},
         {{"empty.afp"}, "E072: File (./empty.afp) is empty."},
         {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
         {{"locked.pdf"}, "-ps:"},
@@ -141,6 +141,48 @@ TEST(Program, SaysWhatAnInputThatFailsLacks) {
     test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                     converter.dir / "locked.pdf"});
     EXPECT_EQ(converter.run({"-ASCII", "-ps:,user", "locked.pdf"}).status, 0);
+}
+
+// One message for one problem, which says what went wrong and what to do, in the user's terms.
+TEST(Program, SaysWhatWentWrongOnceInTheUsersWords) {
+    const std::string letter = test::samplePath("letter.afp");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string said;
+        std::string notSaid;
+    } cases[] = {
+        {{"-ps:,wrong", "locked.pdf"},
+         "E231: libXPDF Error (rc=4): The PDF is encrypted, and no password opens it: give its owner password as "
+         "-ps:<owner> or its user password as -ps:,<user> at ./locked.pdf",
+         "Incorrect password"},
+        {{"-DOC_COLD", "-sp:/nonexistent/missing.pm", letter},
+         "No such file or directory: the script (-sp:, or -sw: for HTML output) cannot be read",
+         "Can't open perl script"},
+        {{"-lpdin", "-sft:NOSUCH", letter}, "E105: [NOSUCH] section not found in the INI file", "E156"},
+        {{"adir"},
+         "E023: Input file (adir: a directory, not a file; name the files in it, as adir/*) not found.",
+         "is a directory) not found"},
+        {{"-G4", letter},
+         "The format type G4_FAX (-G4_FAX, FormatType) applies to TIFF output (-TIFF) only",
+         "Invalid PDF format type"},
+        {{"-jq:500", letter}, "Warning! Invalid JPEG Quality (500): give 0 to 100. Using ", "Quality (500)\n"},
+        {{"-bws:magic", letter},
+         "Invalid BWSampler value (magic) of -bws:, BWSampler ignored: give Dither",
+         "setAttribute API"},
+        {{"-cp:/nonexistent", letter},
+         "Unable to open file /nonexistent/gcgid2unicode.def: No such file or directory",
+         "(rc="},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.said);
+        test::Converter converter;
+        converter.dir.write("adir/letter.afp", "");
+        test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
+                        converter.dir / "locked.pdf"});
+        const test::ProcessResult result = converter.run(expected.arguments);
+        EXPECT_TRUE(test::toldOnce(result, expected.said)) << result.err;
+        EXPECT_THAT(result.err, Not(HasSubstr(expected.notSaid)));
+    }
 }
 
 TEST(Program, ReadsStandardInputOfAnyFormatItTellsFromTheData) {
@@ -194,7 +236,9 @@ TEST(Program, AWarningAboutARefusedOptionEndsItsLineWhenQuiet) {
     const test::ProcessResult result =
         converter.run({"-q", "-bws:threshold:300", "-ASCII", test::samplePath("letter.afp")});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "Warning! Invalid BWSampler value (threshold:300) to setAttribute API, BWSampler ignored.\n");
+    EXPECT_EQ(result.err,
+              "Warning! Invalid BWSampler value (threshold:300) of -bws:, BWSampler ignored: give Dither, "
+              "Threshold:Adaptive or Threshold:1 to Threshold:100.\n");
 }
 
 struct Mode {

@@ -197,11 +197,15 @@ TEST(ImageRoad, AnObjectContainerThatCannotBeDecodedIsNamedAndTheOtherPagesAreCo
         SCOPED_TRACE(output);
         Converter converter;
         const ProcessResult result = converter.convert(input, {output});
+        // AFP output draws nothing: it carries the container as it came, for its reader to draw.
+        if (std::string_view(output) == "-AFP") {
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_NE(readFile(converter.outputPath("input.rgp")).find(container.substr(1)), std::string::npos);
+            EXPECT_EQ(dataOf(walkAfp(readFile(converter.outputPath("input.afp"))), FieldId::BeginPage).size(), 2u);
+            continue;
+        }
         EXPECT_EQ(result.status, 2) << result.out << result.err;
-        // AFP output would pass it on, and says that it cannot.
-        EXPECT_THAT(result.err,
-                    HasSubstr(std::string_view(output) == "-AFP" ? "Warning! Object container OBJ1 is not written"
-                                                                 : "Warning! Object container OBJ1 not drawn: "));
+        EXPECT_THAT(result.err, HasSubstr("Warning! Object container OBJ1 not drawn: "));
         if (std::string_view(output) == "-HTML") {
             EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("SECOND"));
         } else {

@@ -42,7 +42,7 @@ TEST(SlantedStrokes, StayPathsInPDFOutput) {
     EXPECT_THAT(test::outputOf({"pdftotext", pdf, "-"}), HasSubstr("Kept"));
 }
 
-/// A letter page that draws form 1 after a text; each of `levels` forms draws the next twice, the last a stroke.
+/// A letter page that draws form 1 after a text; each of `levels` forms draws the next twice, the last a short stroke.
 std::string multiplyingForms(int levels) {
     test::PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -58,11 +58,18 @@ std::string multiplyingForms(int levels) {
             pdf.addStream(form + " /Resources << /XObject << /X " + std::to_string(pdf.next() + 1) + " 0 R >> >>",
                           "q 1 0 0 1 0.01 0.01 cm /X Do Q /X Do");
         } else {
-            pdf.addStream(form, "1 w 100 100 m 300 500 l S");
+            pdf.addStream(form, "1 w 100 100 m 102 103 l S");
         }
     }
     return pdf.text();
 }
+
+// The page objects are many and small, and the address sanitizer about doubles what each takes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSmallObjectsFactor = 2;
+#else
+constexpr long kSmallObjectsFactor = 1;
+#endif
 
 // Thirty such forms, 4 KB, draw a billion strokes: the run held 4 GB before it was stopped. Twenty drew a million
 // in 31 s and 2.9 GB, and ended with the status 0.
@@ -77,7 +84,7 @@ TEST(MultiplyingForms, StopDrawingThePageAtItsBoundOnEveryRoad) {
         EXPECT_TRUE(test::toldOnce(result, "Page 1 of the PDF lost some of its content")) << result.out << result.err;
         EXPECT_THAT(result.out + result.err,
                     HasSubstr("lost some of its content: more marks than a page may draw (1000000"));
-        EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(1200 * 1024));
+        EXPECT_LT(result.peakKilobytes, test::peakBoundKilobytes(kSmallObjectsFactor * 1200 * 1024));
         if (road.front() == "-c") {
             EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Kept"));
         }

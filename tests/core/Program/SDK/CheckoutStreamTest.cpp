@@ -86,6 +86,6 @@ TEST_F(CheckoutStream, ReadsFilesWhenNoReaderIsInstalled) {
     zulDocumentReaderHandler = nullptr;
     EXPECT_EQ(restOf(*streamOver({dir.write("a", "first "), dir / "gone", dir.write("b", "last")}), "I199"),
               "first last");
-    EXPECT_THAT(console.take(),
-                testing::HasSubstr("Error! Invalid file size for document " + dir / "gone" + " (rc=2,"));
+    EXPECT_THAT(console.take(), testing::HasSubstr("Error! The document " + dir / "gone" +
+                                                   " cannot be read, and is left out: No such file or directory\n"));
 }
