@@ -51,12 +51,15 @@ bool woxTextGrid::fitsRow(size_t length, const Place& place) {
     if (place.row < 0 || place.row >= rows_ || place.column < 0) return false;
     if (end <= columns_) return true;
     if (end > kMaxCells / rows_) return false;
-    std::string wider(end * rows_, kBlank);
+    // Widened by half as much again at least, so that runs set one glyph at a time past the page's edge copy the grid
+    // a few times rather than once for each glyph. The rows are written without their trailing blanks.
+    const int64_t columns = std::min(std::max(end, columns_ + columns_ / 2), kMaxCells / rows_);
+    std::string wider(columns * rows_, kBlank);
     for (int64_t row = 0; row < rows_; ++row) {
-        std::copy_n(cells_.begin() + row * columns_, columns_, wider.begin() + row * end);
+        std::copy_n(cells_.begin() + row * columns_, columns_, wider.begin() + row * columns);
     }
     cells_ = std::move(wider);
-    columns_ = end;
+    columns_ = columns;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -12,12 +13,14 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Builder/ASCII/woxTextGrid.h"
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -98,6 +101,25 @@ TEST(ASCIIOutput, PutsRunsIntoTheCellsOfTheirPositions) {
 
 // The cells are the size of the common text, so a line in a smaller size takes a cell for each of its letters, twice
 // its own width: the string beside it starts after it rather than among its letters.
+// A run past the end of its row widened the grid by just that run, copying every row: a line set one glyph at a time
+// past the page's edge took twelve seconds for 20,000 glyphs, and hours for the million that a page may draw.
+TEST(ASCIIOutput, WidensTheGridForRunsPastTheEdgeInTimeInProportionToThem) {
+    woxTextGrid grid;
+    grid.reset(80, 200);
+    ASSERT_TRUE(grid.write("Left", {0, 5}));
+    ASSERT_TRUE(grid.write("ab", {2, 6, woxOrientation::Deg270}));
+    constexpr int kGlyphs = 20'000;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < kGlyphs; ++i) ASSERT_TRUE(grid.write("x", {80 + i, 9}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, runTimeBound(std::chrono::seconds(1)));
+    ASSERT_TRUE(grid.write("ab", {4, 6, woxOrientation::Deg270}));
+
+    std::string text;
+    grid.appendLines(text, 200);
+    EXPECT_EQ(text, "Left\n  a a\n  b b\n" + std::string(80, ' ') + std::string(kGlyphs, 'x') + "\n");
+    EXPECT_EQ(grid.columns(), 80);
+}
+
 TEST(ASCIIOutput, StartsARunThatMeetsOtherTextAfterIt) {
     const std::string content =
         "BT /F1 10 Tf 72 720 Td (Body text in the common size sets the cells of the grid.) Tj 0 -12 Td (Another line "
