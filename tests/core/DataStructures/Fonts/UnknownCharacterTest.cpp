@@ -92,33 +92,21 @@ std::string privateFile(const std::vector<int>& codes, int cpgid, int scheme, bo
 // Its glyphs were drawn, but every code read as a blank: no word in ASCII or HTML output, and status 0. Its space is
 // the one that the code page names.
 TEST(UnknownCharacter, APrivateIdOfADrawnCharacterIsNamedAndTheRunEndsTwo) {
-    for (const auto& options : kOutputs) {
-        SCOPED_TRACE(options.front());
-        Converter converter;
-        const ProcessResult result = converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100), options);
-        EXPECT_EQ(result.status, 2) << result.out << result.err;
-        for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
-            EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
-                                             "; its glyph is drawn, but reads as no text"))
-                << result.out << result.err;
+    // In presentation text, and in a character string of graphics.
+    for (const bool ofGraphics : {false, true}) {
+        for (const auto& options : kOutputs) {
+            SCOPED_TRACE(options.front() + (ofGraphics ? " graphics" : " text"));
+            Converter converter;
+            const ProcessResult result =
+                converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100, ofGraphics), options);
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
+                EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
+                                                 "; its glyph is drawn, but reads as no text"))
+                    << result.out << result.err;
+            }
+            EXPECT_THAT(result.out, Not(HasSubstr("EMC00001")));
         }
-        EXPECT_THAT(result.out, Not(HasSubstr("EMC00001")));
-    }
-}
-
-// The same in a character string of graphics.
-TEST(UnknownCharacter, APrivateIdOfADrawnCharacterOfGraphicsIsNamedAndTheRunEndsTwo) {
-    for (const auto& options : kOutputs) {
-        SCOPED_TRACE(options.front());
-        Converter converter;
-        const ProcessResult result = converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100, true), options);
-        EXPECT_EQ(result.status, 2) << result.out << result.err;
-        for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
-            EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
-                                             "; its glyph is drawn, but reads as no text"))
-                << result.out << result.err;
-        }
-        EXPECT_THAT(result.out, Not(HasSubstr("EMC00001")));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -290,6 +291,22 @@ std::string imageIn(const Area& area) {
     return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
 }
 
+/// Page images at 72 to the inch, read as they are.
+const Road kPngRoad{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture};
+
+/// Converts the input on each road and expects its one black image an inch from the page's left edge, `points` wide.
+void expectImageWidthOnEachRoad(const std::string& input, std::initializer_list<Road> roads, double points) {
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const GreyPage page = shownPage(converter, road.readBack);
+        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), points, 2);
+    }
+}
+
 TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
     constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kScaleToFill = 0x60;
     // The image alone is 0.32 inch wide.
@@ -299,22 +316,11 @@ TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
         {"an area that only positions the image", 0, 2400, kPosition, 2},
         {"an area that positions and trims it", 0, 2400, kPositionAndTrim, 2},
     };
-    const Road roads[] = {{"PDF", {"-PDF"}, ReadBack::Pdf},
-                          {"AFP", {"-AFP"}, ReadBack::Afp},
-                          {"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}};
     for (const Area& area : areas) {
         SCOPED_TRACE(area.what);
         const double wanted = area.mapping == kScaleToFill ? area.inches : 96 / 300.0;
-        const std::string input = afp::document(afp::page("P1", imageIn(area)));
-        for (const Road& road : roads) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = converter.convert(input, road.options);
-            ASSERT_EQ(result.status, 0) << result.out << result.err;
-            const GreyPage page = shownPage(converter, road.readBack);
-            EXPECT_NEAR(leftmostInk(page), 72, 2);
-            EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), wanted * 72, 2);
-        }
+        expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageIn(area))), {kPdfRoad, kAfpRoad, kPngRoad},
+                                   wanted * 72);
     }
 }
 
@@ -327,15 +333,7 @@ TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInTheAreaOfItsInclude) 
                                           hex("FFFFFF FFFFFF 01") + hex("09 4C 02") + u24(480) + u24(480) +
                                           hex("08 4B 0000 0960 0960") + hex("03 04 60"));
     const std::string input = afp::resourceGroup(image) + afp::document(afp::page("P1", include));
-    for (const Road& road : {kPdfRoad, kAfpRoad, Road{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}}) {
-        SCOPED_TRACE(road.name);
-        Converter converter;
-        const ProcessResult result = converter.convert(input, road.options);
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const GreyPage page = shownPage(converter, road.readBack);
-        EXPECT_NEAR(leftmostInk(page), 72, 2);
-        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 2 * 72, 2);
-    }
+    expectImageWidthOnEachRoad(input, {kPdfRoad, kAfpRoad, kPngRoad}, 2 * 72);
 }
 
 TEST(ImageRoad, EveryOutputDrawsAContainerThatItsAreaPositionsAndTrimsWhereNothingNeedsTrimming) {
@@ -353,15 +351,7 @@ TEST(ImageRoad, EveryOutputDrawsAContainerThatItsAreaPositionsAndTrimsWhereNothi
                   triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
                   triplet(TripletId::ObjectAreaSize, u8(2) + u24(480) + u24(480)) + hex("03 04 10"));
     const std::string input = afp::resourceGroup(container) + afp::document(afp::page("P1", include));
-    for (const Road& road : {kPdfRoad, Road{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}}) {
-        SCOPED_TRACE(road.name);
-        Converter converter;
-        const ProcessResult result = converter.convert(input, road.options);
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const GreyPage page = shownPage(converter, road.readBack);
-        EXPECT_NEAR(leftmostInk(page), 72, 2);
-        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 36, 2);
-    }
+    expectImageWidthOnEachRoad(input, {kPdfRoad, kPngRoad}, 36);
 }
 
 /// The black image of 96 x 96 pixels at 300 to the inch, its descriptor and its Image Size counting them per ten
@@ -387,19 +377,8 @@ std::string imageInCentimetres() {
 // AFP output counted the pixels per ten inches in the image's own Image Size, at the number that the input gave per
 // ten centimetres: read back, the image stood 2.5 times as large as on the other roads.
 TEST(ImageRoad, EveryOutputDrawsAnImageMeasuredInCentimetresAtItsSize) {
-    const Road roads[] = {{"PDF", {"-PDF"}, ReadBack::Pdf},
-                          {"AFP", {"-AFP"}, ReadBack::Afp},
-                          {"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture}};
-    const std::string input = afp::document(afp::page("P1", imageInCentimetres()));
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        Converter converter;
-        const ProcessResult result = converter.convert(input, road.options);
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const GreyPage page = shownPage(converter, road.readBack);
-        EXPECT_NEAR(leftmostInk(page), 72, 2);
-        EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), 96 / 300.0 * 72, 2);
-    }
+    expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageInCentimetres())), {kPdfRoad, kAfpRoad, kPngRoad},
+                               96 / 300.0 * 72);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -46,6 +47,28 @@ int imagesDrawn(const std::string& pdf) {
     return images;
 }
 
+/// Converts a page that draws the image under `matrix` on each road, and expects each page to show it as poppler
+/// shows the input; PDF output draws it once, not a second time where a raster block hides it.
+void expectDrawnAsTheInputShowsIt(const char* matrix, bool inlineImage, std::initializer_list<Road> roads) {
+    SCOPED_TRACE(std::string(matrix) + (inlineImage ? ", inline" : ""));
+    Converter source;
+    const std::string input = pageDrawing(matrix, inlineImage);
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    const long inked = static_cast<long>(inkedSquares(wanted).size());
+    ASSERT_GT(inked, 40);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = convertOn(road, input, converter);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        // Edges may fall a square either way, and the renderer draws the samples of a half turn read back from
+        // AFP with soft edges; an image left upright or misplaced differs in several times as many.
+        EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
+        if (road.readBack == ReadBack::Pdf) EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
+    }
+}
+
 TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
     const Drawing drawings[] = {
         {"138.56 80 -60 103.92 300 300", false},  // turned 30 degrees
@@ -55,32 +78,13 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageWhereAndAsTurnedAsTheInputDoes) {
         {"0 -160 120 0 300 500", false},          // three quarters
         {"160 0 60 120 200 300", false},          // slanted
     };
-    const Road roads[] = {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
-                          {"AFP", {"-AFP"}, ReadBack::Afp},
-                          {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture},
-                          {"TIFF", {"-TIFF", "-c", "-pr:72"}, ReadBack::Picture},
-                          {"TIFF no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, ReadBack::Picture}};
     for (const Drawing& drawing : drawings) {
-        SCOPED_TRACE(std::string(drawing.matrix) + (drawing.inlineImage ? ", inline" : ""));
-        Converter source;
-        const std::string input = pageDrawing(drawing.matrix, drawing.inlineImage);
-        writeFile(source.dir / "input.pdf", input);
-        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-        const long inked = static_cast<long>(inkedSquares(wanted).size());
-        ASSERT_GT(inked, 40);
-        for (const Road& road : roads) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, input, converter);
-            ASSERT_EQ(result.status, 0) << result.out << result.err;
-            // Edges may fall a square either way, and the renderer draws the samples of a half turn read back from
-            // AFP with soft edges; an image left upright or misplaced differs in several times as many.
-            EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
-            // Nor is the image drawn a second time where a raster block hides it.
-            if (road.readBack == ReadBack::Pdf) {
-                EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
-            }
-        }
+        expectDrawnAsTheInputShowsIt(drawing.matrix, drawing.inlineImage,
+                                     {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
+                                      {"AFP", {"-AFP"}, ReadBack::Afp},
+                                      {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture},
+                                      {"TIFF", {"-TIFF", "-c", "-pr:72"}, ReadBack::Picture},
+                                      {"TIFF no coded output", {"-TIFF", "-G4", "-nco", "-pr:72"}, ReadBack::Picture}});
     }
 }
 
@@ -96,25 +100,12 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageUnderEachAxisAlignedMatrixAsTheIn
         "-160 0 0 120 460 300",   // left to right
         "0 -160 -120 0 420 460",  // three quarters, mirrored
     };
-    const Road roads[] = {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
-                          {"AFP", {"-AFP"}, ReadBack::Afp},
-                          {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture}};
     for (const char* matrix : matrices) {
         for (const bool inlineImage : {false, true}) {
-            SCOPED_TRACE(std::string(matrix) + (inlineImage ? ", inline" : ""));
-            Converter source;
-            const std::string input = pageDrawing(matrix, inlineImage);
-            writeFile(source.dir / "input.pdf", input);
-            const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-            const long inked = static_cast<long>(inkedSquares(wanted).size());
-            ASSERT_GT(inked, 40);
-            for (const Road& road : roads) {
-                SCOPED_TRACE(road.name);
-                Converter converter;
-                const ProcessResult result = convertOn(road, input, converter);
-                ASSERT_EQ(result.status, 0) << result.out << result.err;
-                EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
-            }
+            expectDrawnAsTheInputShowsIt(matrix, inlineImage,
+                                         {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
+                                          {"AFP", {"-AFP"}, ReadBack::Afp},
+                                          {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture}});
         }
     }
 }
