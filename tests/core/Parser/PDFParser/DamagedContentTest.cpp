@@ -215,13 +215,7 @@ TEST(DeeplyNestedStates, StopTheDrawingAndKeepWhatCameBefore) {
 
 /// A page that shows a word, then draws a chain of forms, each drawing the next, the innermost showing another word.
 std::string nestedFormsPage(int levels) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
-        "/XObject << /X 6 0 R >> >> >>");
-    pdf.addStream("", kKept + "/X Do");
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >> /XObject << /X 6 0 R >>", kKept + "/X Do");
     pdf.add(kHelvetica);
     for (int level = 1; level <= levels; ++level) {
         const int next = pdf.next() + 1;

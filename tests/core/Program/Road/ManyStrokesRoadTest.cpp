@@ -44,13 +44,8 @@ TEST(SlantedStrokes, StayPathsInPDFOutput) {
 
 /// A letter page that draws form 1 after a text; each of `levels` forms draws the next twice, the last a short stroke.
 std::string multiplyingForms(int levels) {
-    test::PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
-        "/XObject << /X 6 0 R >> >> >>");
-    pdf.addStream("", std::string(kKept) + "q /X Do Q");
+    test::PdfText pdf =
+        test::PdfText::letterPage("/Font << /F1 5 0 R >> /XObject << /X 6 0 R >>", std::string(kKept) + "q /X Do Q");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     for (int level = 0; level < levels; ++level) {
         const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 612 792]";
