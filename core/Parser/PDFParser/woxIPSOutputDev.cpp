@@ -336,7 +336,7 @@ void woxIPSOutputDev::endPage() {
 }
 
 void woxIPSOutputDev::beginForm(Ref id) {
-    if (formDepth_.begin()) woxPDFContentLoss::noteLoss(deepFormsLoss());
+    if (formDepth_.enter()) woxPDFContentLoss::noteLoss(deepFormsLoss());
     formRefNum_ = id.num;
     Object resources;
     if (pdfDoc_ && pdfDoc_->getXRef()) {
@@ -347,7 +347,7 @@ void woxIPSOutputDev::beginForm(Ref id) {
 }
 
 void woxIPSOutputDev::endForm(Ref /*id*/) {
-    formDepth_.end();
+    formDepth_.leave();
     // Forms do not stack: after an inner form the rest of the outer one counts as outside forms.
     formRefNum_ = 0;
     if (resourceStack_.size() > 1) resourceStack_.pop_back();
@@ -412,14 +412,14 @@ std::string woxIPSOutputDev::getXObjectResourceName(const Object* ref) const {
 
 void woxIPSOutputDev::saveState(GfxState* state) {
     failure_.guard([&] {
-        if (stateDepth_.save()) woxPDFContentLoss::noteLoss(deepStatesLoss());
+        if (stateDepth_.enter()) woxPDFContentLoss::noteLoss(deepStatesLoss());
         savedSoftMasks_.push_back(softMask_);
         clip_.saveState(state);
     });
 }
 
 void woxIPSOutputDev::restoreState(GfxState* state) {
-    stateDepth_.restore();
+    stateDepth_.leave();
     failure_.guard([&] {
         if (!savedSoftMasks_.empty()) {
             softMask_ = savedSoftMasks_.back();

@@ -155,22 +155,22 @@ void woxSplashOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
 }
 
 void woxSplashOutputDev::beginForm(Ref id) {
-    if (formDepth_.begin()) woxPDFContentLoss::noteLoss(deepFormsLoss());
+    if (formDepth_.enter()) woxPDFContentLoss::noteLoss(deepFormsLoss());
     woxSplashOutputDevBase::beginForm(id);
 }
 
 void woxSplashOutputDev::endForm(Ref id) {
-    formDepth_.end();
+    formDepth_.leave();
     woxSplashOutputDevBase::endForm(id);
 }
 
 void woxSplashOutputDev::saveState(GfxState* state) {
-    if (stateDepth_.save()) woxPDFContentLoss::noteLoss(deepStatesLoss());
+    if (stateDepth_.enter()) woxPDFContentLoss::noteLoss(deepStatesLoss());
     woxSplashOutputDevBase::saveState(state);
 }
 
 void woxSplashOutputDev::restoreState(GfxState* state) {
-    stateDepth_.restore();
+    stateDepth_.leave();
     woxSplashOutputDevBase::restoreState(state);
 }
 
