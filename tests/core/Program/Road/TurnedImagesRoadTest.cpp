@@ -65,7 +65,9 @@ void expectDrawnAsTheInputShowsIt(const char* matrix, bool inlineImage, std::ini
         // Edges may fall a square either way, and the renderer draws the samples of a half turn read back from
         // AFP with soft edges; an image left upright or misplaced differs in several times as many.
         EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
-        if (road.readBack == ReadBack::Pdf) EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
+        if (road.readBack == ReadBack::Pdf) {
+            EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
+        }
     }
 }
 
