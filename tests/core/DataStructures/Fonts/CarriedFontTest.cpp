@@ -163,6 +163,8 @@ TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
     const GreyPage wanted = drawn(withCharacterSetNamed("CZ00017"));
     EXPECT_GE(inkScore(drawn(withCharacterSetNamed("X00017")), wanted), 0.99);
     EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017")), wanted), 0.99);
+    EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017", "X0CARRY0", FontWrapping::TypedAsCharacterSet)), wanted),
+              0.99);
 }
 
 // AFP output carries the character set and the code page of the input, and its text reads back through them.
