@@ -46,6 +46,8 @@ struct woxObjectInclude {
 std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletMask alsoAllowed);
 /// Gives the entry the units in which its object area is measured.
 void passAreaUnits(woxObjectInclude& include);
+/// Tells of an include of a graphics or bar code object, which nothing draws, and counts it as an undrawn object.
+void reportUndrawnInclude(const woxObjectInclude& include);
 
 // These read the object whose begin field is given.
 

@@ -5,6 +5,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Content/woxReferenceObjectList.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/AFPParser/Document/woxMediaContent.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxAFPParser.h"
@@ -162,6 +163,13 @@ std::optional<woxObjectInclude> readIncludeObject(woxAFPParser& parser, TripletM
     include.yUnits = found->getYUnit();
     include.objectOffset = found->getObjectOffsetData();
     return include;
+}
+
+void reportUndrawnInclude(const woxObjectInclude& include) {
+    theResources().countUndrawnObject();
+    warnLineAndLog(LogFlag::Detail, "Warning! Object %s not drawn: an included %s object is not drawn",
+                   orEmpty(include.entry->getResName()),
+                   include.kind == IncludeKind::Graphics ? "graphics" : "bar code");
 }
 
 void passAreaUnits(woxObjectInclude& include) {

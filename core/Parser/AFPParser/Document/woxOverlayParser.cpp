@@ -172,7 +172,9 @@ void woxOverlayParser::includeObject() {
         // Its area is measured in these units, as on a page.
         passAreaUnits(*include);
         break;
-    default: return;  // graphics and bar codes are included by nothing
+    case woxMedia::IncludeKind::Graphics:
+    case woxMedia::IncludeKind::Barcode: return reportUndrawnInclude(*include);
+    default: return;
     }
     includeOn(overlay(), std::move(include->entry));
 }

@@ -252,7 +252,9 @@ void woxPageParser::includeObject() {
         include->entry->setObjectOffset(include->objectOffset);
         [[fallthrough]];
     case woxMedia::IncludeKind::Image: passAreaUnits(*include); break;
-    default: return;  // graphics and bar codes are included by nothing
+    case woxMedia::IncludeKind::Graphics:
+    case woxMedia::IncludeKind::Barcode: return reportUndrawnInclude(*include);
+    default: return;
     }
     includeOn(*page_, std::move(include->entry));
 }

@@ -229,6 +229,7 @@ void woxResGroupParser::listResources() {
 void woxResGroupParser::parseResource(woxIOStream& input) {
     const woxTraceScope trace(kComponent, "parseResource(overloaded)");
     beginResource();
+    takeKindFromFirstField(input);
     parseResource(kind_);
     readFieldsThrough(
         FieldId::EndResource,
@@ -257,6 +258,21 @@ bool woxResGroupParser::beginResource() {
         found.setReplaceFirstGID(nullptr);
     }
     return true;
+}
+
+// Some producers name no type in the Begin Resource, or another than that of what it holds; the resource's own
+// begin field tells its kind, and a coded font read as something else would leave its text in the wrong code page.
+void woxResGroupParser::takeKindFromFirstField(woxIOStream& input) {
+    woxStructuredField& first = *getSFIBlock(&input);
+    const MemberKind* member = memberOf(first.id());
+    if (member && member->kind != kind_) {
+        logLine(LogFlag::Detail, "Warning! Resource %s of type 0x%x begins with SF TYPE ID : 0x%x, read as such",
+                name_.c_str(), toNumber(kind_), first.getSFTypeID());
+        kind_ = member->kind;
+    }
+    // The resource's parser begins with this field, as in a group without Begin Resource.
+    first.setSFDataIndex(0);
+    if (!member || member->pushedBack) input.setRevertLastReadSFIBlock(true);
 }
 
 void woxResGroupParser::endResource() {

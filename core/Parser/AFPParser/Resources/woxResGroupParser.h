@@ -71,6 +71,7 @@ private:
 
     void parseResource(woxIOStream& input);
     bool beginResource();
+    void takeKindFromFirstField(woxIOStream& input);
     void endResource();
 
     void parseResource(resObjectType kind);

@@ -86,10 +86,26 @@ std::string withCharacterSetNamed(std::string_view setName) {
            page(mapped(afp::qualifiedName(0x85, "T1001252") + afp::qualifiedName(0x86, setName)));
 }
 
-std::string withCodedFontOver(std::string_view setName, std::string_view fontName = "X0CARRY0") {
+/// How the Begin Resource around the coded font tells its kind.
+enum class FontWrapping { Typed, Untyped, TypedAsCharacterSet };
+
+std::string codedFontResource(std::string_view fontName, std::string_view setName, FontWrapping wrapping) {
+    const std::string font = codedFont(fontName, setName);
+    switch (wrapping) {
+    case FontWrapping::Typed: break;
+    case FontWrapping::Untyped:
+        // Its reserved bytes, but no Resource Object Type.
+        return enclosed(FieldId::BeginResource, fontName, font, u16(0));
+    case FontWrapping::TypedAsCharacterSet: return afp::resource(fontName, kCharacterSet, font);
+    }
+    return afp::resource(fontName, kCodedFont, font);
+}
+
+std::string withCodedFontOver(std::string_view setName, std::string_view fontName = "X0CARRY0",
+                              FontWrapping wrapping = FontWrapping::Typed) {
     return afp::resourceGroup(afp::resource("T1001252", kCodePage, carriedCodePage()) +
                               afp::resource(setName, kCharacterSet, carriedCharacterSet(setName)) +
-                              afp::resource(fontName, kCodedFont, codedFont(fontName, setName))) +
+                              codedFontResource(fontName, setName, wrapping)) +
            page(mapped(afp::qualifiedName(0x8E, fontName)));
 }
 
@@ -113,6 +129,9 @@ TEST(CarriedFont, TextReadsThroughTheCarriedCodePageOnEveryCodedRoad) {
         {"coded font over a character set named X", withCodedFontOver("X00017")},
         {"coded font over a character set named C", withCodedFontOver("CZ00017")},
         {"coded font named C", withCodedFontOver("CZ00017", "CF000001")},
+        {"coded font whose resource names no type", withCodedFontOver("X00017", "X0CARRY0", FontWrapping::Untyped)},
+        {"coded font whose resource names it a character set",
+         withCodedFontOver("X00017", "X0CARRY0", FontWrapping::TypedAsCharacterSet)},
     };
     const std::vector<std::vector<std::string>> outputs = {{"-PDF"}, {"-PDFA"}, {"-ASCII"}, {"-HTML"}};
     for (const Case& c : cases) {
@@ -144,6 +163,8 @@ TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
     const GreyPage wanted = drawn(withCharacterSetNamed("CZ00017"));
     EXPECT_GE(inkScore(drawn(withCharacterSetNamed("X00017")), wanted), 0.99);
     EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017")), wanted), 0.99);
+    EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017", "X0CARRY0", FontWrapping::TypedAsCharacterSet)), wanted),
+              0.99);
 }
 
 // AFP output carries the character set and the code page of the input, and its text reads back through them.
@@ -151,6 +172,7 @@ TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
     const Case cases[] = {
         {"character set", withCharacterSetNamed("X00017")},
         {"coded font", withCodedFontOver("X00017")},
+        {"coded font of an untyped resource", withCodedFontOver("X00017", "X0CARRY0", FontWrapping::Untyped)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -179,6 +179,47 @@ TEST(PrintFile, AnOverlayDrawsTheOverlaysThatItIncludesButNotItself) {
     EXPECT_NE(text.find("SELF"), std::string::npos) << text;
 }
 
+std::string includeObject(std::string_view objectName, int type) {
+    const std::string defaultOrigin = u24(0xFFFF) + u24(0xFFFF);
+    return field(FieldId::IncludeObject,
+                 name(objectName) + u8(0) + u8(type) + defaultOrigin + u16(0) + u16(0x2D00) + defaultOrigin + u8(1));
+}
+
+// A graphics or bar code object that a page or an overlay includes from the resource group is not drawn: the run
+// said nothing of it and ended 0.
+TEST(PrintFile, AnIncludedGraphicsOrBarCodeObjectIsToldAsNotDrawn) {
+    const std::string graphics =
+        enclosed(FieldId::BeginGraphicsObject, "G1",
+                 enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", afp::objectArea(480, 240, 240)) +
+                     field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(480)));
+    const std::string resource = afp::resource("G1", 0x03, graphics);
+    const std::string overlay = afp::overlay("O1", includeObject("G1", 0xBB));
+    const struct {
+        const char* what;
+        std::string input;
+        const char* warning;
+    } cases[] = {
+        {"graphics on a page",
+         afp::resourceGroup(resource) +
+             afp::document(afp::page("P1", afp::text("Dear customer") + includeObject("G1", 0xBB))),
+         "Warning! Object G1 not drawn: an included graphics object is not drawn"},
+        {"graphics on an overlay",
+         afp::resourceGroup(resource + overlay) +
+             afp::document(afp::page("P1", afp::text("Dear customer") + includeOverlay("O1", 0, 0))),
+         "Warning! Object G1 not drawn: an included graphics object is not drawn"},
+        {"bar code on a page", afp::document(afp::page("P1", afp::text("Dear customer") + includeObject("B1", 0xEB))),
+         "Warning! Object B1 not drawn: an included bar code object is not drawn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Converter converter;
+        const ProcessResult result = converter.convert(c.input, {"-ASCII"});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_TRUE(toldOnce(result, c.warning)) << result.out << result.err;
+        EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+    }
+}
+
 TEST(PrintFile, AnOverlayOutsideAnyResourceGroupIsAPage) {
     Converter converter;
     const ProcessResult result = converter.convert(afp::overlay("O1", afp::text("Overlay")), {"-ASCII"});
