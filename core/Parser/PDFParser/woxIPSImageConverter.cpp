@@ -537,9 +537,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     const bool ownInk = colorMap && layout.kind == RowKind::Packed1;
     const unsigned long fill = ownInk ? inkOf(bitmap->palette()) : placed.fill;
     int dibWidth = layout.width, dibHeight = height;
-    std::optional<woxBytes> dib =
-        orientedBitmap(std::move(bitmap->dib), layout.paletteBytes, layout.planes, layout.bitsPerPixel, dibWidth,
-                       dibHeight);
+    std::optional<woxBytes> dib = orientedBitmap(std::move(bitmap->dib), layout.paletteBytes, layout.planes,
+                                                 layout.bitsPerPixel, dibWidth, dibHeight);
     if (!dib) return nullptr;
     const ImageFields fields{name,
                              placed.orientation,
@@ -560,9 +559,9 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     // Nor do they where the bitmap is turned over its diagonal.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
-    passEncodedData(str, filter, width, height, invert, *image,
-                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown &&
-                        !transposed_);
+    passEncodedData(
+        str, filter, width, height, invert, *image,
+        layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown && !transposed_);
     // The output description is left to the output's own preparation, which makes it together with its pixels: a
     // description without them would read as an image that has nothing to show.
     image->setPhotometric(decoded.photometric);

@@ -328,8 +328,7 @@ TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsColourKeyLeavesItsSamples) {
          samplesOf("\x00"s, "\x01"s, 8)},
         {"indexed of one bit", "/ColorSpace [/Indexed /DeviceRGB 1 <000008080000>] /BitsPerComponent 1 /Mask [0 0]",
          samplesOf("\x01"s, "\x00"s, 1)},
-        {"RGB, keyed by ranges",
-         "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask [4 12 4 12 28 36]",
+        {"RGB, keyed by ranges", "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask [4 12 4 12 28 36]",
          samplesOf("\x00\x00\x08"s, "\x08\x08\x20"s, 8)},
     };
     TempDir dir;
@@ -343,9 +342,11 @@ TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsColourKeyLeavesItsSamples) {
                 std::string input;
                 if (inlineImage) {
                     std::string entries = "/W 8 /H 8 " + std::string(image.image);
-                    for (const auto& [name, abbreviation] :
-                         {std::pair{"/ColorSpace", "/CS"}, {"/BitsPerComponent", "/BPC"}, {"/DeviceGray", "/G"},
-                          {"/DeviceRGB", "/RGB"}, {"/Indexed", "/I"}}) {
+                    for (const auto& [name, abbreviation] : {std::pair{"/ColorSpace", "/CS"},
+                                                             {"/BitsPerComponent", "/BPC"},
+                                                             {"/DeviceGray", "/G"},
+                                                             {"/DeviceRGB", "/RGB"},
+                                                             {"/Indexed", "/I"}}) {
                         const size_t at = entries.find(name);
                         if (at != std::string::npos) entries.replace(at, std::string_view(name).size(), abbreviation);
                     }
