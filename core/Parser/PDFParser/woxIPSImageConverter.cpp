@@ -55,8 +55,9 @@ int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
     }
 }
 
-/// The outputs place an image upright, mirrored or turned by right angles, but not turned and mirrored at once. A
-/// matrix that turns it otherwise, or slants it, moves a corner by half a pixel or more from any such placement.
+/// The outputs place an image upright, mirrored or turned by right angles, but not turned and mirrored at once: such
+/// an image reaches them turned over its diagonal, unless that bitmap would be too large. A matrix that turns it
+/// otherwise, or slants it, moves a corner by half a pixel or more from any such placement.
 bool isOffTheAxes(const double* ctm) {
     constexpr double kHalfPixel = 0.5;
     const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3];
@@ -330,9 +331,14 @@ Trims trimsOf(woxImageObject& image, double x, double y, float width, float heig
 woxIPSImageConverter::woxIPSImageConverter(woxIPSOutputDev& device, const woxIni& settings, woxIPSClip& clip)
     : device_(device), settings_(settings), clip_(clip) {}
 
-woxIPSImageConverter::TransposedUse::TransposedUse(woxIPSImageConverter& converter, GfxState* state)
+woxIPSImageConverter::TransposedUse::TransposedUse(woxIPSImageConverter& converter, GfxState* state, int width,
+                                                   int height, int bitsPerPixel)
     : converter_(converter) {
     if (!state || !pdfimage::isMirroredQuarterTurn(state->getCTM())) return;
+    if (width < 1 || height < 1 ||
+        !boundedBitmapBytes(pdfimage::sampleRowBytes(height, bitsPerPixel), static_cast<uint64_t>(width))) {
+        return;
+    }
     state_ = state;
     std::copy_n(state->getCTM(), ctm_.size(), ctm_.begin());
     const std::array<double, 6> turned = pdfimage::transposedMatrix(ctm_.data());
@@ -366,7 +372,10 @@ void woxIPSImageConverter::drawImage(GfxState* state, Object* ref, Stream* str, 
                                      GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg, bool invert,
                                      bool isMask) {
     if (settings_.hasDevTestLevel(DevTestLevel::SkipPDFContent)) return;
-    const TransposedUse use(*this, state);
+    // A colour key is composited, at most in 32 bits.
+    constexpr int kCompositeBits = 32;
+    const TransposedUse use(*this, state, width, height,
+                            maskColors ? kCompositeBits : layoutOf(colorMap, width).bitsPerPixel);
     if (maskColors && colorMap && !isMask) {
         // No output keeps the samples that a colour key names transparent, so the key masks the image as a mask of
         // opacities 0 and 1 would.

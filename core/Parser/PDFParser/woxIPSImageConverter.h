@@ -148,10 +148,12 @@ private:
 
     /// No output places an image that its matrix turns a quarter and mirrors. While such an image is drawn, the
     /// state's matrix is the one that places it turned over its diagonal, which every output places upright or
-    /// mirrored, and the image's bitmap is turned over with it; the state gets its own matrix back at the end.
+    /// mirrored, and the image's bitmap is turned over with it; the state gets its own matrix back at the end. A
+    /// bitmap of `width` by `height` pixels of `bitsPerPixel` whose turned rows would be beyond the bound stays as it
+    /// is, and the renderer draws the image.
     class TransposedUse {
     public:
-        TransposedUse(woxIPSImageConverter& converter, GfxState* state);
+        TransposedUse(woxIPSImageConverter& converter, GfxState* state, int width, int height, int bitsPerPixel);
         ~TransposedUse();
         TransposedUse(const TransposedUse&) = delete;
         TransposedUse& operator=(const TransposedUse&) = delete;

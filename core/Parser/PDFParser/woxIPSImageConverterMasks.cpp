@@ -64,6 +64,12 @@ RasterLayout layoutFor(GfxImageColorMap* colorMap) {
     return {Raster::RGB8, 24, 3, 0, 3};
 }
 
+/// The bits of a pixel of the composite of an image of the colour map, which may be missing.
+int compositeBits(GfxImageColorMap* colorMap) {
+    constexpr int kWidest = 32;
+    return colorMap && colorMap->getColorSpace() ? layoutFor(colorMap).bitsPerPixel : kWidest;
+}
+
 /// The bytes of a composite row: one bit per pixel at Mono1, whole pixels otherwise.
 size_t compositeRowBytes(const RasterLayout& layout, int width) {
     const auto w = static_cast<size_t>(width);
@@ -433,7 +439,7 @@ std::optional<woxBytes> compositeBitmap(const Composite& composite, int height, 
 void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                                GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                                                int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap) {
-    const TransposedUse use(*this, state);
+    const TransposedUse use(*this, state, width, height, compositeBits(colorMap));
     drawComposited(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight, maskColorMap,
                    CompositeGrid::Image, "Unable to allocate image in woxIPSOutputDev::drawSoftMaskedImage");
 }
@@ -441,7 +447,9 @@ void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Str
 void woxIPSImageConverter::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                            GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                            int maskHeight, bool maskInvert) {
-    const TransposedUse use(*this, state);
+    // The composite is made on the finer grid.
+    const TransposedUse use(*this, state, maskStr ? std::max(width, maskWidth) : width,
+                            maskStr ? std::max(height, maskHeight) : height, compositeBits(colorMap));
     // A stencil sample of 0 marks where the image is painted, unless the mask's decode array turns it round.
     Object decode(new Array(nullptr));
     decode.arrayAdd(Object(maskInvert ? 0 : 1));
