@@ -129,7 +129,8 @@ std::vector<std::pair<int, int>> imageSizesIn(const std::string& pdf) {
 
 // A quarter turn that also mirrors reads the image's rows as the page's columns. The outputs write the image itself
 // with its samples turned over its diagonal, at its own resolution, and not a picture of the part of the page that it
-// covers: PDF output draws an image of 3 by 6 samples for one of 6 by 3, and so does the PDF made of AFP output.
+// covers: PDF output draws an image of 3 by 6 samples for one of 6 by 3, and so does the PDF made of AFP output; HTML
+// shows that image as its one picture.
 TEST(TurnedImagesRoad, AQuarterTurnThatMirrorsWritesTheImageItselfTurnedOverItsDiagonal) {
     // Black in the first column, and in the last sample of the top row, so that each turn and mirroring differs.
     std::string samples(18, '\xff');
@@ -168,6 +169,13 @@ TEST(TurnedImagesRoad, AQuarterTurnThatMirrorsWritesTheImageItselfTurnedOverItsD
                     road.readBack == ReadBack::Pdf ? converter.onlyOutput() : readBackAfp(converter, reader, {"-PDF"});
                 EXPECT_THAT(imageSizesIn(pdf), testing::ElementsAre(turnedOver));
             }
+            // HTML shows the image itself, turned over, as its only picture; the browser turns it where the markup
+            // says, which the pictures laid on a page here do not follow.
+            Converter html;
+            const ProcessResult result = convertOn({"HTML", {"-HTML"}, ReadBack::HtmlPage}, input, html);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_EQ(outputOf({"identify", "-format", "%w %h", htmlPictureOf(html)}), "3 6");
+            EXPECT_EQ(html.outputs().size(), 2u) << testing::PrintToString(html.outputs());
         }
     }
 }
