@@ -55,8 +55,9 @@ int tableComponents(GfxColorSpace* space, GfxImageColorMap* colorMap) {
     }
 }
 
-/// The outputs place an image upright, mirrored or turned by right angles, but not turned and mirrored at once. A
-/// matrix that turns it otherwise, or slants it, moves a corner by half a pixel or more from any such placement.
+/// The outputs place an image upright, mirrored or turned by right angles, but not turned and mirrored at once: such
+/// an image reaches them turned over its diagonal, unless that bitmap would be too large. A matrix that turns it
+/// otherwise, or slants it, moves a corner by half a pixel or more from any such placement.
 bool isOffTheAxes(const double* ctm) {
     constexpr double kHalfPixel = 0.5;
     const double a = ctm[0], b = ctm[1], c = ctm[2], d = ctm[3];
@@ -330,6 +331,37 @@ Trims trimsOf(woxImageObject& image, double x, double y, float width, float heig
 woxIPSImageConverter::woxIPSImageConverter(woxIPSOutputDev& device, const woxIni& settings, woxIPSClip& clip)
     : device_(device), settings_(settings), clip_(clip) {}
 
+woxIPSImageConverter::TransposedUse::TransposedUse(woxIPSImageConverter& converter, GfxState* state, int width,
+                                                   int height, int bitsPerPixel)
+    : converter_(converter) {
+    if (!state || !pdfimage::isMirroredQuarterTurn(state->getCTM())) return;
+    if (width < 1 || height < 1 ||
+        !boundedBitmapBytes(pdfimage::sampleRowBytes(height, bitsPerPixel), static_cast<uint64_t>(width))) {
+        return;
+    }
+    state_ = state;
+    std::copy_n(state->getCTM(), ctm_.size(), ctm_.begin());
+    const std::array<double, 6> turned = pdfimage::transposedMatrix(ctm_.data());
+    state->setCTM(turned[0], turned[1], turned[2], turned[3], turned[4], turned[5]);
+    converter_.transposed_ = true;
+}
+
+woxIPSImageConverter::TransposedUse::~TransposedUse() {
+    if (!state_) return;
+    state_->setCTM(ctm_[0], ctm_[1], ctm_[2], ctm_[3], ctm_[4], ctm_[5]);
+    converter_.transposed_ = false;
+}
+
+std::optional<woxBytes> woxIPSImageConverter::orientedBitmap(woxBytes dib, size_t paletteBytes, int planes,
+                                                             int bitsPerPixel, int& dibWidth, int& dibHeight) const {
+    if (!transposed_) return dib;
+    std::optional<woxBytes> turned =
+        pdfimage::transposedBitmap(dib, paletteBytes, dibWidth, dibHeight, planes, bitsPerPixel,
+                                   pelsPerMetre(device_.getPageReference()->getResolution()));
+    if (turned) std::swap(dibWidth, dibHeight);
+    return turned;
+}
+
 bool woxIPSImageConverter::logsInfo() const {
     return device_.logsInfo();
 }
@@ -340,6 +372,17 @@ void woxIPSImageConverter::drawImage(GfxState* state, Object* ref, Stream* str, 
                                      GfxImageColorMap* colorMap, const int* maskColors, bool inlineImg, bool invert,
                                      bool isMask) {
     if (settings_.hasDevTestLevel(DevTestLevel::SkipPDFContent)) return;
+    // A colour key is composited, at most in 32 bits.
+    constexpr int kCompositeBits = 32;
+    const TransposedUse use(*this, state, width, height,
+                            maskColors ? kCompositeBits : layoutOf(colorMap, width).bitsPerPixel);
+    if (maskColors && colorMap && !isMask) {
+        // No output keeps the samples that a colour key names transparent, so the key masks the image as a mask of
+        // opacities 0 and 1 would.
+        drawComposited(state, ref, str, width, height, colorMap, false, nullptr, 0, 0, nullptr, CompositeGrid::Image,
+                       "Unable to allocate image in woxIPSOutputDev::drawImage", maskColors);
+        return;
+    }
     const bool asInline = inlineImg && !settings_.isAFPOutputForcePDFImageAsPSEG();
     if (logsInfo()) logImage(state, ref, str, width, height, colorMap, maskColors, invert, isMask, inlineImg);
     // Before either road, so that a shared image too is left out rather than failed. Both roads drop an image off
@@ -393,7 +436,8 @@ void woxIPSImageConverter::placeSharedImage(GfxState* state, Object* ref, bool s
                                             const std::function<std::unique_ptr<woxImageObject>()>& make,
                                             const char* failure) {
     const int objectId = objectNumberOf(ref);
-    const std::string key = registryKeyOf(objectId);
+    // A transposed use shows other bitmap rows than an upright one of the same orientation.
+    const std::string key = registryKeyOf(objectId) + (transposed_ ? "T" : "");
     if (isOffPage(state->getCTM())) return;
 
     // A use that reaches left of or above the page shows a cut of the image, and one off the axes is drawn by the
@@ -500,26 +544,33 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
 
     // A stencil paints in the fill colour; an image of one bit inks in the colour of its own set bits.
     const bool ownInk = colorMap && layout.kind == RowKind::Packed1;
+    const unsigned long fill = ownInk ? inkOf(bitmap->palette()) : placed.fill;
+    int dibWidth = layout.width, dibHeight = height;
+    std::optional<woxBytes> dib = orientedBitmap(std::move(bitmap->dib), layout.paletteBytes, layout.planes,
+                                                 layout.bitsPerPixel, dibWidth, dibHeight);
+    if (!dib) return nullptr;
     const ImageFields fields{name,
                              placed.orientation,
                              {0, 0},
                              placed.presentedWidth,
                              placed.presentedHeight,
-                             layout.width,
-                             height,
+                             dibWidth,
+                             dibHeight,
                              layout.bitsPerPixel,
                              ownInk ? woxColorSpace::RGB : placed.space,
-                             ownInk ? inkOf(bitmap->palette()) : placed.fill};
-    auto image = newImageObject(fields, std::move(bitmap->dib));
+                             fill};
+    auto image = newImageObject(fields, std::move(*dib));
     image->setMask(isMask);
     image->setInterpolated(pdfimage::interpolatesOf(dict));
     // Unlike a stencil, an image of one bit covers what lies beneath it with its white too.
     image->setPaintsWhite(ownInk);
     // The encoded samples are handed over only where they mean what the bitmap shows: at one bit an inverted decode
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
+    // Nor do they where the bitmap is turned over its diagonal.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
-    passEncodedData(str, filter, width, height, invert, *image,
-                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown);
+    passEncodedData(
+        str, filter, width, height, invert, *image,
+        layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown && !transposed_);
     // The output description is left to the output's own preparation, which makes it together with its pixels: a
     // description without them would read as an image that has nothing to show.
     image->setPhotometric(decoded.photometric);

@@ -4,9 +4,11 @@
 #include <Object.h>
 #include <Stream.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/DataStructures/Content/woxGraphicObject.h"
@@ -21,8 +23,8 @@ class woxIPSOutputDev;
 
 /// The images of a page that `woxIPSOutputDev` draws. Each one becomes a bitmap held by an image object, placed on the
 /// page as it stands or, when the PDF shares it, registered once in the resource registry and placed by a reference
-/// for each use. A soft mask, and an explicit stencil mask alike, is composited at once over white paper. Where an
-/// output can copy them, the still encoded bytes go with the bitmap.
+/// for each use. A soft mask, and an explicit stencil mask or a colour key alike, is composited at once over white
+/// paper. Where an output can copy them, the still encoded bytes go with the bitmap.
 class woxIPSImageConverter {
 public:
     using woxColorSpace = woxGraphicObject::woxColorSpace;
@@ -74,16 +76,20 @@ private:
     std::string imageNameOf(Dict* dict, Object* ref) const;
     /// Where a composite is made: on the image's own grid, or on the finer of the image's and the mask's.
     enum class CompositeGrid { Image, Finer };
-    /// Places an image composited with its mask: inline, or shared where images are forced to page segments.
+    /// Places an image composited with its mask: inline, or shared where images are forced to page segments. A colour
+    /// key, the range of sample values of each component that leaves the paper, masks it where there is no mask.
     void drawComposited(GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap,
                         bool interpolate, Stream* maskStr, int maskWidth, int maskHeight,
-                        GfxImageColorMap* maskColorMap, CompositeGrid grid, const char* failure);
-    /// The image composited with its soft mask over white paper, as a bitmap image object; null without a dictionary.
+                        GfxImageColorMap* maskColorMap, CompositeGrid grid, const char* failure,
+                        const int* colorKey = nullptr);
+    /// The image composited with its soft mask, or its colour key, over white paper, as a bitmap image object; null
+    /// without a dictionary.
     std::unique_ptr<woxImageObject> createImageHavingSM(GfxState* state, Object* ref, Stream* str, int width,
                                                         int height, GfxImageColorMap* colorMap, bool invert,
                                                         Stream* maskStr, int maskWidth, int maskHeight,
                                                         GfxImageColorMap* maskColorMap, bool interpolate,
-                                                        CompositeGrid grid = CompositeGrid::Image);
+                                                        CompositeGrid grid = CompositeGrid::Image,
+                                                        const int* colorKey = nullptr);
     /// In developer test mode: the soft mask, a grey level for each pixel of the image, as a bitmap file.
     void writeMaskDump(const std::string& dumpName, int width, int height, const woxBytes& levels) const;
     /// Logs and notes a soft-masked image whose data, or whose mask's data, broke off.
@@ -140,8 +146,31 @@ private:
     void noteImageInClip();
     bool logsInfo() const;
 
+    /// No output places an image that its matrix turns a quarter and mirrors. While such an image is drawn, the
+    /// state's matrix is the one that places it turned over its diagonal, which every output places upright or
+    /// mirrored, and the image's bitmap is turned over with it; the state gets its own matrix back at the end. A
+    /// bitmap of `width` by `height` pixels of `bitsPerPixel` whose turned rows would be beyond the bound stays as it
+    /// is, and the renderer draws the image.
+    class TransposedUse {
+    public:
+        TransposedUse(woxIPSImageConverter& converter, GfxState* state, int width, int height, int bitsPerPixel);
+        ~TransposedUse();
+        TransposedUse(const TransposedUse&) = delete;
+        TransposedUse& operator=(const TransposedUse&) = delete;
+
+    private:
+        woxIPSImageConverter& converter_;
+        GfxState* state_ = nullptr;
+        std::array<double, 6> ctm_{};
+    };
+    /// The bitmap turned over its diagonal while a use is transposed, as it stands otherwise: `width` by `height`
+    /// pixels become `height` by `width`, which `dibWidth` and `dibHeight` then tell. Nothing where it cannot be made.
+    std::optional<woxBytes> orientedBitmap(woxBytes dib, size_t paletteBytes, int planes, int bitsPerPixel,
+                                           int& dibWidth, int& dibHeight) const;
+
     woxIPSOutputDev& device_;
     const woxIni& settings_;
     woxIPSClip& clip_;
     int inlineImageCount_ = 0;
+    bool transposed_ = false;
 };

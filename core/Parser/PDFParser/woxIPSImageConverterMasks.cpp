@@ -1,6 +1,6 @@
-// Images that come with a second image masking them. The model has no transparency for PDF images: a soft mask, or
-// an explicit stencil mask taken as a soft mask of opacities 0 and 1, is composited at once over white paper, and the
-// opaque result becomes an ordinary bitmap image.
+// Images that come with a second image masking them, or with a colour key. The model has no transparency for PDF
+// images: a soft mask, or an explicit stencil mask or a colour key taken as a soft mask of opacities 0 and 1, is
+// composited at once over white paper, and the opaque result becomes an ordinary bitmap image.
 
 #include "core/Parser/PDFParser/woxIPSImageConverter.h"
 
@@ -62,6 +62,12 @@ RasterLayout layoutFor(GfxImageColorMap* colorMap) {
     if (!palette && comps == 1 && bits == 8) return {Raster::Mono8, 8, 1, 256, 1};
     if (!palette && comps == 4 && bits == 8 && mode != csDeviceN) return {Raster::CMYK8, 32, 4, 0, 4};
     return {Raster::RGB8, 24, 3, 0, 3};
+}
+
+/// The bits of a pixel of the composite of an image of the colour map, which may be missing.
+int compositeBits(GfxImageColorMap* colorMap) {
+    constexpr int kWidest = 32;
+    return colorMap && colorMap->getColorSpace() ? layoutFor(colorMap).bitsPerPixel : kWidest;
 }
 
 /// The bytes of a composite row: one bit per pixel at Mono1, whole pixels otherwise.
@@ -305,12 +311,47 @@ const char* colorSpaceModeName(int mode) {
     return mode >= 0 && mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "";
 }
 
-/// Composites an image with its soft mask over white paper, row by row.
+/// The samples that a colour key names: those whose every component lies within the key's range for it.
+class ColourKey {
+public:
+    /// No key where `ranges` is null: every sample is opaque.
+    ColourKey(const int* ranges, GfxImageColorMap* colorMap) {
+        if (!ranges) return;
+        comps_ = colorMap->getNumPixelComps();
+        // 16-bit samples arrive as their high byte; the key's values are of the full samples.
+        const int shift = colorMap->getBits() > 8 ? colorMap->getBits() - 8 : 0;
+        for (int i = 0; i < 2 * comps_; ++i) ranges_[static_cast<size_t>(i)] = ranges[i] >> shift;
+    }
+
+    /// The opacity of each of the `width` samples of a row: 0 where the key names it, 255 elsewhere.
+    void row(const unsigned char* samples, int width, uint8_t* opacities) const {
+        if (comps_ == 0) {
+            std::fill(opacities, opacities + width, kWhite);
+            return;
+        }
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* sample = samples + static_cast<size_t>(x) * comps_;
+            bool named = true;
+            for (int i = 0; i < comps_ && named; ++i) {
+                named = sample[i] >= ranges_[static_cast<size_t>(2 * i)] &&
+                        sample[i] <= ranges_[static_cast<size_t>(2 * i + 1)];
+            }
+            opacities[x] = named ? 0 : kWhite;
+        }
+    }
+
+private:
+    int comps_ = 0;
+    std::array<int, 2 * gfxColorMaxComps> ranges_{};
+};
+
+/// Composites an image with its soft mask, or its colour key, over white paper, row by row.
 class Composite {
 public:
-    Composite(GfxState* state, GfxImageColorMap* colorMap, int width)
+    Composite(GfxState* state, GfxImageColorMap* colorMap, int width, const int* colorKey)
         : layout_(layoutFor(colorMap)),
           colours_(colorMap, layout_.raster),
+          key_(colorKey, colorMap),
           compositor_{layout_.raster, state->getBlendMode(), blendOverWhite(state->getBlendMode()),
                       std::clamp(static_cast<int>(std::lround(state->getFillOpacity() * 255)), 0, 255)},
           width_(width) {}
@@ -328,6 +369,8 @@ public:
         const size_t pixelBytes = colours_.bytesPerPixel();
         woxBytes source(static_cast<size_t>(imageWidth) * pixelBytes);
         woxBytes composite(static_cast<size_t>(width_) * pixelBytes);
+        woxBytes keyed(static_cast<size_t>(imageWidth), kWhite);
+        woxBytes alpha(static_cast<size_t>(width_));
         int read = 0;
         for (int row = 0; row < height; ++row) {
             const int wanted = static_cast<int>(static_cast<int64_t>(row) * imageHeight / height);
@@ -336,32 +379,37 @@ public:
                 if (++read <= wanted) continue;
                 if (samples) {
                     colours_.row(samples, imageWidth, source.data());
+                    key_.row(samples, imageWidth, keyed.data());
                 } else {
                     std::fill(source.begin(), source.end(), layout_.raster == Raster::CMYK8 ? 0 : kWhite);
+                    std::fill(keyed.begin(), keyed.end(), kWhite);
                 }
             }
+            const uint8_t* masked = mask.row(row);
             if (imageWidth == width_) {
                 std::copy(source.begin(), source.end(), composite.begin());
+                for (int col = 0; col < width_; ++col) alpha[col] = std::min(masked[col], keyed[col]);
             } else {
                 for (int col = 0; col < width_; ++col) {
                     const auto from = static_cast<size_t>(static_cast<int64_t>(col) * imageWidth / width_);
                     std::memcpy(composite.data() + col * pixelBytes, source.data() + from * pixelBytes, pixelBytes);
+                    alpha[col] = std::min(masked[col], keyed[from]);
                 }
             }
-            const uint8_t* alpha = mask.row(row);
             for (int col = 0; col < width_; ++col) compositor_.apply(composite.data() + col * pixelBytes, alpha[col]);
             uint8_t* out = rows + rowBytes() * static_cast<size_t>(row);
             if (layout_.raster == Raster::Mono1)
                 packMono(composite.data(), width_, row, out);
             else
                 std::memcpy(out, composite.data(), rowBytes());
-            if (maskLevels) std::memcpy(maskLevels + static_cast<size_t>(row) * width_, alpha, width_);
+            if (maskLevels) std::memcpy(maskLevels + static_cast<size_t>(row) * width_, alpha.data(), width_);
         }
     }
 
 private:
     RasterLayout layout_;
     ImageColours colours_;
+    ColourKey key_;
     Compositor compositor_;
     int width_;
 };
@@ -391,6 +439,7 @@ std::optional<woxBytes> compositeBitmap(const Composite& composite, int height, 
 void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                                GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
                                                int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap) {
+    const TransposedUse use(*this, state, width, height, compositeBits(colorMap));
     drawComposited(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight, maskColorMap,
                    CompositeGrid::Image, "Unable to allocate image in woxIPSOutputDev::drawSoftMaskedImage");
 }
@@ -398,6 +447,9 @@ void woxIPSImageConverter::drawSoftMaskedImage(GfxState* state, Object* ref, Str
 void woxIPSImageConverter::drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                            GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                            int maskHeight, bool maskInvert) {
+    // The composite is made on the finer grid.
+    const TransposedUse use(*this, state, maskStr ? std::max(width, maskWidth) : width,
+                            maskStr ? std::max(height, maskHeight) : height, compositeBits(colorMap));
     // A stencil sample of 0 marks where the image is painted, unless the mask's decode array turns it round.
     Object decode(new Array(nullptr));
     decode.arrayAdd(Object(maskInvert ? 0 : 1));
@@ -411,12 +463,12 @@ void woxIPSImageConverter::drawMaskedImage(GfxState* state, Object* ref, Stream*
 void woxIPSImageConverter::drawComposited(GfxState* state, Object* ref, Stream* str, int width, int height,
                                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                           int maskHeight, GfxImageColorMap* maskColorMap, CompositeGrid grid,
-                                          const char* failure) {
+                                          const char* failure, const int* colorKey) {
     if (!device_.getPageReference() || !state || !str || width < 1 || height < 1) return;
     const bool invert = pdfimage::isInvertedDecode(colorMap);
     if (logsInfo()) {
-        logImage(state, ref, str, width, height, colorMap, nullptr, invert, false, false);
-        logSoftMaskImage(state, str, maskStr, maskWidth, maskHeight, maskColorMap);
+        logImage(state, ref, str, width, height, colorMap, colorKey, invert, false, false);
+        if (!colorKey) logSoftMaskImage(state, str, maskStr, maskWidth, maskHeight, maskColorMap);
     }
     // The composite is held whole; the mask is read row by row, but every one of its samples is decoded. An image
     // off the page is dropped below before anything is allocated.
@@ -435,7 +487,7 @@ void woxIPSImageConverter::drawComposited(GfxState* state, Object* ref, Stream* 
     const auto make = [&] {
         std::unique_ptr<woxImageObject> image =
             createImageHavingSM(state, ref, str, width, height, colorMap, invert, maskStr, maskWidth, maskHeight,
-                                maskColorMap, interpolate, grid);
+                                maskColorMap, interpolate, grid, colorKey);
         if (image) image->setMaskType(woxImageObject::MaskType::Soft);
         return image;
     };
@@ -451,7 +503,7 @@ void woxIPSImageConverter::drawComposited(GfxState* state, Object* ref, Stream* 
 std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     GfxState* state, Object* ref, Stream* str, int width, int height, GfxImageColorMap* colorMap, bool invert,
     Stream* maskStr, int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap, bool /*interpolate*/,
-    CompositeGrid grid) {
+    CompositeGrid grid, const int* colorKey) {
     woxPDFPage* page = device_.getPageReference();
     if (!state || !str || !colorMap || !colorMap->getColorSpace() || width < 1 || height < 1 || !page) return nullptr;
     Dict* dict = str->getDict();
@@ -465,7 +517,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     const bool finer = grid == CompositeGrid::Finer && maskStr && maskWidth > 0 && maskHeight > 0;
     const int compositeWidth = finer ? std::max(width, maskWidth) : width;
     const int compositeHeight = finer ? std::max(height, maskHeight) : height;
-    const Composite composite(state, colorMap, compositeWidth);
+    const Composite composite(state, colorMap, compositeWidth, colorKey);
     std::optional<woxBytes> dib = compositeBitmap(composite, compositeHeight, page->getResolution());
     if (!dib) return nullptr;
     // The mask's dump holds a byte for each pixel, which a one-bit composite may not afford.
@@ -489,13 +541,17 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     writeDebugDIB(dumpName, *dib);
 
     const RasterLayout& layout = composite.layout();
+    int dibWidth = composite.dibWidth(), dibHeight = compositeHeight;
+    std::optional<woxBytes> oriented = orientedBitmap(std::move(*dib), composite.paletteBytes(), layout.planes,
+                                                      layout.bitsPerPixel, dibWidth, dibHeight);
+    if (!oriented) return nullptr;
     const _woxFloatPoint position{static_cast<float>(std::max(saturatingCast<int>(placed.x), 0)),
                                   static_cast<float>(std::max(saturatingCast<int>(placed.y), 0))};
     const ImageFields fields{name, placed.orientation, position, placed.presentedWidth, placed.presentedHeight,
-                             composite.dibWidth(), compositeHeight, layout.bitsPerPixel,
+                             dibWidth, dibHeight, layout.bitsPerPixel,
                              // A one-bit composite inks in black, whatever colour the state would fill with.
                              woxColorSpace::RGB, woxRGB{}.pack()};
-    auto made = newImageObject(fields, std::move(*dib));
+    auto made = newImageObject(fields, std::move(*oriented));
     made->setInterpolated(pdfimage::interpolatesOf(dict));
     // The colour map has been applied: colour composites are plain, and grey ones carry their palette.
     made->setPhotometric(layout.bitsPerPixel >= 24 ? WOXIMG_PHOTOMETRIC::BlackIsZero : WOXIMG_PHOTOMETRIC::WhiteIsZero);

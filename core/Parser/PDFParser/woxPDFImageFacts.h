@@ -11,11 +11,14 @@
 #include <GfxState.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Base/woxUtils.h"
+#include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgEnums.h"
 
@@ -141,6 +144,31 @@ inline void writeHeader(uint8_t* header, int width, int height, int planes, int 
 inline uint64_t sampleRowBytes(int width, int bitsPerPixel) {
     return bytesPerRow(static_cast<uint64_t>(std::max(width, 0)), static_cast<uint64_t>(std::max(bitsPerPixel, 0)));
 }
+
+/// Whether the matrix turns the image a quarter and mirrors it, which places its rows along the page's columns: a
+/// quarter turn keeps the signs of b and c alike, device space running downwards, and mirrored they differ. The
+/// diagonal is left within half a pixel.
+inline bool isMirroredQuarterTurn(const double* ctm) {
+    constexpr double kHalfPixel = 0.5;
+    return std::fabs(ctm[0]) < kHalfPixel && std::fabs(ctm[3]) < kHalfPixel && ctm[1] * ctm[2] < 0;
+}
+
+/// The matrix that places the image turned over its diagonal where `ctm` places the image: the one reads the other's
+/// columns as its rows.
+inline std::array<double, 6> transposedMatrix(const double* ctm) {
+    return {ctm[2], ctm[3], ctm[0], ctm[1], ctm[4], ctm[5]};
+}
+
+/// The rows, top row first and unpadded, of an image of `width` by `height` pixels of `bitsPerPixel` (1, 4, 8, 24 or
+/// 32) turned over its diagonal, as `transposedMatrix` places it: `height` pixels wide and `width` rows high, the
+/// pixel at column x of row y being the source's at column `width - 1 - y` of row `height - 1 - x`. The pad bits of
+/// each row are clear. Nothing when `rows` holds fewer rows than `height`.
+std::optional<woxBytes> transposedRows(woxByteSpan rows, int width, int height, int bitsPerPixel);
+
+/// A bitmap block of `width` by `height` pixels, its header, `paletteBytes` of palette and its rows, turned over its
+/// diagonal as `transposedRows` turns the rows; nothing where the block falls short or the result is beyond the bound.
+std::optional<woxBytes> transposedBitmap(woxByteSpan dib, size_t paletteBytes, int width, int height, int planes,
+                                         int bitsPerPixel, int32_t pelsPerMetre);
 
 /// "Image object 12", or "Inline image" without an object number.
 std::string imageLabel(int objectId);

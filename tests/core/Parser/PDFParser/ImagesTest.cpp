@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PoolTest.h"
@@ -208,6 +210,39 @@ TEST_F(Images, ImageReachingLeftOfThePageIsCutForEveryOutput) {
 }  // namespace
 
 namespace {
+
+// Each depth that a bitmap holds, in an image of an odd width so that rows of 1 and 4 bits end inside a byte: the
+// sample at column x of row y of the result is the source's at column W-1-y of row H-1-x, the pad bits are clear,
+// and turning the result over again gives the source back.
+TEST(ImageTransposition, TurnsEveryDepthOverTheImagesDiagonal) {
+    constexpr int kWidth = 5, kHeight = 3;
+    for (const int bits : {1, 4, 8, 24, 32}) {
+        SCOPED_TRACE(bits);
+        const auto rowBytes = [&](int pixels) { return static_cast<size_t>((pixels * bits + 7) / 8); };
+        const auto valueAt = [&](int x, int y) { return (7 * x + 3 * y + 1) & (bits < 8 ? (1 << bits) - 1 : 0xFF); };
+        const auto put = [&](woxBytes& rows, int width, int x, int y, int value) {
+            uint8_t* row = rows.data() + rowBytes(width) * static_cast<size_t>(y);
+            if (bits >= 8) {
+                for (int i = 0; i < bits / 8; ++i) row[x * bits / 8 + i] = static_cast<uint8_t>(value + i);
+            } else {
+                row[x * bits / 8] |= static_cast<uint8_t>(value << (8 - bits - x * bits % 8));
+            }
+        };
+        woxBytes source(rowBytes(kWidth) * kHeight, 0), expected(rowBytes(kHeight) * kWidth, 0);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) put(source, kWidth, x, y, valueAt(x, y));
+        }
+        for (int y = 0; y < kWidth; ++y) {
+            for (int x = 0; x < kHeight; ++x) put(expected, kHeight, x, y, valueAt(kWidth - 1 - y, kHeight - 1 - x));
+        }
+        const std::optional<woxBytes> turned = pdfimage::transposedRows(source, kWidth, kHeight, bits);
+        ASSERT_TRUE(turned);
+        EXPECT_EQ(*turned, expected);
+        EXPECT_EQ(pdfimage::transposedRows(*turned, kHeight, kWidth, bits), source);
+        // Rows that fall short of the height give nothing rather than samples from beyond them.
+        EXPECT_FALSE(pdfimage::transposedRows(woxByteSpan(source).first(source.size() - 1), kWidth, kHeight, bits));
+    }
+}
 
 TEST(ImagePlacement, PositionSizeAndTrimsFollowTheTransformation) {
     struct Case {

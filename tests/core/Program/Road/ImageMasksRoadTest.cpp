@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deplibs/wox/common/woxText.h"
@@ -287,6 +290,91 @@ TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsExplicitMaskPaints) {
                 // Nothing of the page is left out.
                 ASSERT_EQ(result.status, 0) << result.out << result.err;
                 EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
+            }
+        }
+    }
+}
+
+/// How many images the pages of a PDF file draw, as `pdfimages` lists them.
+int imagesDrawnIn(const std::string& pdf) {
+    std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
+    int images = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" image ") != std::string::npos) ++images;
+    }
+    return images;
+}
+
+// The samples that an image's colour key names leave the paper, or what lies beneath, as they are; the rest of the
+// image covers it. Both sample values are dark, so that an output that loses the key shows the image solid. Over
+// paper the image is drawn once, itself; only where something lies beneath it does a picture of that part of the page
+// take its place.
+TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsColourKeyLeavesItsSamples) {
+    using namespace std::string_literals;
+    const auto samplesOf = [](const std::string& painted, const std::string& keyed, int bits) {
+        std::string samples;
+        for (uint8_t row : kShape) {
+            if (bits == 1) {
+                samples += static_cast<char>(painted[0] ? row : static_cast<uint8_t>(~row));
+                continue;
+            }
+            for (int bit = 7; bit >= 0; --bit) samples += (row >> bit) & 1 ? painted : keyed;
+        }
+        return samples;
+    };
+    const MaskedImage images[] = {
+        {"grey", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Mask [16 16]", samplesOf("\x04"s, "\x10"s, 8)},
+        {"indexed", "/ColorSpace [/Indexed /DeviceRGB 1 <000008080000>] /BitsPerComponent 8 /Mask [1 1]",
+         samplesOf("\x00"s, "\x01"s, 8)},
+        {"indexed of one bit", "/ColorSpace [/Indexed /DeviceRGB 1 <000008080000>] /BitsPerComponent 1 /Mask [0 0]",
+         samplesOf("\x01"s, "\x00"s, 1)},
+        {"RGB, keyed by ranges", "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask [4 12 4 12 28 36]",
+         samplesOf("\x00\x00\x08"s, "\x08\x08\x20"s, 8)},
+    };
+    TempDir dir;
+    for (const MaskedImage& image : images) {
+        for (bool inlineImage : {false, true}) {
+            for (bool fillBeneath : {false, true}) {
+                SCOPED_TRACE(std::string(image.name) + (inlineImage ? ", inline" : ", XObject") +
+                             (fillBeneath ? ", over a black fill" : ""));
+                // The fill covers the left half of the image.
+                const std::string beneath = fillBeneath ? "0 g 72 576 72 144 re f " : "";
+                std::string input;
+                if (inlineImage) {
+                    std::string entries = "/W 8 /H 8 " + std::string(image.image);
+                    for (const auto& [name, abbreviation] : {std::pair{"/ColorSpace", "/CS"},
+                                                             {"/BitsPerComponent", "/BPC"},
+                                                             {"/DeviceGray", "/G"},
+                                                             {"/DeviceRGB", "/RGB"},
+                                                             {"/Indexed", "/I"}}) {
+                        const size_t at = entries.find(name);
+                        if (at != std::string::npos) entries.replace(at, std::string_view(name).size(), abbreviation);
+                    }
+                    input = PdfText::letterPage("", beneath + "q 144 0 0 144 72 576 cm BI " + entries + " ID " +
+                                                        image.samples + "\nEI Q")
+                                .text();
+                } else {
+                    PdfText pdf =
+                        PdfText::letterPage("/XObject << /Im0 5 0 R >>", beneath + "q 144 0 0 144 72 576 cm /Im0 Do Q");
+                    pdf.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 " + std::string(image.image),
+                                  image.samples);
+                    input = pdf.text();
+                }
+                writeFile(dir / "input.pdf", input);
+                const std::string wanted = inkedSamples(greyPdfPageOf(dir / "input.pdf"), true);
+                ASSERT_THAT(wanted, testing::AllOf(testing::HasSubstr("X"), testing::HasSubstr("."))) << wanted;
+                for (const Road& road : kRoads) {
+                    // HTML draws no fills, and shows a picture of the image alone.
+                    if (fillBeneath && road.readBack == ReadBack::HtmlPicture) continue;
+                    SCOPED_TRACE(road.name);
+                    Converter converter;
+                    const ProcessResult result = convertOn(road, input, converter);
+                    ASSERT_EQ(result.status, 0) << result.out << result.err;
+                    EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
+                    if (road.readBack == ReadBack::Pdf && !fillBeneath) {
+                        EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
+                    }
+                }
             }
         }
     }

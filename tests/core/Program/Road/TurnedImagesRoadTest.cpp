@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
@@ -108,6 +110,72 @@ TEST(TurnedImagesRoad, EveryOutputDrawsTheImageUnderEachAxisAlignedMatrixAsTheIn
                                          {{"PDF", {"-PDF", "-c"}, ReadBack::Pdf},
                                           {"AFP", {"-AFP"}, ReadBack::Afp},
                                           {"PNG", {"-PNG", "-c", "-pr:72"}, ReadBack::Picture}});
+        }
+    }
+}
+
+/// The width and height of each image that the pages of a PDF file draw, as `pdfimages` lists them.
+std::vector<std::pair<int, int>> imageSizesIn(const std::string& pdf) {
+    std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
+    std::vector<std::pair<int, int>> sizes;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int page = 0, number = 0, width = 0, height = 0;
+        std::string type;
+        if (fields >> page >> number >> type >> width >> height && type == "image") sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
+// A quarter turn that also mirrors reads the image's rows as the page's columns. The outputs write the image itself
+// with its samples turned over its diagonal, at its own resolution, and not a picture of the part of the page that it
+// covers: PDF output draws an image of 3 by 6 samples for one of 6 by 3, and so does the PDF made of AFP output; HTML
+// shows that image as its one picture.
+TEST(TurnedImagesRoad, AQuarterTurnThatMirrorsWritesTheImageItselfTurnedOverItsDiagonal) {
+    // Black in the first column, and in the last sample of the top row, so that each turn and mirroring differs.
+    std::string samples(18, '\xff');
+    for (int row = 0; row < 3; ++row) samples[6 * row] = '\0';
+    samples[5] = '\0';
+    const std::pair<int, int> turnedOver{3, 6};
+    for (const char* matrix : {"0 160 120 0 300 300", "0 -160 -120 0 420 460"}) {
+        for (const bool inlineImage : {false, true}) {
+            SCOPED_TRACE(std::string(matrix) + (inlineImage ? ", inline" : ""));
+            std::string input;
+            if (inlineImage) {
+                input = PdfText::letterPage(
+                            "", std::string("q ") + matrix + " cm BI /W 6 /H 3 /CS /G /BPC 8 ID " + samples + "\nEI Q")
+                            .text();
+            } else {
+                PdfText pdf =
+                    PdfText::letterPage("/XObject << /Im0 5 0 R >>", std::string("q ") + matrix + " cm /Im0 Do Q");
+                pdf.addStream(
+                    "/Type /XObject /Subtype /Image /Width 6 /Height 3 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                    samples);
+                input = pdf.text();
+            }
+            Converter source;
+            writeFile(source.dir / "input.pdf", input);
+            const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+            for (const Road& road :
+                 {Road{"PDF", {"-PDF", "-c"}, ReadBack::Pdf}, Road{"AFP", {"-AFP"}, ReadBack::Afp}}) {
+                SCOPED_TRACE(road.name);
+                Converter converter;
+                const ProcessResult result = convertOn(road, input, converter);
+                ASSERT_EQ(result.status, 0) << result.out << result.err;
+                EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted),
+                          static_cast<long>(inkedSquares(wanted).size()) / 4);
+                const Converter reader;
+                const std::string pdf =
+                    road.readBack == ReadBack::Pdf ? converter.onlyOutput() : readBackAfp(converter, reader, {"-PDF"});
+                EXPECT_THAT(imageSizesIn(pdf), testing::ElementsAre(turnedOver));
+            }
+            // HTML shows the image itself, turned over, as its only picture; the browser turns it where the markup
+            // says, which the pictures laid on a page here do not follow.
+            Converter html;
+            const ProcessResult result = convertOn({"HTML", {"-HTML"}, ReadBack::HtmlPage}, input, html);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_EQ(outputOf({"identify", "-format", "%w %h", htmlPictureOf(html)}), "3 6");
+            EXPECT_EQ(html.outputs().size(), 2u) << testing::PrintToString(html.outputs());
         }
     }
 }
