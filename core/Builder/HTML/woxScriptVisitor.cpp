@@ -465,6 +465,11 @@ int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
 
 int woxScriptVisitor::writeImageObject(woxImageObject* image) {
     if (!image || image->isRemoved()) return 0;
+    // The picture of its raster block shows it, as the page draws it: under a matrix that no picture can take, or
+    // within its clip.
+    if (!image->isRasterizedBlock() && (rasterisedClipDepth_ > 0 || inRasterisedArea_ || image->hasTobeRasterized())) {
+        return 0;
+    }
     // A picture that the image library cannot read cannot be saved for the script either: its failure is raised
     // here, where the image reports it, rather than lost in the script.
     image->getIPImgInfo();
