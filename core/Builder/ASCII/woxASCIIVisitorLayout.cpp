@@ -130,6 +130,24 @@ float beyondLetterSpacing(float gap, float letterSpacing) {
     return gap > 0 ? std::max(0.0F, gap - letterSpacing) : gap;
 }
 
+/// An axis of the page that a run's axis runs along: across the page or down it, and forwards (1) or backwards (-1)
+/// along it, whose y grows downwards.
+struct PageAxis {
+    bool vertical = false;
+    float sign = 1;
+};
+
+/// The page axis of a run's axis turned clockwise by `degrees`; none off the right angles.
+std::optional<PageAxis> pageAxisOf(int degrees) {
+    switch (degrees % 360) {
+    case 0: return PageAxis{.vertical = false, .sign = 1};
+    case 90: return PageAxis{.vertical = true, .sign = 1};
+    case 180: return PageAxis{.vertical = false, .sign = -1};
+    case 270: return PageAxis{.vertical = true, .sign = -1};
+    default: return std::nullopt;
+    }
+}
+
 /// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline, as
 /// a negative font size mirrors them: turned about and mirrored twice, it reads upright the other way along its axis.
 bool readsTheOtherWay(const woxTextObject& text) {
@@ -223,9 +241,10 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     }
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
-    const bool upright = orientation == woxOrientation::Deg0 && pageRotation_ == 0 && std::abs(offAxis) < kAskewDegrees;
-    ClippedRun clipped = upright ? clippedRun(*text, shownText(*text))
-                                 : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
+    // A clip cuts a run along the page's axes, whichever way the run or its page is turned.
+    const bool alongAxes = std::abs(offAxis) < kAskewDegrees;
+    ClippedRun clipped = alongAxes ? clippedRun(*text, shownText(*text))
+                                   : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
     if (clipped.hidden) return 0;
     const std::string shown = std::move(clipped.text);
     if (clipped.start != 0) coordinateSystem_->incrementIValue(clipped.start);
@@ -275,34 +294,45 @@ woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& tex
     // A run that reads the other way goes on along the page's own axes too.
     const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
     if (!clipBox_ || clipResolution_ <= 0 || scale <= 0 || text.getUnitsPerInch() <= 0) return run;
+    const std::optional<PageAxis> along = pageAxisOf(text.getIAxisRot());
+    const std::optional<PageAxis> across = pageAxisOf(text.getBAxisRot());
+    if (!along || !across || along->vertical == across->vertical) return run;
     const std::vector<float> widths = text.getGlyphWidthsUsingFontWidthInfo();
     if (widths.empty() || widths.size() != glyphCount(text)) return run;
     if (!text.hasLetters() && widths.size() != run.text.size()) return run;
 
     const float toClip = clipResolution_ / static_cast<float>(text.getUnitsPerInch());
-    const auto [x, y] = text.getAbsolutePos();
+    const _woxFloatPoint at = text.getAbsolutePos();
+    const auto coordinate = [](_woxFloatPoint point, const PageAxis& axis) {
+        return axis.vertical ? point.y : point.x;
+    };
+    const auto clipFrom = [this](const PageAxis& axis) { return axis.vertical ? clipBox_->min.y : clipBox_->min.x; };
+    const auto clipTo = [this](const PageAxis& axis) { return axis.vertical ? clipBox_->max.y : clipBox_->max.x; };
     constexpr float kTenthsOfAPointPerInch = 720;
-    // Capitals rise to about seven tenths of the size, descenders hang to about a fifth of it.
+    // Capitals rise to about seven tenths of the size, descenders hang to about a fifth of it, against and along
+    // the direction in which lines follow one another.
     constexpr float kAscentInEms = 0.7F, kDescentInEms = 0.2F;
     const float em =
         static_cast<float>(std::max(0, text.getCurrentFontHeight())) * clipResolution_ / kTenthsOfAPointPerInch;
-    const float baseline = y * toClip;
-    if (baseline + kDescentInEms * em < clipBox_->min.y || baseline - kAscentInEms * em > clipBox_->max.y)
-        return hidden;
+    const float baseline = coordinate(at, *across) * toClip;
+    const float rise = baseline - across->sign * kAscentInEms * em, fall = baseline + across->sign * kDescentInEms * em;
+    const float top = std::min(rise, fall), foot = std::max(rise, fall);
+    if (foot < clipFrom(*across) || top > clipTo(*across)) return hidden;
+    const float origin = coordinate(at, *along);
 
     const float spacing = text.getInterCharacterIncrement();
     std::optional<size_t> first;
     size_t last = 0;
-    float along = 0, firstAlong = 0, lastEnd = 0;
+    float advanced = 0, firstAlong = 0, lastEnd = 0;
     for (size_t glyph = 0; glyph < widths.size(); ++glyph) {
         const float advance = widths[glyph] * scale;
-        const float centre = (x + along + advance / 2) * toClip;
-        if (centre >= clipBox_->min.x && centre <= clipBox_->max.x) {
-            if (!first) first = glyph, firstAlong = along;
+        const float centre = (origin + along->sign * (advanced + advance / 2)) * toClip;
+        if (centre >= clipFrom(*along) && centre <= clipTo(*along)) {
+            if (!first) first = glyph, firstAlong = advanced;
             last = glyph;
-            lastEnd = along + advance;
+            lastEnd = advanced + advance;
         }
-        along += advance + spacing;
+        advanced += advance + spacing;
     }
     if (!first) return hidden;
     if (*first == 0 && last + 1 == widths.size()) return run;
