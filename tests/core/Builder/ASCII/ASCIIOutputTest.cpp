@@ -489,6 +489,10 @@ TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
     content += cell(72, 660, 40, "XXXXXXX1234567", 25) + cell(132, 660, 25, "HIDDEN", 300);
     // A clip that a restore ends leaves the text after it whole.
     content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
+    // Once a clip within a clip ends, the outer one holds again: it hides what lies beside and below it.
+    content +=
+        "q 72 570 100 40 re W n q 72 580 20 14 re W n BT /F1 10 Tf 72 580 Td (INNERCUT) Tj ET Q "
+        "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj -300 -50 Td (BELOW) Tj ET Q\n";
     // The page turned each way shows the same cells, and the runs within them turned with it.
     for (const int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(rotation);
@@ -504,7 +508,7 @@ TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
                   (std::vector<std::string>{"Bill Due Amount", "2640657 0 1207631 Cr.", "2640657 12 65154 Cr.",
-                                            "1234567", "2640657614426156 whole"}));
+                                            "1234567", "2640657614426156 whole", "1234 shown", "INN"}));
     }
 }
 
