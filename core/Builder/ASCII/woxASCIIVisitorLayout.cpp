@@ -7,6 +7,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
@@ -128,24 +129,6 @@ size_t glyphCount(const woxTextObject& text) {
 /// than its glyphs.
 float beyondLetterSpacing(float gap, float letterSpacing) {
     return gap > 0 ? std::max(0.0F, gap - letterSpacing) : gap;
-}
-
-/// An axis of the page that a run's axis runs along: across the page or down it, and forwards (1) or backwards (-1)
-/// along it, whose y grows downwards.
-struct PageAxis {
-    bool vertical = false;
-    float sign = 1;
-};
-
-/// The page axis of a run's axis turned clockwise by `degrees`; none off the right angles.
-std::optional<PageAxis> pageAxisOf(int degrees) {
-    switch (degrees % 360) {
-    case 0: return PageAxis{.vertical = false, .sign = 1};
-    case 90: return PageAxis{.vertical = true, .sign = 1};
-    case 180: return PageAxis{.vertical = false, .sign = -1};
-    case 270: return PageAxis{.vertical = true, .sign = -1};
-    default: return std::nullopt;
-    }
 }
 
 /// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline, as
@@ -285,69 +268,30 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     return 0;
 }
 
-// A glyph shows where the middle of its advance lies inside the box of the clip, and where any of its height does: a
-// field that cuts the foot of its text still shows it. The glyphs that show are taken as one stretch, as a cell's
-// clip cuts a run that overflows it.
 woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& text, std::string shown) const {
     ClippedRun run{.text = std::move(shown), .start = 0, .extent = {}, .hidden = false};
-    const ClippedRun hidden{.text = {}, .start = 0, .extent = {}, .hidden = true};
+    if (!clipBox_) return run;
     // A run that reads the other way goes on along the page's own axes too.
     const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
-    if (!clipBox_ || clipResolution_ <= 0 || scale <= 0 || text.getUnitsPerInch() <= 0) return run;
-    const std::optional<PageAxis> along = pageAxisOf(text.getIAxisRot());
-    const std::optional<PageAxis> across = pageAxisOf(text.getBAxisRot());
-    if (!along || !across || along->vertical == across->vertical) return run;
-    const std::vector<float> widths = text.getGlyphWidthsUsingFontWidthInfo();
-    if (widths.empty() || widths.size() != glyphCount(text)) return run;
-    if (!text.hasLetters() && widths.size() != run.text.size()) return run;
-
-    const float toClip = clipResolution_ / static_cast<float>(text.getUnitsPerInch());
-    const _woxFloatPoint at = text.getAbsolutePos();
-    const auto coordinate = [](_woxFloatPoint point, const PageAxis& axis) {
-        return axis.vertical ? point.y : point.x;
-    };
-    const auto clipFrom = [this](const PageAxis& axis) { return axis.vertical ? clipBox_->min.y : clipBox_->min.x; };
-    const auto clipTo = [this](const PageAxis& axis) { return axis.vertical ? clipBox_->max.y : clipBox_->max.x; };
-    constexpr float kTenthsOfAPointPerInch = 720;
-    // Capitals rise to about seven tenths of the size, descenders hang to about a fifth of it, against and along
-    // the direction in which lines follow one another.
-    constexpr float kAscentInEms = 0.7F, kDescentInEms = 0.2F;
-    const float em =
-        static_cast<float>(std::max(0, text.getCurrentFontHeight())) * clipResolution_ / kTenthsOfAPointPerInch;
-    const float baseline = coordinate(at, *across) * toClip;
-    const float rise = baseline - across->sign * kAscentInEms * em, fall = baseline + across->sign * kDescentInEms * em;
-    const float top = std::min(rise, fall), foot = std::max(rise, fall);
-    if (foot < clipFrom(*across) || top > clipTo(*across)) return hidden;
-    const float origin = coordinate(at, *along);
-
-    const float spacing = text.getInterCharacterIncrement();
-    std::optional<size_t> first;
-    size_t last = 0;
-    float advanced = 0, firstAlong = 0, lastEnd = 0;
-    for (size_t glyph = 0; glyph < widths.size(); ++glyph) {
-        const float advance = widths[glyph] * scale;
-        const float centre = (origin + along->sign * (advanced + advance / 2)) * toClip;
-        if (centre >= clipFrom(*along) && centre <= clipTo(*along)) {
-            if (!first) first = glyph, firstAlong = advanced;
-            last = glyph;
-            lastEnd = advanced + advance;
-        }
-        advanced += advance + spacing;
+    if (!text.hasLetters() && glyphCount(text) != run.text.size()) return run;
+    const woxShownGlyphs glyphs = woxShownGlyphs::of(text, *clipBox_, clipResolution_, scale);
+    switch (glyphs.kind) {
+    case woxShownGlyphs::Kind::Whole: return run;
+    case woxShownGlyphs::Kind::Hidden: return {.text = {}, .start = 0, .extent = {}, .hidden = true};
+    case woxShownGlyphs::Kind::Part: break;
     }
-    if (!first) return hidden;
-    if (*first == 0 && last + 1 == widths.size()) return run;
 
     // A ligature spells several letters.
     size_t from = 0, to = 0;
-    for (size_t glyph = 0; glyph <= last; ++glyph) {
-        if (glyph == *first) from = to;
+    for (size_t glyph = 0; glyph < glyphs.end; ++glyph) {
+        if (glyph == glyphs.first) from = to;
         to += text.hasLetters() ? std::max<size_t>(1, text.getLetters(glyph).size()) : 1;
     }
     from = std::min(from, run.text.size());
     run.text = run.text.substr(from, std::min(to, run.text.size()) - from);
     const float toGrid = text.scaleTo(coordinateSystem_->getResolution());
-    run.start = firstAlong * toGrid;
-    run.extent = (lastEnd - firstAlong) * toGrid;
+    run.start = glyphs.from * toGrid;
+    run.extent = (glyphs.to - glyphs.from) * toGrid;
     return run;
 }
 
