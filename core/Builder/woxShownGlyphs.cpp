@@ -46,7 +46,9 @@ woxShownGlyphs woxShownGlyphs::of(const woxTextObject& text, const _BBox& clip, 
     const std::vector<float> widths = text.getGlyphWidthsUsingFontWidthInfo();
     if (widths.empty() || widths.size() != glyphCountOf(text)) return whole;
 
-    const auto coordinate = [](_woxFloatPoint point, const PageAxis& axis) { return axis.vertical ? point.y : point.x; };
+    const auto coordinate = [](_woxFloatPoint point, const PageAxis& axis) {
+        return axis.vertical ? point.y : point.x;
+    };
     const auto low = [&clip](const PageAxis& axis) { return axis.vertical ? clip.min.y : clip.min.x; };
     const auto high = [&clip](const PageAxis& axis) { return axis.vertical ? clip.max.y : clip.max.x; };
     const float toClip = clipResolution / static_cast<float>(text.getUnitsPerInch());
@@ -62,7 +64,8 @@ woxShownGlyphs woxShownGlyphs::of(const woxTextObject& text, const _BBox& clip, 
     if (std::max(rise, fall) < low(*across) || std::min(rise, fall) > high(*across)) return {.kind = Kind::Hidden};
 
     const float origin = coordinate(at, *along);
-    const float spacing = text.getInterCharacterIncrement();
+    const float increment = text.getInterCharacterIncrement();
+    const float spacing = increment == woxTextObject::kIncrementNotSet ? 0 : increment;
     woxShownGlyphs shown{.kind = Kind::Hidden};
     float advanced = 0;
     for (size_t glyph = 0; glyph < widths.size(); ++glyph) {

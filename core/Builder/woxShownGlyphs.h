@@ -26,6 +26,5 @@ struct woxShownGlyphs {
 
     /// `clip` is in units of `clipResolution` per inch, `horizontalScale` the scale that sets the run's glyphs along
     /// its line (positive).
-    static woxShownGlyphs of(const woxTextObject& text, const _BBox& clip, float clipResolution,
-                             float horizontalScale);
+    static woxShownGlyphs of(const woxTextObject& text, const _BBox& clip, float clipResolution, float horizontalScale);
 };

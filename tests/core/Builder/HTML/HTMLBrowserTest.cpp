@@ -465,7 +465,8 @@ TEST(HTMLOutputInABrowser, DrawsOnceTheWordsThatAPictureOfThePageHolds) {
     const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     const std::string html = converter.outputPath("input.html");
-    EXPECT_THAT(spansOf(readFile(html)), testing::IsSupersetOf({"あいうえお", "Shaded words"}));
+    // The clip ends within "words": what it hides is left out of the text too.
+    EXPECT_THAT(spansOf(readFile(html)), testing::IsSupersetOf({"あいうえお", "Shaded w"}));
 
     constexpr int kWidth = 816, kHeight = 560;
     const std::string inputPath = converter.dir / "input.pdf";
