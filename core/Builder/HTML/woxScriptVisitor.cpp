@@ -429,7 +429,8 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
 
 woxScriptVisitor::ClippedCharacters woxScriptVisitor::clipCharacters(const woxTextObject& text,
                                                                      std::vector<int>& characters) const {
-    if (!clipBox_) return {};
+    // A run askew to the page's axes is cut by no box along them.
+    if (!clipBox_ || !LineAxis::of(text)) return {};
     const woxShownGlyphs glyphs = woxShownGlyphs::of(text, *clipBox_, clipResolution_, text.getHScaleFactor());
     if (glyphs.kind == woxShownGlyphs::Kind::Hidden) return {.hidden = true};
     if (glyphs.kind == woxShownGlyphs::Kind::Whole) return {};
