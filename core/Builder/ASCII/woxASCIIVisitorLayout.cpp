@@ -7,6 +7,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
 #include "core/DataStructures/Content/woxLineObject.h"
@@ -223,9 +224,10 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     }
 
     const woxOrientation orientation = onRotatedPage(getTextOrientation(text), pageRotation_);
-    const bool upright = orientation == woxOrientation::Deg0 && pageRotation_ == 0 && std::abs(offAxis) < kAskewDegrees;
-    ClippedRun clipped = upright ? clippedRun(*text, shownText(*text))
-                                 : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
+    // A clip cuts a run along the page's axes, whichever way the run or its page is turned.
+    const bool alongAxes = std::abs(offAxis) < kAskewDegrees;
+    ClippedRun clipped = alongAxes ? clippedRun(*text, shownText(*text))
+                                   : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
     if (clipped.hidden) return 0;
     const std::string shown = std::move(clipped.text);
     if (clipped.start != 0) coordinateSystem_->incrementIValue(clipped.start);
@@ -266,58 +268,30 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     return 0;
 }
 
-// A glyph shows where the middle of its advance lies inside the box of the clip, and where any of its height does: a
-// field that cuts the foot of its text still shows it. The glyphs that show are taken as one stretch, as a cell's
-// clip cuts a run that overflows it.
 woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& text, std::string shown) const {
     ClippedRun run{.text = std::move(shown), .start = 0, .extent = {}, .hidden = false};
-    const ClippedRun hidden{.text = {}, .start = 0, .extent = {}, .hidden = true};
+    if (!clipBox_) return run;
     // A run that reads the other way goes on along the page's own axes too.
     const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
-    if (!clipBox_ || clipResolution_ <= 0 || scale <= 0 || text.getUnitsPerInch() <= 0) return run;
-    const std::vector<float> widths = text.getGlyphWidthsUsingFontWidthInfo();
-    if (widths.empty() || widths.size() != glyphCount(text)) return run;
-    if (!text.hasLetters() && widths.size() != run.text.size()) return run;
-
-    const float toClip = clipResolution_ / static_cast<float>(text.getUnitsPerInch());
-    const auto [x, y] = text.getAbsolutePos();
-    constexpr float kTenthsOfAPointPerInch = 720;
-    // Capitals rise to about seven tenths of the size, descenders hang to about a fifth of it.
-    constexpr float kAscentInEms = 0.7F, kDescentInEms = 0.2F;
-    const float em =
-        static_cast<float>(std::max(0, text.getCurrentFontHeight())) * clipResolution_ / kTenthsOfAPointPerInch;
-    const float baseline = y * toClip;
-    if (baseline + kDescentInEms * em < clipBox_->min.y || baseline - kAscentInEms * em > clipBox_->max.y)
-        return hidden;
-
-    const float spacing = text.getInterCharacterIncrement();
-    std::optional<size_t> first;
-    size_t last = 0;
-    float along = 0, firstAlong = 0, lastEnd = 0;
-    for (size_t glyph = 0; glyph < widths.size(); ++glyph) {
-        const float advance = widths[glyph] * scale;
-        const float centre = (x + along + advance / 2) * toClip;
-        if (centre >= clipBox_->min.x && centre <= clipBox_->max.x) {
-            if (!first) first = glyph, firstAlong = along;
-            last = glyph;
-            lastEnd = along + advance;
-        }
-        along += advance + spacing;
+    if (!text.hasLetters() && glyphCount(text) != run.text.size()) return run;
+    const woxShownGlyphs glyphs = woxShownGlyphs::of(text, *clipBox_, clipResolution_, scale);
+    switch (glyphs.kind) {
+    case woxShownGlyphs::Kind::Whole: return run;
+    case woxShownGlyphs::Kind::Hidden: return {.text = {}, .start = 0, .extent = {}, .hidden = true};
+    case woxShownGlyphs::Kind::Part: break;
     }
-    if (!first) return hidden;
-    if (*first == 0 && last + 1 == widths.size()) return run;
 
     // A ligature spells several letters.
     size_t from = 0, to = 0;
-    for (size_t glyph = 0; glyph <= last; ++glyph) {
-        if (glyph == *first) from = to;
+    for (size_t glyph = 0; glyph < glyphs.end; ++glyph) {
+        if (glyph == glyphs.first) from = to;
         to += text.hasLetters() ? std::max<size_t>(1, text.getLetters(glyph).size()) : 1;
     }
     from = std::min(from, run.text.size());
     run.text = run.text.substr(from, std::min(to, run.text.size()) - from);
     const float toGrid = text.scaleTo(coordinateSystem_->getResolution());
-    run.start = firstAlong * toGrid;
-    run.extent = (lastEnd - firstAlong) * toGrid;
+    run.start = glyphs.from * toGrid;
+    run.extent = (glyphs.to - glyphs.from) * toGrid;
     return run;
 }
 

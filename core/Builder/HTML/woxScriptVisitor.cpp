@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
+#include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
@@ -161,6 +163,85 @@ private:
     woxAFPFont* font_ = nullptr;
 };
 
+/// Which way a run upright or turned by a right angle reads on the page: across it or down it, forwards or backwards.
+struct LineAxis {
+    bool down = false;
+    float sign = 1;
+
+    static std::optional<LineAxis> of(const woxTextObject& text) {
+        constexpr float kRightAngle = 90;
+        if (std::fmod(text.getRotation(), kRightAngle) != 0) return std::nullopt;
+        switch (text.getIAxisRot() % 360) {
+        case 0: return LineAxis{.down = false, .sign = 1};
+        case 90: return LineAxis{.down = true, .sign = 1};
+        case 180: return LineAxis{.down = false, .sign = -1};
+        case 270: return LineAxis{.down = true, .sign = -1};
+        default: return std::nullopt;
+        }
+    }
+    /// The point `distance` further along the line.
+    _woxFloatPoint ahead(_woxFloatPoint point, float distance) const {
+        (down ? point.y : point.x) += sign * distance;
+        return point;
+    }
+    /// How far along the line a point lies, growing as the run reads.
+    float along(_woxFloatPoint point) const { return sign * (down ? point.y : point.x); }
+    float baselineOf(_woxFloatPoint point) const { return down ? point.x : point.y; }
+};
+
+/// Hands the script the box of the part of a run that a clip shows, from where that part begins, and reaching back by
+/// `reachBack` before it: over the letter spacing after the run before it, where it goes on in the same word, for the
+/// script joins the strings of a word by their boxes. Gives the run its own box back after.
+class ScriptBox {
+public:
+    /// `from` and `to` are where the part shown begins and ends along the line from `start` (both 0 for the whole
+    /// run), in the units of `start`.
+    ScriptBox(woxTextObject& text, _woxFloatPoint start, float from, float to, float reachBack)
+        : text_(text), start_(start) {
+        const std::optional<LineAxis> axis = LineAxis::of(text);
+        if (!axis) return;
+        start_ = axis->ahead(start, from);
+        // The box that the script would be given at the run's place, which it keeps.
+        const woxScopeExit restore([&text, position = text.getAbsolutePos()] { text.setAbsolutePos(position); });
+        text.setAbsolutePos(start);
+        const _BBox* own = text.getBBox();
+        if (!own) return;
+        kept_ = *own;
+        _BBox box = *own;
+        float& low = axis->down ? box.min.y : box.min.x;
+        float& high = axis->down ? box.max.y : box.max.x;
+        float& first = axis->sign > 0 ? low : high;
+        float& last = axis->sign > 0 ? high : low;
+        const float origin = axis->down ? start.y : start.x;
+        if (from != 0 || to != 0) {
+            first = origin + axis->sign * from;
+            last = origin + axis->sign * to;
+        }
+        end_ = axis->sign * last;
+        if (from == 0 && to == 0 && reachBack == 0) return;
+        first -= axis->sign * reachBack;
+        text.setBBox(&box);
+        replaced_ = true;
+    }
+    ~ScriptBox() {
+        if (replaced_) text_.setBBox(&kept_);
+    }
+    ScriptBox(const ScriptBox&) = delete;
+    ScriptBox& operator=(const ScriptBox&) = delete;
+
+    /// Where the script reads the run from.
+    _woxFloatPoint start() const { return start_; }
+    /// How far along its line the last glyph given to the script ends; none where the run has no box.
+    std::optional<float> end() const { return end_; }
+
+private:
+    woxTextObject& text_;
+    _woxFloatPoint start_;
+    _BBox kept_;
+    std::optional<float> end_;
+    bool replaced_ = false;
+};
+
 }  // namespace
 
 woxScriptVisitor::woxScriptVisitor(woxIni& settings, woxOutputCounts& counts) : woxVisitor(settings, counts) {
@@ -191,6 +272,8 @@ void woxScriptVisitor::initializePage(woxPage* page) {
     wordSpacing_.reset();
     rasterisedClipDepth_ = 0;
     inRasterisedArea_ = false;
+    clipBox_.reset();
+    lastRun_.reset();
     woxVisitor::initializePage(page);
     logResult("initializePage", factory_ ? factory_->initializePage(page) : 0);
 }
@@ -269,10 +352,17 @@ bool woxScriptVisitor::isRasterised(woxGraphicObject& object) const {
 void woxScriptVisitor::beginControlObject(woxBeginControlObject* marker) {
     if (!marker || !hasAny(marker->getFlags(), ControlFlag::ClipBegin)) return;
     if (rasterisedClipDepth_ > 0 || marker->hasTobeRasterized()) ++rasterisedClipDepth_;
+    clipBox_.reset();
+    if (const _BBox* box = marker->getBBox(); box && marker->getUnitsPerInch() > 0) {
+        clipBox_ = *box;
+        clipResolution_ = static_cast<float>(marker->getUnitsPerInch());
+    }
 }
 
 void woxScriptVisitor::endControlObject(woxEndControlObject* marker) {
-    if (marker && hasAny(marker->getFlags(), ControlFlag::ClipEnd) && rasterisedClipDepth_ > 0) --rasterisedClipDepth_;
+    if (!marker || !hasAny(marker->getFlags(), ControlFlag::ClipEnd)) return;
+    if (rasterisedClipDepth_ > 0) --rasterisedClipDepth_;
+    clipBox_.reset();
 }
 
 woxVisitor::Presentability woxScriptVisitor::place(woxGraphicObject& object) {
@@ -304,7 +394,12 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode, and
     // the letters of each ligature.
     std::vector<int> characters = lostCharactersOf(*text);
-    if (std::vector<int> spaced = spacedCharacters(*text, characters); !spaced.empty()) {
+    std::vector<int> spaced = spacedCharacters(*text, characters);
+    const bool spacedApart = !spaced.empty();
+    // What a clip hides of the run is not the script's, which draws no clip.
+    const ClippedCharacters clipped = spacedApart ? ClippedCharacters{} : clipCharacters(*text, characters);
+    if (clipped.hidden) return 1;
+    if (spacedApart) {
         characters = std::move(spaced);
     } else if (characters.empty() && text->hasLetters()) {
         // The text holds only the first letter of a ligature.
@@ -313,9 +408,69 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     const ScriptCharacters given(*text, characters);
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
     const _woxFloatPoint start = readingStartOf(*text, coordinateSystem_->getNativePos());
+    const std::optional<LineAxis> axis = LineAxis::of(*text);
+    const _woxFloatPoint shownStart = axis ? axis->ahead(start, clipped.from) : start;
+    RunEnd line{.down = axis && axis->down,
+                .sign = axis ? axis->sign : 1,
+                .baseline = axis ? axis->baselineOf(shownStart) : 0,
+                .end = 0,
+                .spacing = spacedApart ? 0 : spacingAfter(*text)};
+    const ScriptBox box(*text, start, clipped.from, clipped.to,
+                        axis ? reachBackOf(*text, line, axis->along(shownStart)) : 0);
+    lastRun_.reset();
+    if (axis && box.end()) {
+        line.end = *box.end();
+        lastRun_ = line;
+    }
     const ScriptAngle turned(*text);
     const ScriptSlant slanted(*text);
-    return callAt(*text, start, &woxVisitorMethodsFactory::writeText, "writeText");
+    return callAt(*text, box.start(), &woxVisitorMethodsFactory::writeText, "writeText");
+}
+
+woxScriptVisitor::ClippedCharacters woxScriptVisitor::clipCharacters(const woxTextObject& text,
+                                                                     std::vector<int>& characters) const {
+    // A run askew to the page's axes is cut by no box along them.
+    if (!clipBox_ || !LineAxis::of(text)) return {};
+    const woxShownGlyphs glyphs = woxShownGlyphs::of(text, *clipBox_, clipResolution_, text.getHScaleFactor());
+    if (glyphs.kind == woxShownGlyphs::Kind::Hidden) return {.hidden = true};
+    if (glyphs.kind == woxShownGlyphs::Kind::Whole) return {};
+    // The characters of each glyph that shows: its own, or the letters that it spells.
+    const std::span<const int> own = characters.empty() ? text.getUnicodeText() : std::span<const int>(characters);
+    const bool spelled = characters.empty() && text.hasLetters();
+    if (own.size() < glyphs.end) return {};
+    std::vector<int> shown;
+    for (size_t glyph = glyphs.first; glyph < glyphs.end; ++glyph) {
+        const std::u32string_view letters = spelled ? text.getLetters(glyph) : std::u32string_view();
+        if (letters.empty()) {
+            shown.push_back(own[glyph]);
+        } else {
+            shown.insert(shown.end(), letters.begin(), letters.end());
+        }
+    }
+    if (shown.empty()) return {.hidden = true};
+    characters = std::move(shown);
+    const float scale = text.scaleTo(coordinateSystem_->getResolution());
+    return {.hidden = false, .from = glyphs.from * scale, .to = glyphs.to * scale};
+}
+
+// A string goes on in the word of the one before it on its line where that one's letter spacing sets the next glyph,
+// give or take a kerning of a tenth of the size.
+float woxScriptVisitor::reachBackOf(const woxTextObject& text, const RunEnd& line, float along) const {
+    constexpr float kDecipointsPerInch = 720, kKerningInEms = 0.1F;
+    if (!lastRun_ || lastRun_->spacing <= 0 || lastRun_->down != line.down || lastRun_->sign != line.sign ||
+        std::abs(lastRun_->baseline - line.baseline) >= 1) {
+        return 0;
+    }
+    const float em = static_cast<float>(std::max(0, text.getDrawnFontHeight())) *
+                     static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
+    const float gap = along - lastRun_->end;
+    return gap >= 0 && gap <= lastRun_->spacing + kKerningInEms * em ? lastRun_->spacing : 0;
+}
+
+float woxScriptVisitor::spacingAfter(const woxTextObject& text) const {
+    const float increment = text.getInterCharacterIncrement();
+    if (increment == woxTextObject::kIncrementNotSet || increment <= 0) return 0;
+    return increment * text.scaleTo(coordinateSystem_->getResolution());
 }
 
 _woxFloatPoint woxScriptVisitor::readingStartOf(woxTextObject& text, _woxFloatPoint at) {
@@ -465,6 +620,11 @@ int woxScriptVisitor::beginAreaObject(woxAreaObject* area) {
 
 int woxScriptVisitor::writeImageObject(woxImageObject* image) {
     if (!image || image->isRemoved()) return 0;
+    // The picture of its raster block shows it, as the page draws it: under a matrix that no picture can take, or
+    // within its clip.
+    if (!image->isRasterizedBlock() && (rasterisedClipDepth_ > 0 || inRasterisedArea_ || image->hasTobeRasterized())) {
+        return 0;
+    }
     // A picture that the image library cannot read cannot be saved for the script either: its failure is raised
     // here, where the image reports it, rather than lost in the script.
     image->getIPImgInfo();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,29 @@ private:
     /// of them, so that the script keeps its words apart; empty for any other run. `characters` are those that the
     /// script is to have, or empty for the run's own.
     std::vector<int> spacedCharacters(const woxTextObject& text, const std::vector<int>& characters);
+    /// What the clip in force shows of a run, as the characters that the script is to have for it (`characters`, or
+    /// the run's own where that is empty); empty where the clip hides it all. Leaves `characters` as they are where
+    /// the clip cuts nothing or the run does not tell where its glyphs lie.
+    struct ClippedCharacters {
+        bool hidden = false;
+        float from = 0;  ///< where the first glyph that shows begins along the line, in the coordinate system's units
+        float to = 0;    ///< and where the last one ends; both 0 for the whole run
+    };
+    ClippedCharacters clipCharacters(const woxTextObject& text, std::vector<int>& characters) const;
+    /// The letter spacing that follows each glyph of a run, in the coordinate system's units; 0 for none or less.
+    float spacingAfter(const woxTextObject& text) const;
+    /// Where the run given to the script ends along its line, in the coordinate system's units, and the letter
+    /// spacing after it.
+    struct RunEnd {
+        bool down = false;  ///< whether the line runs down the page rather than across it
+        float sign = 1;     ///< 1 where the line reads forwards along that axis, -1 backwards
+        float baseline = 0;
+        float end = 0;
+        float spacing = 0;
+    };
+    /// How far the box of a run that starts `along` its `line` reaches back before it: over the letter spacing of the
+    /// run before it, where it goes on in that run's word.
+    float reachBackOf(const woxTextObject& text, const RunEnd& line, float along) const;
     /// Counts a picture that the script could not save as left out, and names it.
     static void reportUnsaved(const char* kind, const char* name, const char* reason);
     /// A GOCA line reaches the script as the rule it is when it runs along an axis.
@@ -121,6 +145,10 @@ private:
     bool documentOpen_ = false;    ///< Between the script's start and end of a document.
     int pageNumber_ = 0;           ///< Within the run, for the warnings.
     int rasterisedClipDepth_ = 0;  ///< Clips open within a clip whose content is rasterised, itself included.
+    /// The box of the clip in force, in the units of its runs' own resolution, and that resolution.
+    std::optional<_BBox> clipBox_;
+    float clipResolution_ = 0;
+    std::optional<RunEnd> lastRun_;  ///< The run given to the script last.
     bool inRasterisedArea_ = false;
     /// The kinds of object of the page that no callback has, with their numbers, in the order they came.
     std::vector<std::pair<const char*, int>> leftOut_;

@@ -39,6 +39,8 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
             if (shown->bitCount() == 1) setUpForSaving(*processor, type);
         }
         if (parameters) applySaveRequest(settings_, *processor, *parameters, type, "Image", name);
+        // A picture that the page mirrors is saved mirrored, as the page shows it: its angle cannot tell the mirror.
+        if (flip_ != woxImgFlip::None) processor->setParameter(WOXIMG_PARAM::FlipImage, flip_);
         processor->encode(savePathOf(settings_, fileName).c_str(), type);
         saveFailure_.reset();
         return kSaved;

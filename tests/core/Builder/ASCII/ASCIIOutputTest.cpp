@@ -489,13 +489,27 @@ TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
     content += cell(72, 660, 40, "XXXXXXX1234567", 25) + cell(132, 660, 25, "HIDDEN", 300);
     // A clip that a restore ends leaves the text after it whole.
     content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
-    const Converter converter;
-    const ProcessResult result =
-        converter.convert(PdfText::helveticaLetterPage("F1", content).text(), {"-ASCII"}, "input.pdf");
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
-              (std::vector<std::string>{"Bill Due Amount", "2640657 0 1207631 Cr.", "2640657 12 65154 Cr.", "1234567",
-                                        "2640657614426156 whole"}));
+    // Once a clip within a clip ends, the outer one holds again: it hides what lies beside and below it.
+    content +=
+        "q 72 570 100 40 re W n q 72 580 20 14 re W n BT /F1 10 Tf 72 580 Td (INNERCUT) Tj ET Q "
+        "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj -300 -50 Td (BELOW) Tj ET Q\n";
+    // The page turned each way shows the same cells, and the runs within them turned with it.
+    for (const int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate " + std::to_string(rotation) +
+                " /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
+        pdf.addStream("", content);
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        const Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), {"-ASCII"}, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+                  (std::vector<std::string>{"Bill Due Amount", "2640657 0 1207631 Cr.", "2640657 12 65154 Cr.",
+                                            "1234567", "2640657614426156 whole", "1234 shown", "INN"}));
+    }
 }
 
 // A matrix that flips the text space, a negative size and a negative horizontal scale undo each other: the page shows

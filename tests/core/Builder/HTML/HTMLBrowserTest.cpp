@@ -265,8 +265,8 @@ TEST(HTMLOutputInABrowser, ShowsThePartsOfAPageThatOnlyAPictureCanShow) {
     EXPECT_GE(inkScore(shownAlone(converter.outputPath("input.html")), wanted), 0.9);
 }
 
-// A picture that the page turns, by the matrix that draws it or by a turn of the whole page, stood upright at the
-// corner of its place where it was not turned, beside or below where the page has it.
+// A picture that the page turns or mirrors, by the matrix that draws it or by a turn of the whole page, stood upright
+// at the corner of its place where it was not turned, beside or below where the page has it, or unmirrored.
 TEST(HTMLOutputInABrowser, TurnsEachPictureAsThePageTurnsIt) {
     // Black along its top row and at the first sample of its bottom row, so that each turn of it differs.
     std::string samples(16, '\xff');
@@ -282,6 +282,11 @@ TEST(HTMLOutputInABrowser, TurnsEachPictureAsThePageTurnsIt) {
         {"three quarter turns", "", "0 -144 144 0 156 624"},
         {"on a page turned a quarter", "/Rotate 90", "144 0 0 144 72 72"},
         {"on a page turned three quarters", "/Rotate 270", "144 0 0 144 72 576"},
+        {"upside down", "", "144 0 0 -144 300 624"},
+        {"left to right", "", "-144 0 0 144 444 480"},
+        {"a quarter turn, mirrored", "", "0 144 144 0 300 480"},
+        {"three quarter turns, mirrored", "", "0 -144 -144 0 444 624"},
+        {"upside down on a page turned a quarter", "/Rotate 90", "144 0 0 -144 72 216"},
     };
     for (const auto& [name, turn, matrix] : cases) {
         SCOPED_TRACE(name);
@@ -460,7 +465,8 @@ TEST(HTMLOutputInABrowser, DrawsOnceTheWordsThatAPictureOfThePageHolds) {
     const ProcessResult result = converter.convert(input, {"-HTML", "-c"}, "input.pdf");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     const std::string html = converter.outputPath("input.html");
-    EXPECT_THAT(spansOf(readFile(html)), testing::IsSupersetOf({"あいうえお", "Shaded words"}));
+    // The clip ends within "words": what it hides is left out of the text too.
+    EXPECT_THAT(spansOf(readFile(html)), testing::IsSupersetOf({"あいうえお", "Shaded w"}));
 
     constexpr int kWidth = 816, kHeight = 560;
     const std::string inputPath = converter.dir / "input.pdf";

@@ -62,6 +62,47 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
                                         "a fee of five euros", "SPACED", "OUT"}));
 }
 
+// A heading letter-spaced and kerned between its strings, as a word processor writes it: each word is one span, for
+// the spacing after a string's last letter is where the next string of the word goes on.
+TEST(HTMLOutputOfText, WritesALetterSpacedWordOfSeveralStringsAsOneSpan) {
+    const std::string content =
+        "BT /F1 14 Tf 72 700 Td 1.5725 Tc [(HUM)10(AN)-20( R)10(ESOUR)20(CES)]TJ ET\n"
+        "BT /F1 10 Tf 72 650 Td 2 Tc [(DEP)15(ARTMENT)-10( OF)30( LAB)10(OR)]TJ ET\n"
+        "BT /F1 10 Tf 72 600 Td 2 Tc [(WIDE)-400(APART)]TJ ET\n";
+    EXPECT_EQ(spansOf(htmlOf(PdfText::helveticaLetterPage("F1", content).text())),
+              (std::vector<std::string>{"HUMAN RESOURCES", "DEPARTMENT OF LABOR", "WIDE", "APART"}));
+}
+
+// The cells of a table clip what overflows them; what they hide must not show beside them, on a page turned any way.
+TEST(HTMLOutputOfText, LeavesOutWhatAClipHides) {
+    // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
+    const auto cell = [](int x, int y, int width, const std::string& text, int textX) {
+        return "q " + std::to_string(x) + " " + std::to_string(y - 4) + " " + std::to_string(width) +
+               " 14 re W n BT /F1 10 Tf " + std::to_string(textX) + " " + std::to_string(y) + " Td (" + text +
+               ") Tj ET Q\n";
+    };
+    std::string content = cell(72, 700, 40, "2640657614426156", 72) + cell(132, 700, 25, "0", 132);
+    // Set from before its cell, which shows only its end; wholly outside its cell; and whole after the restore.
+    content += cell(72, 660, 40, "XXXXXXX1234567", 25) + cell(132, 660, 25, "HIDDEN", 300);
+    content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
+    // Once a clip within a clip ends, the outer one holds again.
+    content +=
+        "q 72 570 100 40 re W n q 72 580 20 14 re W n BT /F1 10 Tf 72 580 Td (INNERCUT) Tj ET Q "
+        "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj ET Q\n";
+    for (const int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(rotation);
+        PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate " + std::to_string(rotation) +
+                " /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
+        pdf.addStream("", content);
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        EXPECT_EQ(spansOf(htmlOf(pdf.text())),
+                  (std::vector<std::string>{"2640657", "0", "1234567", "2640657614426156 whole", "INN", "1234 shown"}));
+    }
+}
+
 // The same kerned line read up, down and upside down: its words are as whole as upright.
 TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpanWhicheverWayItReads) {
     std::string content;
