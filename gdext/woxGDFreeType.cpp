@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -297,20 +296,31 @@ struct ClippedBitmap {
     unsigned firstRow, endRow, firstColumn, endColumn;
 };
 
+/// The least grey value of a bitmap of that many greys whose coverage is at least half: `greyCoverage` rounds
+/// down, so `value * 255 / grays >= 128` holds exactly where `value * 255 >= 128 * grays`.
+unsigned leastInkedGrey(int numGrays) {
+    const unsigned grays = numGrays > 1 ? static_cast<unsigned>(numGrays - 1) : 255;
+    return (128 * grays + 254) / 255;
+}
+
 /// Sets the pixels of a palette image that the glyph covers at least half to one index, as libgd stores an index
 /// within the clip.
 void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int penX, int penY) {
     const ClippedBitmap window(image, bitmap, penX, penY);
-    std::array<bool, 256> inked{};
-    for (int value = 0; value < 256; ++value) inked[value] = greyCoverage(value, bitmap.num_grays) >= 128;
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    const unsigned least = leastInkedGrey(bitmap.num_grays);
     const auto pixel = static_cast<unsigned char>(index);
     for (unsigned row = window.firstRow; row < window.endRow; ++row) {
         const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         unsigned char* out = image->pixels[penY + static_cast<int>(row)];
+        if (mono) {
+            for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
+                if (line[column >> 3] & (0x80 >> (column & 7))) out[penX + static_cast<int>(column)] = pixel;
+            }
+            continue;
+        }
         for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
-            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
-                                                                    : inked[line[column]];
-            if (on) out[penX + static_cast<int>(column)] = pixel;
+            if (line[column] >= least) out[penX + static_cast<int>(column)] = pixel;
         }
     }
 }
