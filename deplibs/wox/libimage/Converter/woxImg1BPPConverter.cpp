@@ -180,15 +180,24 @@ int woxImg1BPPConverter::convert(woxImgDecoder* decoder, woxImgEncoder* encoder,
 
     // The decoder's own parameters may have it expand its palette.
     const bool deliversRgb = decoder->getDecodeBPS() == 24;
+    const bool deliversIndexes = !deliversRgb && !indexedColors_.empty();
     woxBytes row(std::max<size_t>(decoder->getScanLineSize(), info.width));
-    const kit::Raster rgb = {.width = info.width, .height = 1, .bits = 24, .pixels = row.data()};
+    const kit::Raster delivered = {.width = info.width,
+                                   .height = 1,
+                                   .bits = deliversRgb ? 24 : 8,
+                                   .pixels = row.data(),
+                                   .palette = deliversIndexes ? indexedColors_ : woxImgPaletteSpan{}};
+    const kit::GrayRowReader grays(delivered);
     woxBytes bits(bytesPerRow(info.width, 1));
     Ditherer ditherer(parameters_, info.width);
     for (int y = 0; y < info.height; ++y) {
         const woxImgRowStatus status = decoder->readNextLine(row);
         if (status == woxImgRowStatus::Failed) return kFailed;
-        if (status == woxImgRowStatus::End) std::ranges::fill(row, kWhite);
-        if (deliversRgb) kit::readGrayRow(rgb, 0, row.data());
+        if (status == woxImgRowStatus::End) {
+            std::ranges::fill(row, kWhite);
+        } else if (deliversRgb || deliversIndexes) {
+            grays.read(0, row.data());
+        }
         ditherer.ditherRow(row.data(), bits.data());
         encoder->writeLine(bits);
     }
