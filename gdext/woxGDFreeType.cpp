@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -303,6 +305,22 @@ unsigned leastInkedGrey(int numGrays) {
     return (128 * grays + 254) / 255;
 }
 
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+/// For each byte of a 1-bit bitmap, the 8 bytes of 8 pixels in memory, 0xFF where its bit is set: the leftmost
+/// pixel is the byte's top bit and the first byte in memory.
+constexpr std::array<uint64_t, 256> kInkMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (unsigned byte = 0; byte < masks.size(); ++byte) {
+        for (unsigned pixel = 0; pixel < 8; ++pixel) {
+            if ((byte & (0x80 >> pixel)) == 0) continue;
+            const unsigned place = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+            masks[byte] |= uint64_t{0xFF} << (8 * place);
+        }
+    }
+    return masks;
+}();
+
 /// Sets the pixels of a palette image that the glyph covers at least half to one index, as libgd stores an index
 /// within the clip.
 void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int penX, int penY) {
@@ -314,8 +332,28 @@ void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int p
         const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         unsigned char* out = image->pixels[penY + static_cast<int>(row)];
         if (mono) {
-            for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
-                if (line[column >> 3] & (0x80 >> (column & 7))) out[penX + static_cast<int>(column)] = pixel;
+            // A byte at a time: eight blank pixels are passed over at once, and the eight pixels of a whole byte are
+            // set together through its mask.
+            for (unsigned column = window.firstColumn; column < window.endColumn;) {
+                const unsigned byte = line[column >> 3];
+                const unsigned byteEnd = std::min(window.endColumn, (column | 7) + 1);
+                if (byte == 0) {
+                    column = byteEnd;
+                    continue;
+                }
+                if (byteEnd - column == 8) {
+                    unsigned char* eight = out + (penX + static_cast<int>(column));
+                    uint64_t pixels = 0;
+                    std::memcpy(&pixels, eight, sizeof pixels);
+                    const uint64_t mask = kInkMasks[byte];
+                    pixels = (pixels & ~mask) | (pixel * kEveryByte & mask);
+                    std::memcpy(eight, &pixels, sizeof pixels);
+                    column = byteEnd;
+                    continue;
+                }
+                for (; column < byteEnd; ++column) {
+                    if (byte & (0x80 >> (column & 7))) out[penX + static_cast<int>(column)] = pixel;
+                }
             }
             continue;
         }
