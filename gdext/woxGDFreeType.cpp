@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -297,20 +298,67 @@ struct ClippedBitmap {
     unsigned firstRow, endRow, firstColumn, endColumn;
 };
 
+/// The least grey value of a bitmap of that many greys whose coverage is at least half: `greyCoverage` rounds
+/// down, so `value * 255 / grays >= 128` holds exactly where `value * 255 >= 128 * grays`.
+unsigned leastInkedGrey(int numGrays) {
+    const unsigned grays = numGrays > 1 ? static_cast<unsigned>(numGrays - 1) : 255;
+    return (128 * grays + 254) / 255;
+}
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+/// For each byte of a 1-bit bitmap, the 8 bytes of 8 pixels in memory, 0xFF where its bit is set: the leftmost
+/// pixel is the byte's top bit and the first byte in memory.
+constexpr std::array<uint64_t, 256> kInkMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (unsigned byte = 0; byte < masks.size(); ++byte) {
+        for (unsigned pixel = 0; pixel < 8; ++pixel) {
+            if ((byte & (0x80 >> pixel)) == 0) continue;
+            const unsigned place = std::endian::native == std::endian::little ? pixel : 7 - pixel;
+            masks[byte] |= uint64_t{0xFF} << (8 * place);
+        }
+    }
+    return masks;
+}();
+
 /// Sets the pixels of a palette image that the glyph covers at least half to one index, as libgd stores an index
 /// within the clip.
 void drawThresholded(gdImagePtr image, int index, const FT_Bitmap& bitmap, int penX, int penY) {
     const ClippedBitmap window(image, bitmap, penX, penY);
-    std::array<bool, 256> inked{};
-    for (int value = 0; value < 256; ++value) inked[value] = greyCoverage(value, bitmap.num_grays) >= 128;
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    const unsigned least = leastInkedGrey(bitmap.num_grays);
     const auto pixel = static_cast<unsigned char>(index);
     for (unsigned row = window.firstRow; row < window.endRow; ++row) {
         const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         unsigned char* out = image->pixels[penY + static_cast<int>(row)];
+        if (mono) {
+            // A byte at a time: eight blank pixels are passed over at once, and the eight pixels of a whole byte are
+            // set together through its mask.
+            for (unsigned column = window.firstColumn; column < window.endColumn;) {
+                const unsigned byte = line[column >> 3];
+                const unsigned byteEnd = std::min(window.endColumn, (column | 7) + 1);
+                if (byte == 0) {
+                    column = byteEnd;
+                    continue;
+                }
+                if (byteEnd - column == 8) {
+                    unsigned char* eight = out + (penX + static_cast<int>(column));
+                    uint64_t pixels = 0;
+                    std::memcpy(&pixels, eight, sizeof pixels);
+                    const uint64_t mask = kInkMasks[byte];
+                    pixels = (pixels & ~mask) | (pixel * kEveryByte & mask);
+                    std::memcpy(eight, &pixels, sizeof pixels);
+                    column = byteEnd;
+                    continue;
+                }
+                for (; column < byteEnd; ++column) {
+                    if (byte & (0x80 >> (column & 7))) out[penX + static_cast<int>(column)] = pixel;
+                }
+            }
+            continue;
+        }
         for (unsigned column = window.firstColumn; column < window.endColumn; ++column) {
-            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] & (0x80 >> (column & 7))) != 0
-                                                                    : inked[line[column]];
-            if (on) out[penX + static_cast<int>(column)] = pixel;
+            if (line[column] >= least) out[penX + static_cast<int>(column)] = pixel;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gd.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -58,6 +59,38 @@ TEST(FreeTypeText, DrawsKeptGlyphsAsItRendersThemAfresh) {
                 EXPECT_GT(std::ranges::count_if(kept.pixels, [](int pixel) { return pixel != 0; }), 20);
             }
         }
+    }
+}
+
+TEST(FreeTypeText, ThresholdsAGlyphAlikeWhereverTheClipCutsTheBytesOfItsBitmap) {
+    // Unclipped, a glyph's bitmap is set eight pixels at a time; a clip that begins inside its bytes sets the pixels
+    // of the cut byte one by one. Both must set the same pixels, and none left of the clip.
+    const auto drawClipped = [](int clipLeft) {
+        const Image image(gdImageCreate(160, 80));
+        gdImageColorAllocate(image.get(), 255, 255, 255);
+        const int black = gdImageColorAllocate(image.get(), 0, 0, 0);
+        gdImageSetClip(image.get(), clipLeft, 0, gdImageSX(image.get()) - 1, gdImageSY(image.get()) - 1);
+        gdFTStringExtra extra{};
+        extra.flags = gdFTEX_RESOLUTION;
+        extra.hdpi = extra.vdpi = 240;
+        int box[8] = {};
+        EXPECT_EQ(gdImageStringFTEx(image.get(), box, -black, kFont.c_str(), 8, 50, 14, 0, "WgM@", &extra, nullptr, 0,
+                                    nullptr, 0, 0),
+                  nullptr);
+        std::vector<int> pixels;
+        for (int y = 0; y < gdImageSY(image.get()); ++y) {
+            for (int x = 0; x < gdImageSX(image.get()); ++x) pixels.push_back(gdImageGetPixel(image.get(), x, y));
+        }
+        return pixels;
+    };
+    const std::vector<int> whole = drawClipped(0);
+    ASSERT_GT(std::ranges::count(whole, 1), 200);
+    for (int left = 1; left < 48; ++left) {
+        std::vector<int> expected = whole;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (static_cast<int>(i % 160) < left) expected[i] = 0;
+        }
+        EXPECT_EQ(drawClipped(left), expected) << "clip from x " << left;
     }
 }
 

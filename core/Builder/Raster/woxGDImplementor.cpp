@@ -198,24 +198,24 @@ woxImgDIBPtr woxGDImplementor::makePageBitmap() const {
                           static_cast<uint8_t>(image->red[i]), 0};
         }
     }
-    woxImgDIBPtr dib = woxImgDIBUtils::createDIB(width, height, trueColour ? 24 : 8, static_cast<int>(resolution_),
-                                                 static_cast<int>(resolution_), palette, WOXIMG_PHOTOMETRIC{});
-    if (!dib) throw "Unable to allocate page bitmap data";
-    if (!trueColour) dib->setPalette(palette);
-    // Straight from libgd's rows into the bitmap: no buffer between.
-    for (int y = 0; y < height; ++y) {
-        std::span<uint8_t> row = dib->row(static_cast<size_t>(y));
-        if (trueColour) {
+    const tagBITMAPINFOHEADER header = woxImgDIBUtils::createDIBHeader(
+        width, height, trueColour ? 24 : 8, static_cast<int>(resolution_), static_cast<int>(resolution_));
+    // The bitmap is written once, row by row from libgd's rows, and never cleared first.
+    woxImgDIBPtr dib = woxImgDIBUtils::createDIBOfRows(
+        header, palette, WOXIMG_PHOTOMETRIC{}, [image, width, trueColour](size_t y, std::span<uint8_t> row) {
+            if (!trueColour) {
+                std::memcpy(row.data(), image->pixels[y], static_cast<size_t>(width));
+                return;
+            }
             const int* pixels = image->tpixels[y];
             for (int x = 0; x < width; ++x) {
                 row[3 * x] = static_cast<uint8_t>(gdTrueColorGetRed(pixels[x]));
                 row[3 * x + 1] = static_cast<uint8_t>(gdTrueColorGetGreen(pixels[x]));
                 row[3 * x + 2] = static_cast<uint8_t>(gdTrueColorGetBlue(pixels[x]));
             }
-        } else {
-            std::memcpy(row.data(), image->pixels[y], static_cast<size_t>(width));
-        }
-    }
+        });
+    if (!dib) throw "Unable to allocate page bitmap data";
+    if (!trueColour) dib->setPalette(palette);
     return dib;
 }
 

@@ -191,9 +191,9 @@ private:
     /// them; the width of the whole, in pixels.
     double drawEachGlyph(woxTextObject& text, const GlyphRun& run, const TextStyle& style, _woxFloatPoint start,
                          const de::tarn::ips::FontHeader* widths);
-    /// Draws the glyphs as one string at the pen; their advance, in pixels.
+    /// Draws the glyphs as one string at the pen; their advance, in pixels, where it is `measured`, else 0.
     double drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values, double x,
-                           double y);
+                           double y, bool measured = true);
     void reportColour(long* outColour, int colour) const;
     /// Replaces the page image by a fresh one of its kind; false when none could be made.
     woxGDImagePtr newImageLike(int width, int height) const;

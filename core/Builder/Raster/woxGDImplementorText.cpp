@@ -44,7 +44,8 @@ using de::tarn::ips::isCIDKeyed;
 
 constexpr double kPi = 3.141592654;
 constexpr int kExtraFlags = gdFTEX_RESOLUTION | gdFTEX_DISABLE_KERNING | gdFTEX_XSHOW;
-/// A box alone needs no list of advances, and formatting one costs more than the measuring.
+/// A box alone, or glyphs drawn at advances known already, need no list of advances, and formatting one costs more
+/// than the measuring.
 constexpr int kBoxFlags = kExtraFlags & ~gdFTEX_XSHOW;
 constexpr float kSpaceIncrementNotSet = 65535;
 constexpr char32_t kLatin1End = 0x100;
@@ -638,8 +639,8 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
         if (v != 0 && at < run.unicode.size() && run.unicode[at] == ' ') {
             advance = v + i;
         } else {
-            const double drawn = drawGlyphValues(run, style, run.glyphs.subspan(at, 1), x, y);
             const std::optional<double> given = widths ? widths->advanceOf(code) : std::nullopt;
+            const double drawn = drawGlyphValues(run, style, run.glyphs.subspan(at, 1), x, y, !given);
             advance = given ? *given * unitScale * style.size * style.stretch : drawn;
             advance += i;
         }
@@ -651,8 +652,8 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
 }
 
 double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values,
-                                         double x, double y) {
-    Extra extra(style.resolution, kExtraFlags, style.mirrored, style.stretch, style.slant);
+                                         double x, double y, bool measured) {
+    Extra extra(style.resolution, measured ? kExtraFlags : kBoxFlags, style.mirrored, style.stretch, style.slant);
     int box[8] = {};
     const char* file = currentFontFile_.c_str();
     const auto count = static_cast<int>(values.size());

@@ -8,6 +8,7 @@
 #endif
 
 #include "deplibs/wox/libimage/Converter/woxImgConverters.h"
+#include "deplibs/wox/libimage/Decoder/woxImgDIBDecoder.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
@@ -180,15 +181,33 @@ int woxImg1BPPConverter::convert(woxImgDecoder* decoder, woxImgEncoder* encoder,
 
     // The decoder's own parameters may have it expand its palette.
     const bool deliversRgb = decoder->getDecodeBPS() == 24;
+    const bool deliversIndexes = !deliversRgb && !indexedColors_.empty();
+    // Indexes that a bitmap in memory holds are made grey where they lie, not copied out first.
+    auto* const inPlace = deliversIndexes ? dynamic_cast<woxImgDIBDecoder*>(decoder) : nullptr;
     woxBytes row(std::max<size_t>(decoder->getScanLineSize(), info.width));
-    const kit::Raster rgb = {.width = info.width, .height = 1, .bits = 24, .pixels = row.data()};
+    // The reader keeps a reference to the row, whose pixels move to each row read in place.
+    kit::Raster delivered = {.width = info.width,
+                             .height = 1,
+                             .bits = deliversRgb ? 24 : 8,
+                             .pixels = row.data(),
+                             .palette = deliversIndexes ? indexedColors_ : woxImgPaletteSpan{}};
+    const kit::GrayRowReader grays(delivered);
+    const auto readRow = [&] {
+        if (!inPlace) return decoder->readNextLine(row);
+        const woxByteSpan stored = inPlace->takeStoredLine();
+        delivered.pixels = stored.data();
+        return stored.empty() ? woxImgRowStatus::End : woxImgRowStatus::Delivered;
+    };
     woxBytes bits(bytesPerRow(info.width, 1));
     Ditherer ditherer(parameters_, info.width);
     for (int y = 0; y < info.height; ++y) {
-        const woxImgRowStatus status = decoder->readNextLine(row);
+        const woxImgRowStatus status = readRow();
         if (status == woxImgRowStatus::Failed) return kFailed;
-        if (status == woxImgRowStatus::End) std::ranges::fill(row, kWhite);
-        if (deliversRgb) kit::readGrayRow(rgb, 0, row.data());
+        if (status == woxImgRowStatus::End) {
+            std::ranges::fill(row, kWhite);
+        } else if (deliversRgb || deliversIndexes) {
+            grays.read(0, row.data());
+        }
         ditherer.ditherRow(row.data(), bits.data());
         encoder->writeLine(bits);
     }

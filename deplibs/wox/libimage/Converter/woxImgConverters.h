@@ -35,6 +35,13 @@ class woxImg1BPPConverter final : public woxImgConverter {
 public:
     woxImgDIBPtr convert(const _woxImgDIB* dib, const woxImgParams* parameters) override;
     int convert(woxImgDecoder* decoder, woxImgEncoder* encoder, const woxImgParams* parameters) override;
+
+    /// Has the decoder's 8-bit rows read as indexes into these colours, each made grey as its row comes, in place
+    /// of a whole bitmap of grey levels made first. The colours are borrowed until the conversion ends.
+    void readIndexesInto(woxImgPaletteSpan colors) { indexedColors_ = colors; }
+
+private:
+    woxImgPaletteSpan indexedColors_;
 };
 
 /// Reduces to a palette that suits the image. The decoder must hold or refer to a bitmap, which the encoder gets

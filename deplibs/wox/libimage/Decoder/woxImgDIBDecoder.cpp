@@ -119,6 +119,13 @@ woxImgRowStatus woxImgDIBDecoder::readNextLine(std::span<uint8_t> row) {
     return woxImgRowStatus::Delivered;
 }
 
+woxByteSpan woxImgDIBDecoder::takeStoredLine() {
+    if (nextLine_ >= info_->height) return {};
+    const woxByteSpan stored = take(storedRowSize());
+    ++nextLine_;
+    return stored;
+}
+
 void woxImgDIBDecoder::decode(const woxImgParams* parameters) {
     imgTrace(kClass, "decode");
     if (dib_) return imgLogDebug("Image is already decoded");

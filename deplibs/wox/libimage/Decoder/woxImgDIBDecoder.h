@@ -28,6 +28,9 @@ public:
     void chkDecodable() override {}
     void decode(const woxImgParams* parameters) override;
     woxImgRowStatus readNextLine(std::span<uint8_t> row) override;
+    /// The next row where it is stored, without a copy, or the empty span past the last row. It is what
+    /// `readNextLine` delivers only of rows of 8 bits or more that are not made RGB.
+    woxByteSpan takeStoredLine();
     size_t getScanLineSize() override;
     int getDecodeBPS() override;
     /// The rows, without header and palette.

@@ -212,6 +212,13 @@ void woxImgTIFFEncoder::encode(woxImgDecoder* decoder) {
         // Parameter 16 tells how the levels of a grey source read; these levels are made here, black first.
         woxImgParams grayParameters = parameters_ ? *parameters_ : woxImgParams::defaults();
         grayParameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        if (dithersIndexes(*decoder, source, grayParameters)) {
+            const woxScopeExit restore(
+                [this, own = std::exchange(parameters_, &grayParameters)] { parameters_ = own; });
+            encodePage(*decoder, source, decoder->getColorTable());
+            discardOnFailure.dismiss();
+            return;
+        }
         const woxImgDIBPtr gray = holdsGrayLevels(*decoder, source) ? nullptr : readGrayLevels(*decoder, source);
         const woxScopeExit restore([this, own = std::exchange(parameters_, &grayParameters)] { parameters_ = own; });
         std::optional<woxImgDIBDecoder> grayDecoder;
@@ -225,12 +232,22 @@ void woxImgTIFFEncoder::encode(woxImgDecoder* decoder) {
     discardOnFailure.dismiss();
 }
 
-void woxImgTIFFEncoder::encodePage(woxImgDecoder& decoder, const _woxImgInfo& source) {
+bool woxImgTIFFEncoder::dithersIndexes(woxImgDecoder& decoder, const _woxImgInfo& rows,
+                                       const woxImgParams& grayParameters) const {
+    if (rows.bitsPerPixel != kGrayBits || rows.photometric != Palette || decoder.getColorTable().empty()) return false;
+    if (grayParameters.getInt(WOXIMG_PARAM::DitherMethod) == 0) return false;
+    decoder.setParameters(&grayParameters);
+    if (decoder.getDecodeBPS() == kGrayBits) return true;
+    decoder.setParameters(parameters_);
+    return false;
+}
+
+void woxImgTIFFEncoder::encodePage(woxImgDecoder& decoder, const _woxImgInfo& source, woxImgPaletteSpan indexedColors) {
     std::unique_ptr<woxImgTIFF> page = createNewTIFF(source, decoder.getColorTable());
     beginPage(*page, source.width);
     const bool reduced = reducesToOneBit(source);
     if (reduced && parameter(WOXIMG_PARAM::DitherMethod) != 0) {
-        ditherAndEncode(decoder);
+        ditherAndEncode(decoder, indexedColors);
     } else {
         encodeRows(decoder, reduced);
     }
@@ -301,10 +318,11 @@ void woxImgTIFFEncoder::encodeRows(woxImgDecoder& decoder, bool threshold) {
     }
 }
 
-void woxImgTIFFEncoder::ditherAndEncode(woxImgDecoder& decoder) {
+void woxImgTIFFEncoder::ditherAndEncode(woxImgDecoder& decoder, woxImgPaletteSpan indexedColors) {
     imgTrace(kClass, "ditherAndEncode");
     woxImg1BPPConverter converter;
     converter.initialize(parameters_);
+    converter.readIndexesInto(indexedColors);
     if (converter.convert(&decoder, this, parameters_) < 0) {
         throwImgError(woxImgMsg::DecodeFailedAtLine, decoder.getName(), current_.nextRow);
     }

@@ -67,12 +67,16 @@ private:
 
     std::unique_ptr<woxImgTIFF> createNewTIFF(const _woxImgInfo& source, woxImgPaletteSpan colors) const;
 
-    void encodePage(woxImgDecoder& decoder, const _woxImgInfo& source);
+    /// A page of indexes into `indexedColors`, where there are any, is dithered row by row as it is read.
+    void encodePage(woxImgDecoder& decoder, const _woxImgInfo& source, woxImgPaletteSpan indexedColors = {});
+    /// Whether rows of 8-bit palette indexes, to be dithered, can be made grey as they come, which spares the
+    /// bitmap of grey levels: they can where the decoder, given the parameters of grey rows, delivers the indexes.
+    bool dithersIndexes(woxImgDecoder& decoder, const _woxImgInfo& rows, const woxImgParams& grayParameters) const;
     /// The rows of the decoder as an 8-bit bitmap of grey levels.
     static woxImgDIBPtr readGrayLevels(woxImgDecoder& decoder, const _woxImgInfo& rows);
     void beginPage(woxImgTIFF& page, int sourceWidth);
     void encodeRows(woxImgDecoder& decoder, bool threshold);
-    void ditherAndEncode(woxImgDecoder& decoder);
+    void ditherAndEncode(woxImgDecoder& decoder, woxImgPaletteSpan indexedColors);
     int writeRow(woxByteSpan row, const char* call);
     void endPage(std::unique_ptr<woxImgTIFF> page);
     woxBytes takeCodedStrip(woxImgTIFF& page);

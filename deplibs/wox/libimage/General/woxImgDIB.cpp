@@ -47,6 +47,30 @@ _woxImgDIB::_woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill) {
     std::memcpy(block_.data(), &own, kHeaderSize);
 }
 
+_woxImgDIB::_woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill, const RowWriter& writeRow) {
+    tagBITMAPINFOHEADER own = header;
+    own.biSize = kHeaderSize;
+    own.biSizeImage = imageSizeOf(header);
+    pixelOffset_ = pixelOffsetOf(own);
+    const size_t rowLength = bytesPerRow(own.biWidth, own.biBitCount);
+    const size_t rows = own.biHeight > 0 ? static_cast<size_t>(own.biHeight) : 0;
+    try {
+        block_.reserve(pixelOffset_ + own.biSizeImage);
+        const auto* headerBytes = reinterpret_cast<const uint8_t*>(&own);
+        block_.insert(block_.end(), headerBytes, headerBytes + kHeaderSize);
+        block_.resize(pixelOffset_, 0);
+        woxBytes row(rowLength, fill);
+        for (size_t y = 0; y < rows; ++y) {
+            std::fill(row.begin(), row.end(), fill);
+            writeRow(y, row);
+            block_.insert(block_.end(), row.begin(), row.end());
+        }
+        block_.resize(pixelOffset_ + own.biSizeImage, fill);
+    } catch (const std::bad_alloc&) {
+        throwImgError(woxImgMsg::OutOfMemory);
+    }
+}
+
 _woxImgDIB::_woxImgDIB(woxBytes block) : block_(std::move(block)) {
     requireLength(block_, kHeaderSize);
     if (header().biSize < kHeaderSize) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -21,6 +22,10 @@ public:
     explicit _woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill = 0);
     /// Takes over a finished block. Raises TIL055 when it is shorter than its header says.
     explicit _woxImgDIB(woxBytes block);
+    /// Fills one row after another, from the first, with `writeRow`, which gets a row of the byte `fill` to write
+    /// over; the palette area is zeroed. The block is written once, not cleared first. Raises TIL021 as above.
+    using RowWriter = std::function<void(size_t y, std::span<uint8_t> row)>;
+    _woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill, const RowWriter& writeRow);
 
     const tagBITMAPINFOHEADER& header() const { return *reinterpret_cast<const tagBITMAPINFOHEADER*>(block_.data()); }
     /// For the resolutions and colour counts. The geometry changes only through `keepRows`.

@@ -25,6 +25,22 @@ int roundUpDepth(int bitsPerPixel) {
     return kMaxAlphaBits;
 }
 
+/// What `createDIB` fills the pixels with.
+uint8_t fillOf(const tagBITMAPINFOHEADER& header) {
+    return header.biBitCount == 1 ? 0 : 255;
+}
+
+/// The palette that `createDIB` gives a bitmap.
+woxImgPaletteSpan paletteOf(const tagBITMAPINFOHEADER& header, woxImgPaletteSpan palette,
+                            WOXIMG_PHOTOMETRIC photometric) {
+    static constexpr _woxRGBQuad kBlack = {0, 0, 0, 0};
+    static constexpr _woxRGBQuad kWhite = {255, 255, 255, 255};
+    static constexpr _woxRGBQuad kBlackFirst[] = {kBlack, kWhite};
+    static constexpr _woxRGBQuad kWhiteFirst[] = {kWhite, kBlack};
+    if (header.biBitCount != 1) return palette;
+    return photometric == WOXIMG_PHOTOMETRIC::BlackIsZero ? kBlackFirst : kWhiteFirst;
+}
+
 woxImgDIBPtr allocate(const tagBITMAPINFOHEADER& header, uint8_t fill, const char* caller) {
     try {
         return std::make_unique<_woxImgDIB>(header, fill);
@@ -111,16 +127,22 @@ tagBITMAPINFOHEADER woxImgDIBUtils::createDIBHeader(int64_t width, int64_t heigh
 
 woxImgDIBPtr woxImgDIBUtils::allocateDIB(const tagBITMAPINFOHEADER& header, woxImgPaletteSpan palette,
                                          WOXIMG_PHOTOMETRIC photometric, const char* caller) {
-    static constexpr _woxRGBQuad kBlack = {0, 0, 0, 0};
-    static constexpr _woxRGBQuad kWhite = {255, 255, 255, 255};
-    static constexpr _woxRGBQuad kBlackFirst[] = {kBlack, kWhite};
-    static constexpr _woxRGBQuad kWhiteFirst[] = {kWhite, kBlack};
-
-    const bool bilevel = header.biBitCount == 1;
-    if (bilevel) palette = photometric == WOXIMG_PHOTOMETRIC::BlackIsZero ? kBlackFirst : kWhiteFirst;
-    woxImgDIBPtr dib = allocate(header, bilevel ? 0 : 255, caller);
-    dib->setPalette(palette);
+    woxImgDIBPtr dib = allocate(header, fillOf(header), caller);
+    dib->setPalette(paletteOf(header, palette, photometric));
     return dib;
+}
+
+woxImgDIBPtr woxImgDIBUtils::createDIBOfRows(const tagBITMAPINFOHEADER& header, woxImgPaletteSpan palette,
+                                             WOXIMG_PHOTOMETRIC photometric, const _woxImgDIB::RowWriter& writeRow) {
+    imgTrace(kClass, "createDIBOfRows");
+    try {
+        woxImgDIBPtr dib = std::make_unique<_woxImgDIB>(header, fillOf(header), writeRow);
+        dib->setPalette(paletteOf(header, palette, photometric));
+        return dib;
+    } catch (woxImgException*) {
+        imgLogDebug("%s: Memory allocation failure", "woxImgDIBUtils::createDIBOfRows()");
+        throw;
+    }
 }
 
 woxImgDIBPtr woxImgDIBUtils::createDIB(const tagBITMAPINFOHEADER& header, woxImgPaletteSpan palette,

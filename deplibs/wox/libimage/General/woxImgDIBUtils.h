@@ -55,6 +55,10 @@ public:
                                   WOXIMG_PHOTOMETRIC photometric);
     static woxImgDIBPtr createDIB(int64_t width, int64_t height, int bitsPerPixel, int xDpi, int yDpi,
                                   woxImgPaletteSpan palette, WOXIMG_PHOTOMETRIC photometric);
+    /// The bitmap that `createDIB` makes, with rows that `writeRow` writes over one after another, so that the
+    /// pixels are written once.
+    static woxImgDIBPtr createDIBOfRows(const tagBITMAPINFOHEADER& header, woxImgPaletteSpan palette,
+                                        WOXIMG_PHOTOMETRIC photometric, const _woxImgDIB::RowWriter& writeRow);
     /// What `createDIB` does behind its entry line; a failed allocation is logged in the name of `caller`.
     static woxImgDIBPtr allocateDIB(const tagBITMAPINFOHEADER& header, woxImgPaletteSpan palette,
                                     WOXIMG_PHOTOMETRIC photometric, const char* caller);

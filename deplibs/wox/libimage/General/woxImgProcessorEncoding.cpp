@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kMemoryStreamName = "encode";
 
-/// Whether a bitmap of this depth is turned grey here; for the rest, that is left to the encoder.
 /// Whether every index of the palette is its own grey level.
 bool isGrayRamp(woxImgPaletteSpan palette) {
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -26,6 +25,7 @@ bool isGrayRamp(woxImgPaletteSpan palette) {
     return true;
 }
 
+/// Whether a bitmap of this depth is turned grey here; for the rest, that is left to the encoder.
 bool needsGrayConversion(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib) {
     const int bits = dib.bitCount();
     if (bits == 8 && dib.hasPalette() && woxImgDIBUtils::isColorTableGray(dib.palette())) {
@@ -45,6 +45,14 @@ bool needsGrayConversion(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib) {
     case Flate: return bits == 4 || bits == 8 || bits == 24;
     default: return false;
     }
+}
+
+/// Whether the TIFF encoder dithers the bitmap's palette indexes to a fax coding itself, making each row grey as it
+/// comes, so that no bitmap of grey levels need be made of the whole page first.
+bool encoderDithersIndexes(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib, const woxImgParams& parameters) {
+    const bool fax = type == TiffCcittRle || type == TiffG3_1D || type == TiffG3_2D || type == TiffG4;
+    return fax && dib.bitCount() == 8 && dib.hasPalette() && parameters.getInt(WOXIMG_PARAM::DitherMethod) != 0 &&
+           !parameters.isOn(WOXIMG_PARAM::DecodePaletteAsRgb);
 }
 
 /// The JPEG encoder makes nothing but CMYK of CMYK rows.
@@ -230,7 +238,8 @@ woxImgDIBPtr woxImgProcessor::doPreprocess(const _woxImgDIB* dib, WOXIMG_ENCODET
         if (flip(prepared.get()) < 0) return nullptr;
     }
     if (prepared) dib = prepared.get();
-    if (parameters_.colorSpace() == WOXIMG_COLORSPACE::GrayScale && needsGrayConversion(type, *dib)) {
+    if (parameters_.colorSpace() == WOXIMG_COLORSPACE::GrayScale && needsGrayConversion(type, *dib) &&
+        !encoderDithersIndexes(type, *dib, parameters_)) {
         return convertToGrayscale(dib, &parameters_);
     }
     return prepared;

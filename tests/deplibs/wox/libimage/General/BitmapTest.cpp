@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
@@ -37,6 +39,32 @@ TEST(Bitmap, RoundsTheDepthUpAndPadsRowsToBytesOnly) {
     EXPECT_EQ(blank(24)->header().biXPelsPerMeter, 11811);
     static_assert(Utils::getByteAlignedWidth(3, 4) == 4 && Utils::getByteAlignedWidth(10, 8) == 10);
     static_assert(Utils::getDIBDataLength(8, 10, 2) == 20 + 1024 + 40);
+}
+
+TEST(Bitmap, MadeOfRowsIsTheBitmapThatIsFilledAfterwards) {
+    // The rows are written in order into rows of the fill, whatever a header claims beyond them.
+    for (const int bits : {1, 8, 24}) {
+        for (const WOXIMG_PHOTOMETRIC photometric : {WOXIMG_PHOTOMETRIC::BlackIsZero, WOXIMG_PHOTOMETRIC::Palette}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, photometric " << static_cast<int>(photometric));
+            tagBITMAPINFOHEADER header = Utils::createDIBHeader(13, 3, bits, 300, 300);
+            header.biSizeImage += 5;
+            const woxImgPalette colors = {gray(7), gray(9), gray(200)};
+            const auto pattern = [](size_t y, size_t x) { return static_cast<uint8_t>(31 * y + 7 * x + 1); };
+            std::vector<size_t> order;
+            const woxImgDIBPtr made =
+                Utils::createDIBOfRows(header, colors, photometric, [&](size_t y, std::span<uint8_t> row) {
+                    order.push_back(y);
+                    for (size_t x = 1; x < row.size(); ++x) row[x] = pattern(y, x);
+                });
+            const woxImgDIBPtr filled = Utils::createDIB(header, colors, photometric);
+            for (size_t y = 0; y < 3; ++y) {
+                for (size_t x = 1; x < filled->rowLength(); ++x) filled->row(y)[x] = pattern(y, x);
+            }
+            EXPECT_THAT(order, ElementsAre(0, 1, 2));
+            EXPECT_TRUE(std::ranges::equal(made->block(), filled->block()));
+            EXPECT_EQ(made->hasPalette(), filled->hasPalette());
+        }
+    }
 }
 
 TEST(Bitmap, BoundsTheSizesThatOutsideDataStates) {

@@ -341,4 +341,53 @@ TEST_F(ImageProcessor, DemotesOnlyToALowerKnownDepth) {
     EXPECT_THAT(imageErrorOf([&] { processor.bitDemote(1, WOXIMG_DITHER::Bayer); }), StartsWith("TIL034"));
 }
 
+TEST_F(ImageProcessor, CodesAPageOfColouredIndexesToFaxAsItsTwinOfGreyLevels) {
+    // A rendered page holds palette indexes; each row is made grey as the fax coding dithers it. The twin holds the
+    // grey levels of the same colours under the grey ramp. Rows of 45 pixels end inside a byte and a block of 16.
+    constexpr int kWidth = 45, kHeight = 23;
+    std::mt19937 random(7);
+    woxImgPalette colors(256);
+    for (_woxRGBQuad& color : colors) {
+        color = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), 0};
+    }
+    const woxImgDIBPtr indexed =
+        woxImgDIBUtils::createDIB(kWidth, kHeight, 8, 200, 200, colors, WOXIMG_PHOTOMETRIC::Palette);
+    indexed->setPalette(colors);
+    const woxImgDIBPtr grays = woxImgDIBUtils::createDIB(
+        kWidth, kHeight, 8, 200, 200, woxImgDIBUtils::getGrayColorTable(256, true), WOXIMG_PHOTOMETRIC::BlackIsZero);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            // Runs of one index, as blank paper gives, between single pixels.
+            const auto index = static_cast<uint8_t>(x < 20 ? y : random());
+            indexed->row(y)[x] = index;
+            grays->row(y)[x] = woxImgUtils::rgb2gs(colors[index].red, colors[index].green, colors[index].blue);
+        }
+    }
+    const auto coded = [&](const _woxImgDIB& page, int method, WOXIMG_ENCODETYPE type) {
+        const std::string path = dir / "page.tif";
+        {
+            woxImgFileIOStream stream(path.c_str(), WOXIMG_SRM_OPRN_TYPE::Write);
+            woxImgProcessor processor(&stream, type);
+            processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::GrayScale);
+            processor.setParameter(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+            processor.setParameter(WOXIMG_PARAM::DitherMethod, method);
+            processor.pageInitialize(nullptr);
+            processor.encode(&page);
+            processor.pageFinalize();
+            processor.finalize();
+        }
+        return rgbOfFile(path);
+    };
+    for (const WOXIMG_ENCODETYPE type : {TiffG4, TiffG3_1D}) {
+        for (const int method : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << woxImgUtils::getEncodeTypeName(type) << " dither " << method);
+            const std::string twin = coded(*grays, method, type);
+            EXPECT_TRUE(coded(*indexed, method, type) == twin);
+            ASSERT_EQ(twin.size(), size_t{3} * kWidth * kHeight);
+            EXPECT_NE(twin.find('\0'), std::string::npos);
+            EXPECT_NE(twin.find('\xFF'), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
