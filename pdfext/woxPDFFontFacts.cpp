@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
@@ -262,18 +263,46 @@ bool hasGlyphNamesWithoutUnicode(GfxFont* font) {
     return false;
 }
 
-}  // namespace
-
-woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref) {
-    const Ref id = *font->getID();
-    if (xref && id.num > 0 && id.gen < kDirectObjectGeneration) {
-        Object dict = xref->fetch(id);
-        if (dict.isDict()) return read(font, xref, dict.getDict());
+/// The encoding name of `fontEncodingName`, from the facts read.
+const char* nameOfTextEncoding(GfxFont* font, const woxPDFFontFacts& facts) {
+    if (font->isCIDFont()) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
+    const GfxFontType type = font->getType();
+    if (type == fontType3 || type == fontUnknownType) return nullptr;
+    if ((type == fontTrueType || type == fontTrueTypeOT) && !facts.encodingEntry) {
+        return "Built-in";
     }
-    return read(font, xref, nullptr);
+    for (const EncodingName& name : kTextEncodings) {
+        if (equalsIgnoringCase(facts.baseEncodingName, name.library)) return name.ours;
+    }
+    return "Built-in";
 }
 
-woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict) {
+bool isAnyOf(const char* name, std::initializer_list<const char*> names) {
+    return std::ranges::any_of(names, [name](const char* each) { return equalsIgnoringCase(name, each); });
+}
+
+void sortTextEncoding(GfxFont* font, woxPDFFontFacts& facts) {
+    woxPDFTextEncoding& encoding = facts.textEncoding;
+    encoding.ofCMap = font->isCIDFont();
+    const char* name = nameOfTextEncoding(font, facts);
+    if (!encoding.ofCMap) encoding.name = name;
+    encoding.symbolic = isAnyOf(name, {"Symbol", "zapfDingbats"});
+    encoding.latin = isAnyOf(name, {"WinAnsi", "MacRoman", "MacExpert", "AdobeStandard"});
+    encoding.standard = encoding.symbolic || encoding.latin;
+    encoding.cidIdentity = isAnyOf(name, {"identity-h", "identity-v"});
+    encoding.builtIn = equalsIgnoringCase(name, "Built-in");
+
+    if (encoding.symbolic) return;
+    if (!font->isCIDFont() || facts.unicodeTable) {
+        facts.unicodeValues = true;
+        return;
+    }
+    const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
+    facts.unicodeValues =
+        font->getToUnicode() && !isAnyOf(collection ? collection->c_str() : "", {"Adobe-Identity", "Adobe-UCS"});
+}
+
+woxPDFFontFacts readFromDictionary(GfxFont* font, XRef* xref, Dict* fontDict) {
     woxPDFFontFacts facts;
     facts.nonStdGlyphs = hasGlyphNamesWithoutUnicode(font);
     if (font->isCIDFont()) {
@@ -306,6 +335,23 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     return facts;
 }
 
+}  // namespace
+
+woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref) {
+    const Ref id = *font->getID();
+    if (xref && id.num > 0 && id.gen < kDirectObjectGeneration) {
+        Object dict = xref->fetch(id);
+        if (dict.isDict()) return read(font, xref, dict.getDict());
+    }
+    return read(font, xref, nullptr);
+}
+
+woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict) {
+    woxPDFFontFacts facts = readFromDictionary(font, xref, fontDict);
+    sortTextEncoding(font, facts);
+    return facts;
+}
+
 const woxPDFFontFacts& woxPDFFontFactsCache::get(GfxFont* font, XRef* xref) {
     const Ref id = *font->getID();
     const auto key = std::make_pair(id.num, id.gen);
@@ -323,14 +369,6 @@ void woxPDFFontFactsCache::beginPage() {
 
 const char* fontEncodingName(GfxFont* font, const woxPDFFontFacts& facts) {
     if (!font) return nullptr;
-    if (font->isCIDFont()) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
-    const GfxFontType type = font->getType();
-    if (type == fontType3 || type == fontUnknownType) return nullptr;
-    if ((type == fontTrueType || type == fontTrueTypeOT) && !facts.encodingEntry) {
-        return "Built-in";
-    }
-    for (const EncodingName& name : kTextEncodings) {
-        if (equalsIgnoringCase(facts.baseEncodingName, name.library)) return name.ours;
-    }
-    return "Built-in";
+    if (facts.textEncoding.ofCMap) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
+    return facts.textEncoding.name;
 }
