@@ -101,12 +101,32 @@ TEST_F(FontFacts, NamesTheBaseEncodingByWhereItCameFrom) {
 }
 
 TEST_F(FontFacts, CallsAFontFilesOwnEncodingStandardOnlyWhenItIsTheStandardOne) {
-    EXPECT_EQ(embeddedType1("NimbusSans-Regular.t1", "").baseEncodingName, "Standard");
-    EXPECT_EQ(embeddedType1("StandardSymbolsPS.t1", "").baseEncodingName, "Built-in");
-    // Under differences the base is still the file's.
-    const woxPDFFontFacts custom = embeddedType1("NimbusSans-Regular.t1", "/Encoding << /Differences [65 /B] >>");
-    EXPECT_TRUE(custom.customEncoding);
-    EXPECT_EQ(custom.baseEncodingName, "Standard");
+    struct Case {
+        const char* file;
+        const char* encoding;
+        const char* base;
+    };
+    constexpr const char* kStandard = "NimbusSans-Regular.t1";
+    constexpr const char* kSymbols = "StandardSymbolsPS.t1";
+    const Case cases[] = {
+        {kStandard, "", "Standard"},
+        {kSymbols, "", "Built-in"},
+        // Under differences the base is still the file's, whether the codes they leave tell it or not.
+        {kStandard, "/Encoding << /Differences [65 /B] >>", "Standard"},
+        {kSymbols, "/Encoding << /Differences [65 /B] >>", "Built-in"},
+        {kStandard, "/Encoding << /Differences [0 /A /B /C /D 32 /B 65 /space /exclam] >>", "Standard"},
+        // A base named stands over the file's own, unless the library does not know the name.
+        {kSymbols, "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /B] >>", "WinAnsi"},
+        {kSymbols, "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [65 /B] >>", "MacRoman"},
+        {kStandard, "/Encoding << /BaseEncoding /NoSuchEncoding /Differences [65 /B] >>", "Standard"},
+        {kSymbols, "/Encoding << /BaseEncoding /NoSuchEncoding /Differences [65 /B] >>", "Built-in"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.file) + " " + test.encoding);
+        const woxPDFFontFacts facts = embeddedType1(test.file, test.encoding);
+        EXPECT_EQ(facts.customEncoding, *test.encoding != '\0');
+        EXPECT_EQ(facts.baseEncodingName, test.base);
+    }
 }
 
 /// The sorts of the text encoding that the facts name, by their names, and whether the font's Unicode values tell.
