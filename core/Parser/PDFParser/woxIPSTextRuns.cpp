@@ -539,18 +539,18 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std
     return {afpFont, pdfFont->id};
 }
 
-woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(const Run& text, woxAFPFont* afpFont, woxShownString& shown) {
-    RunText run;
+woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(const Run& run, woxAFPFont* afpFont, woxShownString& shown) {
+    RunText text;
     if (afpFont) {
-        afpFont->setEncoding(text.encodingName);
-        run.customEncoding =
+        afpFont->setEncoding(run.encodingName);
+        text.customEncoding =
             isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.c_str()), shown.getLength());
     }
-    if (!run.customEncoding && text.facts && text.facts->textEncoding.latin) blankControlBytes(shown);
-    if (text.font) getUnicodeANSIText(text.font, afpFont, shown, run);
-    applyActualText(shown, run);
-    woxTextEncoding::standInForCharactersWithoutCode(run.text, ini_);
-    return run;
+    if (!text.customEncoding && run.facts && run.facts->textEncoding.latin) blankControlBytes(shown);
+    if (run.font) getUnicodeANSIText(run.font, afpFont, shown, text);
+    applyActualText(shown, text);
+    woxTextEncoding::standInForCharactersWithoutCode(text.text, ini_);
+    return text;
 }
 
 void woxIPSTextRuns::logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing) {
