@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
@@ -144,13 +145,17 @@ constexpr std::array<const char*, 256> kStandardEncoding = [] {
     return names;
 }();
 
+/// Whether the encoding names the code's glyph as the standard encoding does.
+bool isStandardName(int code, const char* name) {
+    const char* standard = kStandardEncoding[code];
+    const bool blank = !name || std::string_view(name) == ".notdef";
+    return standard ? !blank && std::string_view(name) == standard : blank;
+}
+
 /// Whether each of the 256 names of the encoding is that of the standard encoding.
 bool isStandardEncoding(char** names) {
     for (int code = 0; code < 256; ++code) {
-        const char* standard = kStandardEncoding[code];
-        const char* name = names[code];
-        const bool blank = !name || std::string_view(name) == ".notdef";
-        if (standard ? blank || std::string_view(name) != standard : !blank) return false;
+        if (!isStandardName(code, names[code])) return false;
     }
     return true;
 }
@@ -190,6 +195,45 @@ std::string baseEncodingWithoutDifferences(GfxFont* font, XRef* xref, Dict* font
 bool namesBaseEncoding(Dict* fontDict) {
     const Object encoding = fontDict->lookup("Encoding");
     return encoding.isName() || (encoding.isDict() && encoding.dictLookup("BaseEncoding").isName());
+}
+
+/// The base encoding that the /Encoding dictionary names, as the library takes it over the font program's own; null
+/// when it names none that the library knows.
+const char* namedBaseEncoding(Dict* fontDict) {
+    const Object encoding = fontDict->lookup("Encoding");
+    const Object base = encoding.isDict() ? encoding.dictLookup("BaseEncoding") : Object();
+    if (!base.isName()) return nullptr;
+    constexpr EncodingName kNamedBases[] = {
+        {"WinAnsiEncoding", "WinAnsi"}, {"MacRomanEncoding", "MacRoman"}, {"MacExpertEncoding", "MacExpert"}};
+    for (const EncodingName& name : kNamedBases) {
+        if (base.isName(name.library)) return name.ours;
+    }
+    return nullptr;
+}
+
+/// Whether the base under the font's differences is its program's own encoding, and not the standard one, as a code
+/// that the differences leave shows. Without a base named, the library takes a Type 1 program's own encoding, or the
+/// standard one when the program does not load: a code left unlike the standard encoding's tells the first.
+bool keepsAnEncodingOfItsProgram(GfxFont* font, const woxPDFFontFacts& facts, Dict* fontDict) {
+    const GfxFontType type = font->getType();
+    Ref program;
+    if ((type != fontType1 && type != fontType1C) || !font->getEmbeddedFontID(&program) ||
+        namesBaseEncoding(fontDict)) {
+        return false;
+    }
+    char** names = static_cast<Gfx8BitFont*>(font)->getEncoding();
+    for (int code = 0; code < 256; ++code) {
+        if (!facts.customEncodingFlag[code] && !isStandardName(code, names[code])) return true;
+    }
+    return false;
+}
+
+/// The base encoding under the differences: the one named, or the font program's own where a code that they leave
+/// tells it; the font is loaded again without them to tell the rest, which reads its program once more.
+std::string baseEncodingUnderDifferences(GfxFont* font, const woxPDFFontFacts& facts, XRef* xref, Dict* fontDict) {
+    if (const char* named = namedBaseEncoding(fontDict)) return named;
+    if (keepsAnEncodingOfItsProgram(font, facts, fontDict)) return "Built-in";
+    return baseEncodingWithoutDifferences(font, xref, fontDict);
 }
 
 void readDifferences(woxPDFFontFacts& facts, Dict* fontDict) {
@@ -262,18 +306,46 @@ bool hasGlyphNamesWithoutUnicode(GfxFont* font) {
     return false;
 }
 
-}  // namespace
-
-woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref) {
-    const Ref id = *font->getID();
-    if (xref && id.num > 0 && id.gen < kDirectObjectGeneration) {
-        Object dict = xref->fetch(id);
-        if (dict.isDict()) return read(font, xref, dict.getDict());
+/// The encoding name of `fontEncodingName`, from the facts read.
+const char* nameOfTextEncoding(GfxFont* font, const woxPDFFontFacts& facts) {
+    if (font->isCIDFont()) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
+    const GfxFontType type = font->getType();
+    if (type == fontType3 || type == fontUnknownType) return nullptr;
+    if ((type == fontTrueType || type == fontTrueTypeOT) && !facts.encodingEntry) {
+        return "Built-in";
     }
-    return read(font, xref, nullptr);
+    for (const EncodingName& name : kTextEncodings) {
+        if (equalsIgnoringCase(facts.baseEncodingName, name.library)) return name.ours;
+    }
+    return "Built-in";
 }
 
-woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict) {
+bool isAnyOf(const char* name, std::initializer_list<const char*> names) {
+    return std::ranges::any_of(names, [name](const char* each) { return equalsIgnoringCase(name, each); });
+}
+
+void sortTextEncoding(GfxFont* font, woxPDFFontFacts& facts) {
+    woxPDFTextEncoding& encoding = facts.textEncoding;
+    encoding.ofCMap = font->isCIDFont();
+    const char* name = nameOfTextEncoding(font, facts);
+    if (!encoding.ofCMap) encoding.name = name;
+    encoding.symbolic = isAnyOf(name, {"Symbol", "zapfDingbats"});
+    encoding.latin = isAnyOf(name, {"WinAnsi", "MacRoman", "MacExpert", "AdobeStandard"});
+    encoding.standard = encoding.symbolic || encoding.latin;
+    encoding.cidIdentity = isAnyOf(name, {"identity-h", "identity-v"});
+    encoding.builtIn = equalsIgnoringCase(name, "Built-in");
+
+    if (encoding.symbolic) return;
+    if (!font->isCIDFont() || facts.unicodeTable) {
+        facts.unicodeValues = true;
+        return;
+    }
+    const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
+    facts.unicodeValues =
+        font->getToUnicode() && !isAnyOf(collection ? collection->c_str() : "", {"Adobe-Identity", "Adobe-UCS"});
+}
+
+woxPDFFontFacts readFromDictionary(GfxFont* font, XRef* xref, Dict* fontDict) {
     woxPDFFontFacts facts;
     facts.nonStdGlyphs = hasGlyphNamesWithoutUnicode(font);
     if (font->isCIDFont()) {
@@ -296,13 +368,29 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     Object widths = fontDict->lookup("Widths");
     facts.widthArrayExists = widths.isArray();
     readDifferences(facts, fontDict);
-    if (facts.customEncoding && font->getType() != fontType3) {
-        facts.baseEncodingName = baseEncodingWithoutDifferences(font, xref, fontDict);
-    }
     // Differences alone name no base either, so they leave a TrueType font on its own one.
     if ((font->getType() == fontTrueType || font->getType() == fontTrueTypeOT) && !namesBaseEncoding(fontDict)) {
         facts.baseEncodingName = "WinAnsi";
+    } else if (facts.customEncoding && font->getType() != fontType3) {
+        facts.baseEncodingName = baseEncodingUnderDifferences(font, facts, xref, fontDict);
     }
+    return facts;
+}
+
+}  // namespace
+
+woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref) {
+    const Ref id = *font->getID();
+    if (xref && id.num > 0 && id.gen < kDirectObjectGeneration) {
+        Object dict = xref->fetch(id);
+        if (dict.isDict()) return read(font, xref, dict.getDict());
+    }
+    return read(font, xref, nullptr);
+}
+
+woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict) {
+    woxPDFFontFacts facts = readFromDictionary(font, xref, fontDict);
+    sortTextEncoding(font, facts);
     return facts;
 }
 
@@ -323,14 +411,6 @@ void woxPDFFontFactsCache::beginPage() {
 
 const char* fontEncodingName(GfxFont* font, const woxPDFFontFacts& facts) {
     if (!font) return nullptr;
-    if (font->isCIDFont()) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
-    const GfxFontType type = font->getType();
-    if (type == fontType3 || type == fontUnknownType) return nullptr;
-    if ((type == fontTrueType || type == fontTrueTypeOT) && !facts.encodingEntry) {
-        return "Built-in";
-    }
-    for (const EncodingName& name : kTextEncodings) {
-        if (equalsIgnoringCase(facts.baseEncodingName, name.library)) return name.ours;
-    }
-    return "Built-in";
+    if (facts.textEncoding.ofCMap) return facts.cMapName.empty() ? nullptr : facts.cMapName.c_str();
+    return facts.textEncoding.name;
 }

@@ -24,6 +24,24 @@ struct woxCIDWidthException {
     double width = 0;
 };
 
+/// How text conversion takes the encoding that `fontEncodingName` names, sorted once for the font: the text of every
+/// string shown asks.
+struct woxPDFTextEncoding {
+    /// The name, unless it is the character map's.
+    const char* name = nullptr;
+    /// Whether the name is that of the character map, `cMapName`.
+    bool ofCMap = false;
+    /// WinAnsi, MacRoman, MacExpert, AdobeStandard, Symbol or zapfDingbats.
+    bool standard = false;
+    /// Symbol or zapfDingbats, whose codes name no letters.
+    bool symbolic = false;
+    /// WinAnsi, MacRoman, MacExpert or AdobeStandard, whose control codes show nothing.
+    bool latin = false;
+    /// Identity-H or Identity-V.
+    bool cidIdentity = false;
+    bool builtIn = false;
+};
+
 struct woxPDFFontFacts {
     bool widthArrayExists = false;
     bool customEncoding = false;
@@ -41,6 +59,11 @@ struct woxPDFFontFacts {
     /// The /Supplement of a CID font's /CIDSystemInfo.
     int supplement = 0;
     std::vector<woxCIDWidthException> widths;
+    woxPDFTextEncoding textEncoding;
+    /// Whether the library's Unicode values of the font's codes tell its characters: it gives every simple font
+    /// values, from its encoding when nothing else, but makes them up for an identity collection. A symbolic
+    /// encoding's codes name no characters.
+    bool unicodeValues = false;
 
     /// From the font's dictionary when the font is an indirect object; from the loaded font alone otherwise.
     static woxPDFFontFacts read(GfxFont* font, XRef* xref);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdfext/woxPDFFontFacts.h"
@@ -21,13 +22,13 @@ protected:
     ~FontFacts() override { woxXPDFParams::destroy(); }
 
     /// The facts of font /F1 of a one-page document whose font object is `font`, followed by `more` objects.
-    woxPDFFontFacts factsOf(const std::string& font, const std::string& more = "") {
+    woxPDFFontFacts factsOf(const std::string& font, const std::vector<std::string>& more = {}) {
         test::PdfText pdf;
         pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
         pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
         pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> >>");
         pdf.add(font);
-        if (!more.empty()) pdf.add(more);
+        for (const std::string& object : more) pdf.add(object);
         document = test::openPdf(pdf.text());
         if (!document->isOk()) return {};
         Dict* resources = document->getCatalog()->getPage(1)->getResourceDict();
@@ -100,19 +101,99 @@ TEST_F(FontFacts, NamesTheBaseEncodingByWhereItCameFrom) {
 }
 
 TEST_F(FontFacts, CallsAFontFilesOwnEncodingStandardOnlyWhenItIsTheStandardOne) {
-    EXPECT_EQ(embeddedType1("NimbusSans-Regular.t1", "").baseEncodingName, "Standard");
-    EXPECT_EQ(embeddedType1("StandardSymbolsPS.t1", "").baseEncodingName, "Built-in");
-    // Under differences the base is still the file's.
-    const woxPDFFontFacts custom = embeddedType1("NimbusSans-Regular.t1", "/Encoding << /Differences [65 /B] >>");
-    EXPECT_TRUE(custom.customEncoding);
-    EXPECT_EQ(custom.baseEncodingName, "Standard");
+    struct Case {
+        const char* file;
+        const char* encoding;
+        const char* base;
+    };
+    constexpr const char* kStandard = "NimbusSans-Regular.t1";
+    constexpr const char* kSymbols = "StandardSymbolsPS.t1";
+    const Case cases[] = {
+        {kStandard, "", "Standard"},
+        {kSymbols, "", "Built-in"},
+        // Under differences the base is still the file's, whether the codes they leave tell it or not.
+        {kStandard, "/Encoding << /Differences [65 /B] >>", "Standard"},
+        {kSymbols, "/Encoding << /Differences [65 /B] >>", "Built-in"},
+        {kStandard, "/Encoding << /Differences [0 /A /B /C /D 32 /B 65 /space /exclam] >>", "Standard"},
+        // A base named stands over the file's own, unless the library does not know the name.
+        {kSymbols, "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /B] >>", "WinAnsi"},
+        {kSymbols, "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [65 /B] >>", "MacRoman"},
+        {kStandard, "/Encoding << /BaseEncoding /NoSuchEncoding /Differences [65 /B] >>", "Standard"},
+        {kSymbols, "/Encoding << /BaseEncoding /NoSuchEncoding /Differences [65 /B] >>", "Built-in"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.file) + " " + test.encoding);
+        const woxPDFFontFacts facts = embeddedType1(test.file, test.encoding);
+        EXPECT_EQ(facts.customEncoding, *test.encoding != '\0');
+        EXPECT_EQ(facts.baseEncodingName, test.base);
+    }
+}
+
+/// The sorts of the text encoding that the facts name, by their names, and whether the font's Unicode values tell.
+std::string sortsOf(const woxPDFFontFacts& facts) {
+    const woxPDFTextEncoding& encoding = facts.textEncoding;
+    std::string sorts;
+    for (const auto& [is, name] :
+         {std::pair{encoding.standard, "standard"}, std::pair{encoding.symbolic, "symbolic"},
+          std::pair{encoding.latin, "latin"}, std::pair{encoding.cidIdentity, "identity"},
+          std::pair{encoding.builtIn, "built-in"}, std::pair{facts.unicodeValues, "unicode"}}) {
+        if (!is) continue;
+        if (!sorts.empty()) sorts += ' ';
+        sorts += name;
+    }
+    return sorts;
+}
+
+// Text asks at every string how to take the encoding, so the facts answer once for the font.
+TEST_F(FontFacts, SortTheEncodingThatTextGoesBy) {
+    const std::string identity =
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Cid /CIDSystemInfo << /Registry (Adobe) /Ordering "
+        "(Identity) /Supplement 0 >> >>";
+    struct Case {
+        const char* font;
+        std::vector<std::string> more;
+        const char* name;
+        const char* sorts;
+    };
+    const Case cases[] = {
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", {}, "AdobeStandard", "standard latin unicode"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /MacRomanEncoding >>",
+         {},
+         "MacRoman",
+         "standard latin unicode"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>", {}, "zapfDingbats", "standard symbolic"},
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial >>", {}, "Built-in", "built-in unicode"},
+        {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] /CharProcs << >> /Encoding "
+         "<< /Differences [] >> /FirstChar 0 /LastChar 0 /Widths [0] >>",
+         {},
+         "(none)",
+         "unicode"},
+        // The library makes the values of an identity collection up.
+        {"<< /Type /Font /Subtype /Type0 /BaseFont /Cid /Encoding /Identity-H /DescendantFonts [5 0 R] >>",
+         {identity},
+         "Identity-H",
+         "identity"},
+        {"<< /Type /Font /Subtype /Type0 /BaseFont /Cid /Encoding /Identity-V /DescendantFonts [5 0 R] /ToUnicode 6 0 "
+         "R >>",
+         {identity, "<< /Length 0 >>\nstream\n\nendstream"},
+         "Identity-V",
+         "identity unicode"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.font);
+        const woxPDFFontFacts facts = factsOf(test.font, test.more);
+        ASSERT_TRUE(loaded);
+        const char* name = fontEncodingName(loaded.get(), facts);
+        EXPECT_STREQ(name ? name : "(none)", test.name);
+        EXPECT_EQ(sortsOf(facts), test.sorts);
+    }
 }
 
 TEST_F(FontFacts, GivesTheWidthsOfACIDFontInTheOrderOfTheirCodes) {
     const woxPDFFontFacts facts =
         factsOf("<< /Type /Font /Subtype /Type0 /BaseFont /Cid /Encoding /Identity-H /DescendantFonts [5 0 R] >>",
-                "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Cid /CIDSystemInfo << /Registry (Adobe) /Ordering "
-                "(Identity) /Supplement 0 >> /DW 800 /W [40 [600 650] 3 10 500 20 [700]] >>");
+                {"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Cid /CIDSystemInfo << /Registry (Adobe) /Ordering "
+                 "(Identity) /Supplement 0 >> /DW 800 /W [40 [600 650] 3 10 500 20 [700]] >>"});
     EXPECT_TRUE(facts.widthArrayExists);
     EXPECT_EQ(facts.cMapName, "Identity-H");
     EXPECT_DOUBLE_EQ(facts.defaultWidth, 800);
@@ -168,7 +249,7 @@ TEST_F(FontFacts, TheCacheKeepsTheFontsOfThePageBeforeAndReadsAForgottenFontAlik
 
 TEST_F(FontFacts, ReportsAToUnicodeStreamEvenWhenItDoesNotParse) {
     const woxPDFFontFacts facts = factsOf("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >>",
-                                          "<< /Length 9 >>\nstream\nnot a map\nendstream");
+                                          {"<< /Length 9 >>\nstream\nnot a map\nendstream"});
     EXPECT_TRUE(facts.unicodeTable);
     EXPECT_FALSE(facts.customEncoding);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -15,6 +17,14 @@ constexpr char kBlank = ' ';
 constexpr char kMark = '~';
 
 std::string_view withoutTrailingSpace(std::string_view row) {
+    // Most cells of a page are blank: whole words of spaces go first.
+    constexpr uint64_t kSpaces = 0x0101010101010101ULL * static_cast<unsigned char>(kBlank);
+    uint64_t word = 0;
+    while (row.size() >= sizeof word) {
+        std::memcpy(&word, row.data() + row.size() - sizeof word, sizeof word);
+        if (word != kSpaces) break;
+        row.remove_suffix(sizeof word);
+    }
     const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!row.empty() && isSpace(row.back())) row.remove_suffix(1);
     return row;

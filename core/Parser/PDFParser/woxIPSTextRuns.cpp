@@ -338,7 +338,7 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     }
     lastFont_ = run.font;
     woxPDFContentLoss::noteMissingGlyphs(run.font, *s, blankGlyphsOf(run.font));
-    RunText text = textOfRun(run.font, font.afpFont, shown, run.encodingName);
+    RunText text = textOfRun(run, font.afpFont, shown);
     const RunSpacing spacing = spacingOf(run);
     if (run.clips) {
         if (const std::optional<_BBox> box = deviceBoxOf(state, run.font, shown)) device_.clip_.addTextToClip(*box);
@@ -364,7 +364,10 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
     run.state = state;
     device_.getColorInfo(state, &run.space, &run.color, true, false);
     run.font = state->getFont().get();
-    run.encodingName = run.font ? fonts_.getFontEncodingName(run.font) : nullptr;
+    if (run.font) {
+        run.facts = &fonts_.factsOf(run.font);
+        run.encodingName = fontEncodingName(run.font, *run.facts);
+    }
     run.handled = chkFontHandled(run.font);
     run.resolution = device_.pdfPage_->getResolution();
     run.pointSize =
@@ -390,9 +393,9 @@ woxIPSTextRuns::RunSpacing woxIPSTextRuns::spacingOf(const Run& run) {
     GfxState* state = run.state;
     const double scale = textScaleOf(state->getCTM(), state->getTextMat());
     const double charSpacing = state->getCharSpace() * scale;
-    const double spaceWidth = run.font ? spaceWidthOf(state, *run.font, isCIDIdentityEncoding(run.encodingName),
-                                                      run.pointSize, run.resolution)
-                                       : 0;
+    const double spaceWidth =
+        run.font ? spaceWidthOf(state, *run.font, run.facts->textEncoding.cidIdentity, run.pointSize, run.resolution)
+                 : 0;
     double wordSpacing = state->getWordSpace() != 0 ? state->getWordSpace() * scale + spaceWidth : 0;
     if (state->getWordSpace() != 0 && wordSpacing == 0) wordSpacing = kNoSpaceWidth;
     logSpacing(state, charSpacing, spaceWidth, wordSpacing);
@@ -536,23 +539,18 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std
     return {afpFont, pdfFont->id};
 }
 
-woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown,
-                                                  const char* encodingName) {
-    RunText run;
+woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(const Run& run, woxAFPFont* afpFont, woxShownString& shown) {
+    RunText text;
     if (afpFont) {
-        afpFont->setEncoding(encodingName);
-        run.customEncoding =
+        afpFont->setEncoding(run.encodingName);
+        text.customEncoding =
             isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.c_str()), shown.getLength());
     }
-    if (!run.customEncoding &&
-        (equalsIgnoringCase(encodingName, "WinAnsi") || equalsIgnoringCase(encodingName, "MacRoman") ||
-         equalsIgnoringCase(encodingName, "MacExpert") || equalsIgnoringCase(encodingName, "AdobeStandard"))) {
-        blankControlBytes(shown);
-    }
-    if (font) getUnicodeANSIText(font, afpFont, shown, encodingName, run);
-    applyActualText(shown, run);
-    woxTextEncoding::standInForCharactersWithoutCode(run.text, ini_);
-    return run;
+    if (!text.customEncoding && run.facts && run.facts->textEncoding.latin) blankControlBytes(shown);
+    if (run.font) getUnicodeANSIText(run.font, afpFont, shown, text);
+    applyActualText(shown, text);
+    woxTextEncoding::standInForCharactersWithoutCode(text.text, ini_);
+    return text;
 }
 
 void woxIPSTextRuns::logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing) {

@@ -17,6 +17,7 @@
 #include "core/Base/woxColorSpace.h"
 #include "pdfext/woxShownString.h"
 
+struct woxPDFFontFacts;
 class GooString;
 class woxAFPFont;
 class woxIni;
@@ -57,6 +58,8 @@ private:
     struct Run {
         GfxState* state = nullptr;
         GfxFont* font = nullptr;
+        /// The facts of the font, valid while the page is drawn; null without a font.
+        const woxPDFFontFacts* facts = nullptr;
         const char* encodingName = nullptr;
         /// Whether the outputs can write the font's text.
         bool handled = false;
@@ -100,7 +103,7 @@ private:
     RunFont setUpFontOfRun(const Run& run, const std::string& key);
     /// The codes of a Type 3 font whose procedures are garbage; null for any other font.
     const std::unordered_set<int>* blankGlyphsOf(GfxFont* font);
-    RunText textOfRun(GfxFont* font, woxAFPFont* afpFont, woxShownString& shown, const char* encodingName);
+    RunText textOfRun(const Run& run, woxAFPFont* afpFont, woxShownString& shown);
     /// Gives the run the actual text in force, where the run is the first string of its span: each glyph one of its
     /// characters, or a single glyph all of them, as a ligature its letters. Where several glyphs share a text of
     /// another length, which glyph stands for which is not told, and they keep the font's values.
@@ -128,18 +131,15 @@ private:
 
     // ---- Encodings, glyph names and widths
 
-    static bool isStandardEncoding(const char* name);
     static bool isCIDIdentityEncoding(const char* name);
-    bool hasUnicodeTable(GfxFont* font);
     static bool chkEncSupported(GfxFont* font, const char* name);
     static bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
     /// 0 done, -1 missing argument, -3 no mapping file for the encoding (the text is then to be rasterised).
-    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* encodingName,
-                           RunText& run);
+    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, RunText& run);
     /// The text of a simple font of a custom encoding with glyph names of its own, by its glyph names.
     int textOfCustomGlyphNames(GfxFont* font, const woxShownString& shown, const char* codePage, RunText& run);
     /// The text of a font whose Unicode values the library knows.
-    int textOfUnicodeValues(GfxFont* font, const woxShownString& shown, const char* encodingName, RunText& run);
+    int textOfUnicodeValues(GfxFont* font, const woxShownString& shown, const woxPDFFontFacts& facts, RunText& run);
     /// The text of a font without Unicode values, by the names of its glyphs.
     int textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* codePage,
                          RunText& run);

@@ -60,29 +60,8 @@ std::string warnedNameOf(GfxFont* font) {
 
 // ---- Encodings
 
-bool woxIPSTextRuns::isStandardEncoding(const char* name) {
-    for (const char* known : {"AdobeStandard", "MacRoman", "MacExpert", "WinAnsi", "Symbol", "zapfDingbats"}) {
-        if (equalsIgnoringCase(name, known)) return true;
-    }
-    return false;
-}
-
 bool woxIPSTextRuns::isCIDIdentityEncoding(const char* name) {
     return equalsIgnoringCase(name, "identity-h") || equalsIgnoringCase(name, "identity-v");
-}
-
-bool woxIPSTextRuns::hasUnicodeTable(GfxFont* font) {
-    if (!font) return false;
-    const char* encoding = fonts_.getFontEncodingName(font);
-    if (equalsIgnoringCase(encoding, "zapfDingbats") || equalsIgnoringCase(encoding, "Symbol")) return false;
-    // The library gives every 8-bit font a table, from its encoding when nothing else.
-    if (!font->isCIDFont()) return true;
-    // The library makes a table up for identity collections, which says nothing of the glyphs.
-    if (fonts_.factsOf(font).unicodeTable) return true;
-    const GooString* collection = static_cast<GfxCIDFont*>(font)->getCollection();
-    const char* name = collection ? collection->c_str() : "";
-    return font->getToUnicode() && !equalsIgnoringCase(name, "Adobe-Identity") &&
-           !equalsIgnoringCase(name, "Adobe-UCS");
 }
 
 bool woxIPSTextRuns::chkEncSupported(GfxFont* font, const char* name) {
@@ -102,15 +81,14 @@ bool woxIPSTextRuns::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned c
     return false;
 }
 
-int woxIPSTextRuns::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,
-                                       const char* encodingName, RunText& run) {
+int woxIPSTextRuns::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, RunText& run) {
     if (shown.bytes().empty() || !font) return -1;
     const woxPDFFontFacts& facts = fonts_.factsOf(font);
-    const char* codePage = isStandardEncoding(encodingName) ? encodingName : "nostdencoding";
+    const char* codePage = facts.textEncoding.standard ? fontEncodingName(font, facts) : "nostdencoding";
     if (facts.customEncoding && !font->isCIDFont() && !facts.unicodeTable && facts.nonStdGlyphs) {
         return textOfCustomGlyphNames(font, shown, codePage, run);
     }
-    if (hasUnicodeTable(font)) return textOfUnicodeValues(font, shown, encodingName, run);
+    if (facts.unicodeValues) return textOfUnicodeValues(font, shown, facts, run);
     return textOfGlyphNames(font, afpFont, shown, codePage, run);
 }
 
@@ -138,7 +116,7 @@ int woxIPSTextRuns::textOfCustomGlyphNames(GfxFont* font, const woxShownString& 
     return 0;
 }
 
-int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& shown, const char* encodingName,
+int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& shown, const woxPDFFontFacts& facts,
                                         RunText& run) {
     const auto recorded = entriesOf(shown.getUnicodes(), shown.getCodePointsCount());
     run.unicode.assign(recorded.begin(), recorded.end());
@@ -159,14 +137,14 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
             warnOfTextWithoutUnicode(font);
         }
     }
+    const woxPDFTextEncoding& encoding = facts.textEncoding;
     const char* codePage = "nostdencoding";
-    if (fonts_.factsOf(font).customEncoding) {
+    if (facts.customEncoding) {
         codePage = "WinAnsi";
-    } else if (equalsIgnoringCase(encodingName, "Symbol") || equalsIgnoringCase(encodingName, "zapfDingbats")) {
-        codePage = encodingName;
-    } else if (isStandardEncoding(encodingName) || isCIDIdentityEncoding(encodingName) ||
-               equalsIgnoringCase(encodingName, "Built-in") || font->getType() == fontType3 ||
-               (font->isCIDFont() && encodingName)) {
+    } else if (encoding.symbolic) {
+        codePage = fontEncodingName(font, facts);
+    } else if (encoding.standard || encoding.cidIdentity || encoding.builtIn || font->getType() == fontType3 ||
+               (font->isCIDFont() && fontEncodingName(font, facts))) {
         codePage = "WinAnsi";
     } else if (device_.logsInfo()) {
         device_.logStream_->log("Warning! Unknown Encoding Type\n");

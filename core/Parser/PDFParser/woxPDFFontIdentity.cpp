@@ -4,6 +4,7 @@
 #include <Stream.h>
 #include <XRef.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace {
 // Beyond these a font is not worth comparing: a font dictionary with its widths and encoding takes a few kilobytes.
 constexpr size_t kMaxFormBytes = 256 * 1024;
 constexpr int kMaxDepth = 12;
+/// A stream's bytes are read in blocks of this size.
+constexpr size_t kBlockBytes = 4096;
 
 /// The glyph procedures of a Type 3 font, which may draw with the resources of the page that uses the font.
 constexpr std::string_view kGlyphProcedures = "CharProcs";
@@ -87,9 +90,10 @@ private:
         if (!raw) return false;
         raw->reset();
         form_ += 'b';
-        int c;
-        while ((c = raw->getChar()) != EOF) {
-            form_ += static_cast<char>(c);
+        std::array<unsigned char, kBlockBytes> block;
+        int read = 0;
+        while ((read = raw->doGetChars(static_cast<int>(block.size()), block.data())) > 0) {
+            form_.append(reinterpret_cast<const char*>(block.data()), static_cast<size_t>(read));
             if (form_.size() > kMaxFormBytes) {
                 raw->close();
                 return false;

@@ -29,7 +29,9 @@ class XRef;
 /// The document must outlive it.
 class woxPDFFontIdentity {
 public:
-    static constexpr size_t kKeptFonts = 64;
+    /// An answer is a number, where asking again writes the font with its program once more: as many are kept as
+    /// the fonts that the drawing keeps built, for a document whose pages each bring subsets of their own.
+    static constexpr size_t kKeptFonts = 512;
     explicit woxPDFFontIdentity(size_t keptFonts = kKeptFonts) : keptFonts_(keptFonts) {}
 
     /// The object number that stands for the font object `number`: that of the first font object equal to it.

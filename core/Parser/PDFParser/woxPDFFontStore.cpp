@@ -8,6 +8,7 @@
 #include <Page.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +63,13 @@ std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref 
         lru_.splice(lru_.begin(), lru_, found->second);
         return found->second->font;
     }
+    // A font that was kept when its dictionary was looked at, and was dropped since for the fonts built before it.
+    Object fetched;
+    if (!dict) {
+        fetched = xref->fetch(ref);
+        if (!fetched.isDict()) return nullptr;
+        dict = fetched.getDict();
+    }
     // As the library's font dictionary builds it: a font it cannot use counts as none.
     std::shared_ptr<GfxFont> made = GfxFont::makeFont(xref, tag, ref, dict);
     if (made && !made->isOk()) made.reset();
@@ -76,20 +84,24 @@ std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref 
 
 std::vector<std::shared_ptr<GfxFont>> woxPDFFontStore::fontsOf(XRef* xref, Dict* fonts) {
     if (!xref || !fonts) return {};
-    std::vector<Object> dicts;
-    dicts.reserve(static_cast<size_t>(fonts->getLength()));
-    for (int i = 0; i < fonts->getLength(); ++i) {
-        const Object& value = fonts->getValNF(i);
+    // Every entry must be a font object before any is built. A font kept was one, and its object is not read again:
+    // a font dictionary with its widths and encoding takes longer to read than its text takes to convert.
+    const auto count = static_cast<size_t>(std::max(fonts->getLength(), 0));
+    std::vector<Object> dicts(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Object& value = fonts->getValNF(static_cast<int>(i));
         if (!value.isRef()) return {};
-        Object dict = value.fetch(xref);
-        if (!dict.isDict()) return {};
-        dicts.push_back(std::move(dict));
+        const Ref ref = value.getRef();
+        if (index_.contains(Key{ref.num, ref.gen, fonts->getKey(static_cast<int>(i))})) continue;
+        dicts[i] = value.fetch(xref);
+        if (!dicts[i].isDict()) return {};
     }
     std::vector<std::shared_ptr<GfxFont>> built;
-    built.reserve(dicts.size());
-    for (int i = 0; i < fonts->getLength(); ++i) {
-        built.push_back(
-            font(xref, fonts->getKey(i), fonts->getValNF(i).getRef(), dicts[static_cast<size_t>(i)].getDict()));
+    built.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int entry = static_cast<int>(i);
+        built.push_back(font(xref, fonts->getKey(entry), fonts->getValNF(entry).getRef(),
+                             dicts[i].isDict() ? dicts[i].getDict() : nullptr));
     }
     return built;
 }

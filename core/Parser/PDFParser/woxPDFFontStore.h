@@ -54,6 +54,7 @@ private:
         Key key;
         std::shared_ptr<GfxFont> font;
     };
+    /// The font kept under the object and name, or built from the dictionary, which is fetched when null.
     std::shared_ptr<GfxFont> font(XRef* xref, const char* tag, Ref ref, Dict* dict);
 
     const PDFDoc* document_ = nullptr;

@@ -187,6 +187,8 @@ private:
     bool hasImageTobeRasterized(woxReferenceObject* reference) const;
     bool hasType3TextTobeRasterized(const woxAFPFont& font) const;
     bool hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const;
+    /// The answer of `hasMappedTextTobeRasterized` for text of the font, in decipoints high.
+    static bool mappedTextAsksForRaster(const char* typeface, const char* family, bool bold, bool italic, int height);
     float clipTolerance() const;
     /// Whether anything the analysis writes to the log can reach it.
     bool logsAnything() const;
@@ -224,6 +226,17 @@ private:
         bool soca;
     };
     mutable std::optional<SOCAAnswer> lastSOCAAnswer_;
+    /// The font that `hasMappedTextTobeRasterized` last answered for, by what the mapping definition is asked of it,
+    /// and the answer: a page's text runs mostly follow each other in one font, and the question is long to ask.
+    struct MappedAnswer {
+        std::optional<std::string> typeface;
+        std::optional<std::string> family;
+        bool bold;
+        bool italic;
+        int height;
+        bool rasterized;
+    };
+    mutable std::optional<MappedAnswer> lastMappedAnswer_;
     /// The union of the raster blocks.
     _BBox rasterArea_{};
     /// Objects passed over while a raster block grows; not owned.

@@ -319,11 +319,28 @@ bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
 /// image; an unmapped one is rasterised when the catch-all rule asks for that.
 bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const {
     const char* typeface = font.getFontTypeFaceName();
+    const char* family = font.getFamilyName();
+    const bool bold = font.isBold(), italic = font.isItalic();
+    const int height = text.getCurrentFontHeight();
+    const auto same = [](const std::optional<std::string>& kept, const char* name) {
+        return kept ? name && *kept == name : !name;
+    };
+    if (const auto& last = lastMappedAnswer_; last && same(last->typeface, typeface) && same(last->family, family) &&
+                                              last->bold == bold && last->italic == italic && last->height == height) {
+        return last->rasterized;
+    }
+    const auto kept = [](const char* name) { return name ? std::optional<std::string>(name) : std::nullopt; };
+    lastMappedAnswer_ =
+        MappedAnswer{kept(typeface), kept(family), bold,
+                     italic,         height,       mappedTextAsksForRaster(typeface, family, bold, italic, height)};
+    return lastMappedAnswer_->rasterized;
+}
+
+bool woxPDFPage::mappedTextAsksForRaster(const char* typeface, const char* family, bool bold, bool italic, int height) {
     if (asksForRasterRendering(typeface)) return true;
-    const WOX_FONT_WEIGHT weight = font.isBold() ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
-    if (theMappingDef().getAFPFontName(
-            typeface, font.getFamilyName(), weight, font.isItalic(),
-            static_cast<float>(text.getCurrentFontHeight()) / woxAFPFont::kDecipointsPerPoint)) {
+    const WOX_FONT_WEIGHT weight = bold ? WOX_FONT_WEIGHT::Bold : WOX_FONT_WEIGHT::Regular;
+    if (theMappingDef().getAFPFontName(typeface, family, weight, italic,
+                                       static_cast<float>(height) / woxAFPFont::kDecipointsPerPoint)) {
         return false;
     }
     return asksForRasterRendering("*");

@@ -120,6 +120,31 @@ TEST(ASCIIOutput, WidensTheGridForRunsPastTheEdgeInTimeInProportionToThem) {
     EXPECT_EQ(grid.columns(), 80);
 }
 
+// Blank cells are passed over a word at a time, from the end of the row.
+TEST(ASCIIOutput, EndsEachLineAtItsLastCharacterWhereverInTheRowItFalls) {
+    struct Case {
+        int column;
+        const char* written;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "ab", "ab"},           {6, "ab", "ab"},
+        {7, "ab", "ab"},           {8, "ab", "ab"},
+        {14, "a b", "a b"},        {70, "ab", "ab"},
+        {78, "ab", "ab"},          {5, "a\t\t", "a"},
+        {20, "a \r        ", "a"}, {30, "        a", "        a"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.column) + " " + test.written);
+        woxTextGrid grid;
+        grid.reset(80, 3);
+        ASSERT_TRUE(grid.write(test.written, {test.column, 1}));
+        std::string text;
+        grid.appendLines(text, 10);
+        EXPECT_EQ(text, std::string(static_cast<size_t>(test.column), ' ') + test.line + "\n");
+    }
+}
+
 TEST(ASCIIOutput, StartsARunThatMeetsOtherTextAfterIt) {
     const std::string content =
         "BT /F1 10 Tf 72 720 Td (Body text in the common size sets the cells of the grid.) Tj 0 -12 Td (Another line "

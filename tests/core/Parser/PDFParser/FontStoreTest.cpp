@@ -120,14 +120,22 @@ TEST_F(FontStore, ForgetsTheFontsOfAnotherDocumentAndKeepsNoMoreThanItsBound) {
     // Many names for one font: the least recently used go beyond the bound, the one just used stays.
     std::string names;
     for (size_t i = 0; i < woxPDFFontStore::kKeptFonts + 20; ++i) names += "/N" + std::to_string(i) + " 5 0 R ";
-    const std::string many =
-        pagesWithFonts({names, "/N0 5 0 R", "/N" + std::to_string(woxPDFFontStore::kKeptFonts + 19) + " 5 0 R"});
+    const std::string last = "/N" + std::to_string(woxPDFFontStore::kKeptFonts + 19);
+    std::string newNames;
+    for (size_t i = 0; i < woxPDFFontStore::kKeptFonts; ++i) newNames += "/M" + std::to_string(i) + " 5 0 R ";
+    const std::string many = pagesWithFonts({names, "/N0 5 0 R", last + " 5 0 R", newNames + last + " 5 0 R"});
     const std::unique_ptr<PDFDoc> manyNames = openInMemory(many);
     store.useDocument(manyNames.get());
     const auto all = fontsOfPage(store, *manyNames, 1);
     EXPECT_EQ(store.size(), woxPDFFontStore::kKeptFonts);
     EXPECT_NE(fontsOfPage(store, *manyNames, 2)[0], all[0]);
     EXPECT_EQ(fontsOfPage(store, *manyNames, 3)[0], all.back());
+    // A font kept when the dictionary is looked at, and dropped for the fonts built before it, is built again.
+    const auto dropped = fontsOfPage(store, *manyNames, 4);
+    ASSERT_EQ(dropped.size(), woxPDFFontStore::kKeptFonts + 1);
+    ASSERT_THAT(dropped.back(), NotNull());
+    EXPECT_TRUE(dropped.back()->matches(last.substr(1).c_str()));
+    EXPECT_NE(dropped.back(), all.back());
 }
 
 // Pages that share their fonts are drawn with them on every road, as when each page built its own.

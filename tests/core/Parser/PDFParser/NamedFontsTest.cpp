@@ -284,6 +284,28 @@ TEST(NamedFonts, AreDrawnInTheFaceThatTheFontMappingGivesThemOnEveryRoad) {
     pageOn({"-PDFA"}, true);
 }
 
+// The page asks the mapping of every run whether to draw it as an image, and of runs in turn in one font once.
+TEST(NamedFonts, TheMappingDrawsTheRunsOfTheFontItRasterisesAsImagesAmongRunsOfOthers) {
+    test::PdfPageFile pdf;
+    const int sans = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const int mono = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
+    const std::string input =
+        pdf.text("/Font << /S " + std::to_string(sans) + " 0 R /M " + std::to_string(mono) + " 0 R >>",
+                 "BT /S 10 Tf 10 150 Td (Sans1) Tj /M 10 Tf 0 -30 Td (Mono1) Tj /M 10 Tf 0 -30 Td (Mono2) Tj "
+                 "/S 10 Tf 0 -30 Td (Sans2) Tj /M 10 Tf 0 -30 Td (Mono3) Tj ET");
+    const test::TempDir dir;
+    const std::string mapping = dir.write(
+        "mono.def", test::readFile(test::programPath("afpcp/mapping.def")) + "\n[CHARSET RENDERING]\nCourier*=0,1\n");
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(input, {"-c", "-mf:" + mapping}, "runs.pdf");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    // The list opens with two lines of headings.
+    std::istringstream list(test::outputOf({"pdfimages", "-list", converter.onlyOutput()}));
+    int images = -2;
+    for (std::string line; std::getline(list, line);) ++images;
+    EXPECT_EQ(images, 3) << "an image for each run in Courier, and none for those in Helvetica";
+}
+
 /// Where each word of a PDF's text begins on its first page, in points from the left edge, as pdftotext finds it.
 std::vector<double> wordStartsOf(const std::string& pdf) {
     const std::string boxes = test::outputOf({"pdftotext", "-bbox", pdf, "-"});
