@@ -1,6 +1,7 @@
 #include "tests/support/Converter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,7 +22,10 @@ Converter::Converter() {
 }
 
 ProcessResult Converter::run(const std::vector<std::string>& arguments, std::string_view standardInput) const {
-    std::vector<std::string> command = {"env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", "120"};
+    // A run that takes longer has hung; the sanitizers take longer over the largest pages of the tests.
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(runTimeBound(std::chrono::seconds(120)));
+    std::vector<std::string> command = {
+        "env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", std::to_string(limit.count())};
     command.insert(command.end(), {programPath("skarvel"), "-op:" + dir / "out", "-lp:" + dir / "log"});
     command.insert(command.end(), arguments.begin(), arguments.end());
     return test::run(command, standardInput);
