@@ -461,6 +461,9 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
             }
         } else {
             const char32_t drawnCode = useFontEncoding ? static_cast<unsigned char>(codes[i]) : characters[i];
+            // The converted program sets a stand-in, or nothing, at a code whose glyph the character set lacks.
+            if (useFontEncoding && (!metrics || wox_gdFaceHasCode(currentFontFile_.c_str(), code) == 0))
+                woxVisitor::warnOfMissingGlyph(font->getCharacterSetName(), code);
             const int drawn = drawCode(*text, style, drawnCode, useFontEncoding, x, y);
             if (advance == 0) advance = drawn;
         }

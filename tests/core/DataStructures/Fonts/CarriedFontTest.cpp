@@ -39,20 +39,28 @@ constexpr Letter kLetters[] = {
     {"LN010000", 'n', 556},
 };
 
+// The code page names the euro at X'80', as Windows 1252 does; the character set has no glyph for it.
+constexpr char kEuro = '\x80';
+
 std::string carriedCodePage() {
     std::vector<afp::CodePoint> characters;
     for (const Letter& letter : kLetters) characters.push_back({letter.gcgid, static_cast<unsigned char>(letter.code)});
+    characters.push_back({"SC200000", static_cast<unsigned char>(kEuro)});
     return afp::codePage("T1001252", characters, 1252);
 }
 
-std::string carriedCharacterSet(std::string_view setName) {
+std::vector<FontCharacter> outlineLetters() {
     std::vector<FontCharacter> characters;
     for (const Letter& letter : kLetters) {
         const char name[2] = {letter.code, '\0'};
         characters.push_back(
             {.gcgid = letter.gcgid, .increment = letter.increment, .psName = letter.code == ' ' ? "space" : name});
     }
-    return AfpFontBuilder::type1(std::string(setName), characters,
+    return characters;
+}
+
+std::string carriedCharacterSet(std::string_view setName, std::vector<FontCharacter> characters = outlineLetters()) {
+    return AfpFontBuilder::type1(std::string(setName), std::move(characters),
                                  readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"))
         .build();
 }
@@ -71,19 +79,23 @@ std::string mapped(std::string_view names) {
 }
 
 /// A page of the words, in its own bytes, set in font 1.
-std::string page(std::string_view mapping) {
-    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) + u8(kWords.size() + 2) +
-                                  hex("DA") + std::string(kWords);
+std::string page(std::string_view mapping, std::string_view words = kWords) {
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) + u8(words.size() + 2) +
+                                  hex("DA") + std::string(words);
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
     return afp::document(
         enclosed(FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor() + std::string(mapping)) + text));
 }
 
-std::string withCharacterSetNamed(std::string_view setName) {
+std::string withCharacterSet(std::string_view setName, std::string_view characterSet, std::string_view words) {
     return afp::resourceGroup(afp::resource("T1001252", kCodePage, carriedCodePage()) +
-                              afp::resource(setName, kCharacterSet, carriedCharacterSet(setName))) +
-           page(mapped(afp::qualifiedName(0x85, "T1001252") + afp::qualifiedName(0x86, setName)));
+                              afp::resource(setName, kCharacterSet, characterSet)) +
+           page(mapped(afp::qualifiedName(0x85, "T1001252") + afp::qualifiedName(0x86, setName)), words);
+}
+
+std::string withCharacterSetNamed(std::string_view setName) {
+    return withCharacterSet(setName, carriedCharacterSet(setName), kWords);
 }
 
 std::string withCodedFontOver(std::string_view setName, std::string_view fontName = "X0CARRY0") {
@@ -144,6 +156,31 @@ TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
     const GreyPage wanted = drawn(withCharacterSetNamed("CZ00017"));
     EXPECT_GE(inkScore(drawn(withCharacterSetNamed("X00017")), wanted), 0.99);
     EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017")), wanted), 0.99);
+}
+
+// A code that the carried code page names but whose glyph the carried character set lacks drew nothing in page
+// images, with status 0; PDF output said so and ended 2.
+TEST(CarriedFont, ACharacterWithoutItsGlyphIsWarnedOfOnEveryRoadThatDraws) {
+    std::vector<FontCharacter> namingAMissingGlyph = outlineLetters();
+    namingAMissingGlyph.push_back({.gcgid = "SC200000", .increment = 556, .psName = "Euro.missing"});
+    std::vector<FontCharacter> rasterLetters;
+    for (const Letter& letter : kLetters) rasterLetters.push_back({letter.gcgid, 12, {"##", "##"}});
+    const Case cases[] = {
+        {"outline character set without the character", carriedCharacterSet("X00017")},
+        {"outline character set naming a glyph its program lacks", carriedCharacterSet("X00017", namingAMissingGlyph)},
+        {"raster character set without the character", AfpFontBuilder::raster("X00017", rasterLetters).build()},
+    };
+    const std::vector<std::vector<std::string>> outputs = {{"-PDF"}, {"-PNG"}, {"-TIFF"}, {"-TIFF", "-G4"}};
+    for (const Case& c : cases) {
+        const std::string input = withCharacterSet("X00017", c.input, std::string(kWords) + " " + kEuro);
+        for (const auto& options : outputs) {
+            SCOPED_TRACE(std::string(c.what) + " " + options.back());
+            Converter converter;
+            const ProcessResult result = converter.convert(input, options);
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, HasSubstr("X'80'")) << result.out << result.err;
+        }
+    }
 }
 
 // AFP output carries the character set and the code page of the input, and its text reads back through them.
