@@ -42,11 +42,11 @@ constexpr Letter kLetters[] = {
 // The code page names the euro at X'80', as Windows 1252 does; the character set has no glyph for it.
 constexpr char kEuro = '\x80';
 
-std::string carriedCodePage() {
+std::string carriedCodePage(std::string_view codePageName = "T1001252") {
     std::vector<afp::CodePoint> characters;
     for (const Letter& letter : kLetters) characters.push_back({letter.gcgid, static_cast<unsigned char>(letter.code)});
     characters.push_back({"SC200000", static_cast<unsigned char>(kEuro)});
-    return afp::codePage("T1001252", characters, 1252);
+    return afp::codePage(codePageName, characters, 1252);
 }
 
 std::vector<FontCharacter> outlineLetters() {
@@ -183,6 +183,15 @@ TEST(CarriedFont, ACharacterWithoutItsGlyphIsWarnedOfOnEveryRoadThatDraws) {
     }
 }
 
+/// Converts the AFP output of the converter again, with the resource files it wrote.
+ProcessResult convertBack(const Converter& converter, const Converter& reader, std::vector<std::string> options) {
+    options.push_back(converter.outputPath("input.afp"));
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
+    }
+    return reader.run(options);
+}
+
 // AFP output carries the character set and the code page of the input, and its text reads back through them.
 TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
     const Case cases[] = {
@@ -195,14 +204,54 @@ TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
         const ProcessResult written = converter.convert(c.input, {"-AFP"});
         EXPECT_EQ(written.status, 0) << written.out << written.err;
         EXPECT_THAT(written.out + written.err, Not(HasSubstr("is not written")));
-        std::vector<std::string> options = {"-ASCII", converter.outputPath("input.afp")};
-        for (const std::string& name : converter.outputs()) {
-            if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
-        }
         Converter reader;
-        const ProcessResult read = reader.run(options);
+        const ProcessResult read = convertBack(converter, reader, {"-ASCII"});
         EXPECT_EQ(read.status, 0) << read.out << read.err;
         EXPECT_THAT(readFile(reader.onlyOutput()), HasSubstr(kWords));
+    }
+}
+
+/// A page whose graphics object sets the words in font 1, mapped by the page or by the graphics object itself, in a
+/// code page that no reader has but from the file.
+std::string graphicsWords(bool mappedByThePage) {
+    const std::string mapping = mapped(afp::qualifiedName(0x85, "T1PRIV01") + afp::qualifiedName(0x86, "X00017"));
+    const std::string words = u16(120) + u16(240) + std::string(kWords);
+    const std::string orders = u8(0x38) + u8(1) + u8(0xC3) + u8(words.size()) + words;
+    const std::string graphics = enclosed(FieldId::BeginGraphicsObject, "G1",
+                                          enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1",
+                                                   afp::objectArea(1200, 240, 240) + (mappedByThePage ? "" : mapping)) +
+                                              field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) +
+                                              field(FieldId::GraphicsData, orders));
+    const std::string environment = afp::environment(afp::pageDescriptor() + (mappedByThePage ? mapping : ""));
+    return afp::resourceGroup(afp::resource("T1PRIV01", kCodePage, carriedCodePage("T1PRIV01")) +
+                              afp::resource("X00017", kCharacterSet, carriedCharacterSet("X00017"))) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + graphics));
+}
+
+// The character string of a graphics object, which AFP output passes through, was written without the font and code
+// page that the file carries, and without a mapping of the font where the page mapped it: it read back in the
+// default code page, "+ÍÁËÈÊ/ êÁÃÁÊÁ>ÄÑ/", and drew in a stand-in face. Where the graphics object mapped the font
+// itself, no road but AFP output read it through its code page.
+TEST(CarriedFont, AFPOutputCarriesTheFontOfAGraphicsCharacterString) {
+    for (const bool byThePage : {true, false}) {
+        SCOPED_TRACE(byThePage ? "mapped by the page" : "mapped by the graphics object");
+        const std::string input = graphicsWords(byThePage);
+        Converter direct;
+        ASSERT_EQ(direct.convert(input, {"-ASCII"}).status, 0);
+        EXPECT_THAT(readFile(direct.onlyOutput()), HasSubstr(kWords));
+        Converter drawn;
+        ASSERT_EQ(drawn.convert(input, {"-PNG", "-pr:72"}).status, 0);
+
+        Converter converter;
+        const ProcessResult written = converter.convert(input, {"-AFP"});
+        EXPECT_EQ(written.status, 0) << written.out << written.err;
+        Converter text;
+        const ProcessResult read = convertBack(converter, text, {"-ASCII"});
+        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        EXPECT_THAT(readFile(text.onlyOutput()), HasSubstr(kWords));
+        Converter picture;
+        ASSERT_EQ(convertBack(converter, picture, {"-PNG", "-pr:72"}).status, 0);
+        EXPECT_GE(inkScore(greyPictureOf(picture.onlyOutput()), greyPictureOf(drawn.onlyOutput())), 0.99);
     }
 }
 
