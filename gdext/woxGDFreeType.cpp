@@ -870,6 +870,15 @@ int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character) {
     return FT_Get_Char_Index(opened.face, character) != 0 ? 1 : 0;
 }
 
+int wox_gdFaceHasCode(const char* fontFile, unsigned char code) {
+    if (wox_gdFontCacheSetup() != 0) return -1;
+    const char* error = nullptr;
+    std::string path;
+    const OpenFace opened = secondCache().fetch(fontFile, &error, &path);
+    if (!opened.face || chooseCharMap(opened.face, CodeKind::FontEncoding, nullptr)) return -1;
+    return FT_Get_Char_Index(opened.face, code) != 0 ? 1 : 0;
+}
+
 const char* wox_gdft_draw_FTBitmap(gdImagePtr image, int color, int x, int y, const FT_Bitmap* bitmap) {
     if (!image || !bitmap) return nullptr;
     TweenColors tweens(image);

@@ -58,6 +58,10 @@ const char* gdImageStringFTIdentityEx(gdImagePtr image, int* box, int color, con
 /// has none; -1 when the file cannot be read.
 int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character);
 
+/// 1 when the face of the file has a glyph for the byte in its own encoding, as `gdImageStringFTExDefEnc` looks it
+/// up; 0 when the byte leads to no glyph; -1 when the file cannot be read.
+int wox_gdFaceHasCode(const char* fontFile, unsigned char code);
+
 /// A ready FreeType bitmap with its top-left corner at (x, y).
 const char* wox_gdft_draw_FTBitmap(gdImagePtr image, int color, int x, int y, const FT_Bitmap* bitmap);
 

@@ -303,6 +303,10 @@ public:
     /// page's stand-in, among the objects that the input's pages lose; tells of it once in the run for each code page
     /// and character.
     static void warnOfMissingCharacter(const char* codePageName, char32_t character);
+    /// Counts a code of the text for which the character set that draws it has no glyph, so that nothing is drawn in
+    /// its place, among the objects that the input's pages lose; tells of it once in the run for each character set
+    /// and code.
+    static void warnOfMissingGlyph(const char* characterSetName, uint8_t code);
     /// The plain character of the same meaning that a single-byte output writes for a dash, a minus sign or a
     /// typographic quote that its code page lacks: "-", "'" or a straight double quote. The character itself where it
     /// has none.

@@ -185,6 +185,16 @@ void woxVisitor::warnOfMissingCharacter(const char* codePageName, char32_t chara
                    static_cast<unsigned>(character));
 }
 
+void woxVisitor::warnOfMissingGlyph(const char* characterSetName, uint8_t code) {
+    theResources().countUndrawnObject();
+    const std::string name = orEmpty(characterSetName);
+    // Keyed apart from the code pages, which share the list.
+    if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter("CS=" + name, code)) return;
+    warnLineAndLog(LogFlag::Font,
+                   "\n==>CS=%s Warning! The character set has no glyph for the code X'%02X'; it is not printed",
+                   name.c_str(), static_cast<unsigned>(code));
+}
+
 void woxVisitor::tellPlainForm(const char* codePageName, char32_t character, char32_t plain) {
     const char* name = orEmpty(codePageName);
     if (!woxGlobalDSPool::getSingleton()->isFirstMissingCharacter(name, character)) return;

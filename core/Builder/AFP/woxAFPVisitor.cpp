@@ -388,4 +388,20 @@ void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
         field->setData(stored);
         afpPage_->addStructuredField(field, wox::Position::Back);
     }
+    carryFontsOf(*object);
+}
+
+// The object maps its fonts by the names of the input, which the resource group then holds as they came.
+void woxAFPVisitor::carryFontsOf(const woxAFPObject& object) {
+    for (woxMappedRes* entry : elementsOf(object.getMappedFonts())) {
+        const bool isFont = entry && entry->getMappedResType() == woxRes::ResType::Font;
+        auto* font = isFont ? dynamic_cast<woxAFPFont*>(entry->getMappedRes()) : nullptr;
+        if (!font) continue;
+        if (font->isDataObject()) {
+            text_->reportReplacedFont(*font);
+            continue;
+        }
+        fonts_->useCodePageOfMapping(*font, entry);
+        fonts_->getAFPResFont(font);
+    }
 }

@@ -81,6 +81,8 @@ public:
     int writeIndirectObjectReference(woxMappedRes* resource) override;
     void writePageUsedResource(woxRes*) override {}
     void writeAFPObject(woxAFPObject* object) override;
+    /// Puts the character sets, code pages and coded fonts that a passed-through object maps into the resource group.
+    void carryFontsOf(const woxAFPObject& object);
     void writeNOP(woxNOP* nop, bool fromModel) override;
 
     // Page content

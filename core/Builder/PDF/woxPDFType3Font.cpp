@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Builder/woxVisitor.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "deplibs/wox/common/woxText.h"
@@ -45,6 +46,8 @@ void woxPDFType3Font::update(woxAFPFont& characterSet, const woxCodePage* codePa
         font.setDefCharGCGID(codePage->getDefaultCharName());
     }
 
+    warnOfMissingGlyphs(characterSet, codePage, record);
+
     woxFontConverter converter;
     converter.setLogStream(&theLog());
     converter.setQuiet(quiet_);
@@ -78,6 +81,19 @@ void woxPDFType3Font::write(zpdf::File& file) {
         if (const auto found = unicode_.find(code); found != unicode_.end()) character.unicode = found->second;
     }
     zpdf::writeFont(file, object(), font_);
+}
+
+// The built font draws the space character, or the default one, at a code whose glyph the character set lacks.
+void woxPDFType3Font::warnOfMissingGlyphs(const woxAFPFont& characterSet, const woxCodePage* codePage,
+                                          const tagCODEPAGE_USEDCHAR& record) const {
+    const int spaceCode = codePage ? codePage->getSpaceCharCodePoint() : -1;
+    for (int code = record.firstCode; code <= record.lastCode; ++code) {
+        if (code == spaceCode || record.charMetrics[code] || isNullOrEmpty(record.glyphNames[code].get()) ||
+            font_.characters.contains(static_cast<uint16_t>(code))) {
+            continue;
+        }
+        woxVisitor::warnOfMissingGlyph(characterSet.getCharacterSetName(), static_cast<uint8_t>(code));
+    }
 }
 
 void woxPDFType3Font::take(const woxType3FontRepresentation& built, const tagCODEPAGE_USEDCHAR& record) {

@@ -30,6 +30,9 @@ public:
     void write(zpdf::File& file) override;
 
 private:
+    /// Tells of each new code of the record that the character set has no glyph for.
+    void warnOfMissingGlyphs(const woxAFPFont& characterSet, const woxCodePage* codePage,
+                             const tagCODEPAGE_USEDCHAR& record) const;
     /// The procedures come in code order, one for each code that has a glyph name.
     void take(const woxType3FontRepresentation& built, const tagCODEPAGE_USEDCHAR& record);
 

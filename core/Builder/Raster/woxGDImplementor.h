@@ -1,10 +1,12 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Builder/Raster/woxRasterImplementor.h"
@@ -157,6 +159,8 @@ private:
     /// The colour of a stroke `pixels` wide, as `lineInkOf` decides it.
     int resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const;
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);
+    /// Whether the current font file has no glyph for the code in its own encoding.
+    bool lacksGlyph(uint8_t code);
     woxImgDIBPtr makePageBitmap() const;
     int resolveTextColour(const woxTextObject& text) const;
     /// How the glyphs of one text are drawn.
@@ -211,4 +215,9 @@ private:
     int white_ = 0;
     float scale_ = 0;
     std::string currentFontFile_;
+    /// Of each font file drawn in its own encoding: the codes looked up, and those that lead to no glyph.
+    struct LookedUpCodes {
+        std::bitset<256> lookedUp, lacking;
+    };
+    std::unordered_map<std::string, LookedUpCodes> lookedUpCodes_;
 };

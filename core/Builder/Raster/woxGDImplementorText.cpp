@@ -462,6 +462,9 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
             }
         } else {
             const char32_t drawnCode = useFontEncoding ? static_cast<unsigned char>(codes[i]) : characters[i];
+            // The converted program sets a stand-in, or nothing, at a code whose glyph the character set lacks.
+            if (useFontEncoding && (!metrics || lacksGlyph(code)))
+                woxVisitor::warnOfMissingGlyph(font->getCharacterSetName(), code);
             const int drawn = drawCode(*text, style, drawnCode, useFontEncoding, x, y);
             if (advance == 0) advance = drawn;
         }
@@ -472,6 +475,16 @@ float woxGDImplementor::writeText(woxTextObject* text, woxAFPFont* font, tagCODE
     }
     reportColour(outColour, std::abs(style.colour));
     return static_cast<float>(total * coordinates_->getResolution() / static_cast<double>(resolution_));
+}
+
+// The converted font of a character set is written anew as its text grows, but the glyphs it has stay.
+bool woxGDImplementor::lacksGlyph(uint8_t code) {
+    LookedUpCodes& codes = lookedUpCodes_[currentFontFile_];
+    if (!codes.lookedUp[code]) {
+        codes.lookedUp[code] = true;
+        codes.lacking[code] = wox_gdFaceHasCode(currentFontFile_.c_str(), code) == 0;
+    }
+    return codes.lacking[code];
 }
 
 double woxGDImplementor::metricScaleOf(const woxAFPFont& font) const {

@@ -165,7 +165,10 @@ long woxRasterVisitor::drawRasterRun(woxTextObject& text, woxAFPFont& characterS
     long outColour = -1;
     for (const uint8_t c : text.getOrgBytes()) {
         const auto* m = dynamic_cast<const woxAFPCharMetrics*>(record.charMetrics[c]);
-        if (!m) continue;
+        if (!m) {
+            if (c != run.spaceCode) warnOfMissingGlyph(characterSet.getCharacterSetName(), c);
+            continue;
+        }
         if (c == run.spaceCode) {
             const float advance = run.variableSpace > 0 ? run.variableSpace
                                   : run.spaceIncrement  ? static_cast<float>(run.spaceIncrement) * run.s

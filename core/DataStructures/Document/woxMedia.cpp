@@ -104,6 +104,7 @@ void woxMedia::shareContentOf(const woxMedia& original) {
     mediumOffset_ = original.mediumOffset_;
     setObjectList(original.objects_);
     setMappedResList(original.mappedResources_);
+    keptMappedResources_ = original.keptMappedResources_;
     setInclResList(original.includedResources_);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/Base/woxGeometry.h"
 #include "core/Base/woxLinkedList.h"
@@ -192,6 +193,9 @@ public:
     void removeAllMappedRes();
     MappedResList* getMappedResList() const { return mappedResources_.get(); }
     void setMappedResList(std::shared_ptr<MappedResList> list);
+    std::shared_ptr<MappedResList> shareMappedResList() const { return mappedResources_; }
+    /// Keeps the entries of another media, whose objects this one took over and which point to them.
+    void keepMappedResList(std::shared_ptr<MappedResList> list);
     woxMappedRes* getMappedRes(uint8_t localId) const;
     /// The first entry that is bound to this very resource.
     virtual woxMappedRes* fetchMappedRes(woxRes* resource);
@@ -353,6 +357,7 @@ private:
     woxAFPFont* defaultFont_ = nullptr;
 
     std::shared_ptr<MappedResList> mappedResources_;
+    std::vector<std::shared_ptr<MappedResList>> keptMappedResources_;
     woxMappedRes* activeMappedRes_ = nullptr;
     std::shared_ptr<IncludedResList> includedResources_;
     IncludedCursors includedCursors_;

@@ -49,6 +49,10 @@ void woxMedia::removeAllMappedRes() {
     if (mappedResources_) setMappedResList(std::make_shared<MappedResList>(true));
 }
 
+void woxMedia::keepMappedResList(std::shared_ptr<MappedResList> list) {
+    if (list) keptMappedResources_.push_back(std::move(list));
+}
+
 void woxMedia::setMappedResList(std::shared_ptr<MappedResList> list) {
     activeMappedRes_ = nullptr;
     mappedResources_ = std::move(list);

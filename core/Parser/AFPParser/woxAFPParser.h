@@ -19,6 +19,7 @@
 #include "core/Parser/woxParser.h"
 #include "deplibs/wox/common/woxNullableText.h"
 
+class woxAFPObject;
 class woxAttributeElement;
 class woxIni;
 class woxPtocaMedia;
@@ -143,9 +144,12 @@ public:
 
     // ---- Objects of a page
 
-    /// These three add a whole object to the page as raw fields, for the AFP output to pass through.
+    /// These three add a whole object to the page as raw fields, for the AFP output to pass through. A graphics
+    /// object selects the fonts of its character strings by local id, from its own Map Coded Font fields or else from
+    /// those of its page, the `pageFontMaps`; the output maps the page's fonts anew, so such an object takes copies of
+    /// the page's fields into its own environment group. It keeps the fonts that it maps, for the output to carry.
     void readBarCodeObject(woxPtocaPage* page, woxStructuredField* begin);
-    void readGraphicsObject(woxPtocaPage* page, woxStructuredField* begin);
+    void readGraphicsObject(woxPtocaPage* page, woxStructuredField* begin, std::span<const woxBytes> pageFontMaps = {});
     void readObjectContainer(woxPtocaPage* page, woxStructuredField* begin);
     /// Registers the container as a resource and includes it on the media, which may be null.
     void parseObjectContainer(woxPtocaMedia* media, woxStructuredField* begin);
@@ -190,7 +194,9 @@ protected:
     int level_ = 0;
 
 private:
-    void copyObject(woxPtocaPage& page, woxStructuredField* begin, FieldId end, std::span<const FieldId> accepted);
+    void copyObject(woxPtocaPage& page, woxStructuredField* begin, FieldId end, std::span<const FieldId> accepted,
+                    std::optional<std::span<const woxBytes>> pageFontMaps = std::nullopt);
+    void mapFontsOf(woxAFPObject& object, std::span<const woxBytes> pageFontMaps) const;
 
     static inline objectType objTypePrev = objectType::None;
     static inline woxNullableText pmsResourceDate;

@@ -53,6 +53,7 @@ void woxAEGParser::initialize() {
     level_ = kGroupLevel;
     media_ = nullptr;
     textConditions_.reset();
+    mapCodedFontFields_.clear();
 }
 
 void woxAEGParser::parse(woxMedia* media, woxStructuredField* beginGroup) {

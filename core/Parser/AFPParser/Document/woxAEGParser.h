@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/Parser/AFPParser/woxAFPParser.h"
 
@@ -26,6 +27,9 @@ public:
     void parseMapCodedFont(woxMedia* media, woxStructuredField* mapCodedFont);
     /// Hands over the initial text conditions of the last group; null when it had none.
     std::unique_ptr<textCondition> getTextCondition() { return std::move(textConditions_); }
+    /// Hands over the Map Coded Font fields of format 2 of the last group as the input has them, without carriage
+    /// control; kept only when AFP is written, whose pass-through objects may select the fonts they map.
+    std::vector<woxBytes> takeMapCodedFontFields() { return std::move(mapCodedFontFields_); }
 
 private:
     static constexpr int kGroupLengthSize = 2;
@@ -59,4 +63,5 @@ private:
 
     woxMedia* media_ = nullptr;
     std::unique_ptr<textCondition> textConditions_;
+    std::vector<woxBytes> mapCodedFontFields_;
 };

@@ -128,6 +128,10 @@ void woxAEGParser::addFont(std::unique_ptr<woxMappedRes> font) {
 
 void woxAEGParser::mapCodedFontFormat2() {
     logStructuredField("MCF-2", "Map Coded Font Format 2");
+    if (hasAny(settings().getOutputFormat(), OutputFormat::AFP)) {
+        woxBytes& stored = mapCodedFontFields_.emplace_back(encodeField(field()));
+        stored.erase(stored.begin());
+    }
     woxTripletParser& parser = triplets();
     const woxTripletParser::LogLevelScope details(parser, LogFlag::Content);
     readRepeatingGroups([&](int length) {

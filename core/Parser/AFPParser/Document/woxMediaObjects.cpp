@@ -31,7 +31,11 @@ void addGraphicsObject(woxPtocaMedia& media, woxStructuredField& begin) {
     parser.setParentMediaReference(&media);
     parser.setSFIBlock(&begin);
     const std::unique_ptr<woxRes> graphics = parser.parse(media.getPtocaMediaName(), woxResLocation::Inline, nullptr);
-    if (graphics) media.appendObjectList(static_cast<woxResGOCA&>(*graphics).getObjectList());
+    if (!graphics) return;
+    auto& content = static_cast<woxResGOCA&>(*graphics);
+    media.appendObjectList(content.getObjectList());
+    // Its character strings point to the fonts that the graphics object maps itself.
+    media.keepMappedResList(content.shareMappedResList());
 }
 
 void addBarCodeObject(woxPtocaMedia& media, woxStructuredField& begin) {

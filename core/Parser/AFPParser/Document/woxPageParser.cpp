@@ -57,6 +57,7 @@ void woxPageParser::noOperation() {
 void woxPageParser::initialize() {
     page_.reset();
     textConditions_.reset();
+    fontMaps_.clear();
     scriptHasPage_ = false;
     ++pageCount_;
 }
@@ -105,7 +106,7 @@ void woxPageParser::readField(woxStructuredField& field) {
                                      : parseObjectContainer(page_.get(), &field);
     case FieldId::BeginPresentationText: return addPresentationText(*page_, field, textConditions_.get());
     case FieldId::BeginGraphicsObject:
-        return writesAfp(settings()) ? readGraphicsObject(page_.get(), &field) : parseGraphicsObject();
+        return writesAfp(settings()) ? readGraphicsObject(page_.get(), &field, fontMaps_) : parseGraphicsObject();
     case FieldId::BeginActiveEnvironmentGroup: return activeEnvironmentGroup();
     case FieldId::BeginBarCodeObject:
         return writesAfp(settings()) ? readBarCodeObject(page_.get(), &field) : addBarCodeObject(*page_, field);
@@ -159,6 +160,7 @@ void woxPageParser::activeEnvironmentGroup() {
     woxAEGParser& group = *pool().getAEGParser();
     group.parse(page_.get(), &field());
     textConditions_ = group.getTextCondition();
+    fontMaps_ = group.takeMapCodedFontFields();
     page_->bindMappedRes(settings());
     initializePageForScript();
 }

@@ -48,6 +48,8 @@ private:
 
     std::unique_ptr<woxPtocaPage> page_;
     std::unique_ptr<textCondition> textConditions_;
+    /// The Map Coded Font fields of the page's environment, when AFP is written.
+    std::vector<woxBytes> fontMaps_;
     bool scriptHasPage_ = false;
     int pageCount_ = 0;
     woxSFMethodsFactory* scriptFactory_ = nullptr;

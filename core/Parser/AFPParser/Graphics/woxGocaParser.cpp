@@ -171,8 +171,10 @@ void woxGocaParser::readEnvironmentField(woxStructuredField& field) {
 }
 
 void woxGocaParser::mapCodedFont() {
-    // The fonts it maps belong to the graphics object.
+    // The fonts it maps belong to the graphics object. Its character strings read their code page as they are parsed,
+    // so the fonts are bound at once, as the page binds its own at the end of its environment.
     woxGlobalDSPool::getSingleton()->getAEGParser()->parseMapCodedFont(&resource(), &field());
+    resource().bindMappedRes(settings());
 }
 
 void woxGocaParser::warnMissingTriplet() const {

@@ -39,20 +39,28 @@ constexpr Letter kLetters[] = {
     {"LN010000", 'n', 556},
 };
 
-std::string carriedCodePage() {
+// The code page names the euro at X'80', as Windows 1252 does; the character set has no glyph for it.
+constexpr char kEuro = '\x80';
+
+std::string carriedCodePage(std::string_view codePageName = "T1001252") {
     std::vector<afp::CodePoint> characters;
     for (const Letter& letter : kLetters) characters.push_back({letter.gcgid, static_cast<unsigned char>(letter.code)});
-    return afp::codePage("T1001252", characters, 1252);
+    characters.push_back({"SC200000", static_cast<unsigned char>(kEuro)});
+    return afp::codePage(codePageName, characters, 1252);
 }
 
-std::string carriedCharacterSet(std::string_view setName) {
+std::vector<FontCharacter> outlineLetters() {
     std::vector<FontCharacter> characters;
     for (const Letter& letter : kLetters) {
         const char name[2] = {letter.code, '\0'};
         characters.push_back(
             {.gcgid = letter.gcgid, .increment = letter.increment, .psName = letter.code == ' ' ? "space" : name});
     }
-    return AfpFontBuilder::type1(std::string(setName), characters,
+    return characters;
+}
+
+std::string carriedCharacterSet(std::string_view setName, std::vector<FontCharacter> characters = outlineLetters()) {
+    return AfpFontBuilder::type1(std::string(setName), std::move(characters),
                                  readFile("/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb"))
         .build();
 }
@@ -71,19 +79,23 @@ std::string mapped(std::string_view names) {
 }
 
 /// A page of the words, in its own bytes, set in font 1.
-std::string page(std::string_view mapping) {
-    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) + u8(kWords.size() + 2) +
-                                  hex("DA") + std::string(kWords);
+std::string page(std::string_view mapping, std::string_view words = kWords) {
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(480) + u8(words.size() + 2) +
+                                  hex("DA") + std::string(words);
     const std::string text =
         enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
     return afp::document(
         enclosed(FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor() + std::string(mapping)) + text));
 }
 
-std::string withCharacterSetNamed(std::string_view setName) {
+std::string withCharacterSet(std::string_view setName, std::string_view characterSet, std::string_view words) {
     return afp::resourceGroup(afp::resource("T1001252", kCodePage, carriedCodePage()) +
-                              afp::resource(setName, kCharacterSet, carriedCharacterSet(setName))) +
-           page(mapped(afp::qualifiedName(0x85, "T1001252") + afp::qualifiedName(0x86, setName)));
+                              afp::resource(setName, kCharacterSet, characterSet)) +
+           page(mapped(afp::qualifiedName(0x85, "T1001252") + afp::qualifiedName(0x86, setName)), words);
+}
+
+std::string withCharacterSetNamed(std::string_view setName) {
+    return withCharacterSet(setName, carriedCharacterSet(setName), kWords);
 }
 
 /// How the Begin Resource around the coded font tells its kind.
@@ -167,6 +179,40 @@ TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
               0.99);
 }
 
+// A code that the carried code page names but whose glyph the carried character set lacks drew nothing in page
+// images, with status 0; PDF output said so and ended 2.
+TEST(CarriedFont, ACharacterWithoutItsGlyphIsWarnedOfOnEveryRoadThatDraws) {
+    std::vector<FontCharacter> namingAMissingGlyph = outlineLetters();
+    namingAMissingGlyph.push_back({.gcgid = "SC200000", .increment = 556, .psName = "Euro.missing"});
+    std::vector<FontCharacter> rasterLetters;
+    for (const Letter& letter : kLetters) rasterLetters.push_back({letter.gcgid, 12, {"##", "##"}});
+    const Case cases[] = {
+        {"outline character set without the character", carriedCharacterSet("X00017")},
+        {"outline character set naming a glyph its program lacks", carriedCharacterSet("X00017", namingAMissingGlyph)},
+        {"raster character set without the character", AfpFontBuilder::raster("X00017", rasterLetters).build()},
+    };
+    const std::vector<std::vector<std::string>> outputs = {{"-PDF"}, {"-PNG"}, {"-TIFF"}, {"-TIFF", "-G4"}};
+    for (const Case& c : cases) {
+        const std::string input = withCharacterSet("X00017", c.input, std::string(kWords) + " " + kEuro);
+        for (const auto& options : outputs) {
+            SCOPED_TRACE(std::string(c.what) + " " + options.back());
+            Converter converter;
+            const ProcessResult result = converter.convert(input, options);
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, HasSubstr("X'80'")) << result.out << result.err;
+        }
+    }
+}
+
+/// Converts the AFP output of the converter again, with the resource files it wrote.
+ProcessResult convertBack(const Converter& converter, const Converter& reader, std::vector<std::string> options) {
+    options.push_back(converter.outputPath("input.afp"));
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
+    }
+    return reader.run(options);
+}
+
 // AFP output carries the character set and the code page of the input, and its text reads back through them.
 TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
     const Case cases[] = {
@@ -180,14 +226,54 @@ TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
         const ProcessResult written = converter.convert(c.input, {"-AFP"});
         EXPECT_EQ(written.status, 0) << written.out << written.err;
         EXPECT_THAT(written.out + written.err, Not(HasSubstr("is not written")));
-        std::vector<std::string> options = {"-ASCII", converter.outputPath("input.afp")};
-        for (const std::string& name : converter.outputs()) {
-            if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
-        }
         Converter reader;
-        const ProcessResult read = reader.run(options);
+        const ProcessResult read = convertBack(converter, reader, {"-ASCII"});
         EXPECT_EQ(read.status, 0) << read.out << read.err;
         EXPECT_THAT(readFile(reader.onlyOutput()), HasSubstr(kWords));
+    }
+}
+
+/// A page whose graphics object sets the words in font 1, mapped by the page or by the graphics object itself, in a
+/// code page that no reader has but from the file.
+std::string graphicsWords(bool mappedByThePage) {
+    const std::string mapping = mapped(afp::qualifiedName(0x85, "T1PRIV01") + afp::qualifiedName(0x86, "X00017"));
+    const std::string words = u16(120) + u16(240) + std::string(kWords);
+    const std::string orders = u8(0x38) + u8(1) + u8(0xC3) + u8(words.size()) + words;
+    const std::string graphics = enclosed(FieldId::BeginGraphicsObject, "G1",
+                                          enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1",
+                                                   afp::objectArea(1200, 240, 240) + (mappedByThePage ? "" : mapping)) +
+                                              field(FieldId::GraphicsDataDescriptor, afp::graphicsWindow(1200)) +
+                                              field(FieldId::GraphicsData, orders));
+    const std::string environment = afp::environment(afp::pageDescriptor() + (mappedByThePage ? mapping : ""));
+    return afp::resourceGroup(afp::resource("T1PRIV01", kCodePage, carriedCodePage("T1PRIV01")) +
+                              afp::resource("X00017", kCharacterSet, carriedCharacterSet("X00017"))) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + graphics));
+}
+
+// The character string of a graphics object, which AFP output passes through, was written without the font and code
+// page that the file carries, and without a mapping of the font where the page mapped it: it read back in the
+// default code page, "+ÍÁËÈÊ/ êÁÃÁÊÁ>ÄÑ/", and drew in a stand-in face. Where the graphics object mapped the font
+// itself, no road but AFP output read it through its code page.
+TEST(CarriedFont, AFPOutputCarriesTheFontOfAGraphicsCharacterString) {
+    for (const bool byThePage : {true, false}) {
+        SCOPED_TRACE(byThePage ? "mapped by the page" : "mapped by the graphics object");
+        const std::string input = graphicsWords(byThePage);
+        Converter direct;
+        ASSERT_EQ(direct.convert(input, {"-ASCII"}).status, 0);
+        EXPECT_THAT(readFile(direct.onlyOutput()), HasSubstr(kWords));
+        Converter drawn;
+        ASSERT_EQ(drawn.convert(input, {"-PNG", "-pr:72"}).status, 0);
+
+        Converter converter;
+        const ProcessResult written = converter.convert(input, {"-AFP"});
+        EXPECT_EQ(written.status, 0) << written.out << written.err;
+        Converter text;
+        const ProcessResult read = convertBack(converter, text, {"-ASCII"});
+        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        EXPECT_THAT(readFile(text.onlyOutput()), HasSubstr(kWords));
+        Converter picture;
+        ASSERT_EQ(convertBack(converter, picture, {"-PNG", "-pr:72"}).status, 0);
+        EXPECT_GE(inkScore(greyPictureOf(picture.onlyOutput()), greyPictureOf(drawn.onlyOutput())), 0.99);
     }
 }
 
