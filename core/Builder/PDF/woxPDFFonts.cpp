@@ -243,7 +243,6 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) {
         return note(*contained, TrueType, true);
     }
-    const std::string standard = standardFontFor(font);
     // The program that the input embedded shows its glyphs best; one that cannot be used is replaced as a font
     // that the input only names would be.
     if (font->isPDFFont() && font->isFontEmbeded()) {
@@ -251,8 +250,9 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         if (woxPDFOutputFont* embedded = embeddedFont(text, *font, kind)) {
             return note(*embedded, kind, true, orEmpty(font->getFontProgramFile()));
         }
-        return note(standardFont(standard), DefaultTypeface, canvas_.embedsAllFonts());
+        return note(standardFont(standardFontFor(font)), DefaultTypeface, canvas_.embedsAllFonts());
     }
+    const std::string standard = standardFontFor(font);
     // A reader draws the characters of such a collection with a face of its own; no file of the font folder, which
     // holds the faces of Latin letters, has their glyphs. Where every font must be embedded, the mapping must do.
     if (woxPDFOutputFont* named = canvas_.embedsAllFonts() ? nullptr : namedCIDFont(text, *font)) {
@@ -466,8 +466,10 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
     // number of the form that uses it, is a font of its own.
     const std::string_view name = orEmpty(font.getName());
     const std::string_view object = name.substr(name.find_last_of('.') + 1);
-    const std::string key =
-        formatText("embedded|%s|%.*s", orEmpty(path), static_cast<int>(object.size()), object.data());
+    // Every text of the font looks its key up, so it is put together without a format.
+    std::string key;
+    key.reserve(std::char_traits<char>::length("embedded||") + std::strlen(orEmpty(path)) + object.size());
+    key.append("embedded|").append(orEmpty(path)).append("|").append(object);
     if (woxPDFOutputFont* known = find(key)) {
         kind = embeddedTypes_.at(key);
         return known;

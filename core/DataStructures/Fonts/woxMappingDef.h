@@ -215,6 +215,7 @@ private:
     mutable std::unordered_map<std::string, WOX_MD_CSR_FLAG> processFlags_;
     /// `getAFPFontName` is asked for every text of a PDF page; the answers point into `afpFontNames_`.
     mutable std::unordered_map<std::string, const tagAFP_FONTNAME*> afpFontAnswers_;
+    mutable std::string question_;  ///< The room in which each question to `afpFontAnswers_` is put.
 };
 
 /// The mapping definition of the service pool.
