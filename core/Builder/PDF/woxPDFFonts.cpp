@@ -466,13 +466,21 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
     // number of the form that uses it, is a font of its own.
     const std::string_view name = orEmpty(font.getName());
     const std::string_view object = name.substr(name.find_last_of('.') + 1);
-    // Every text of the font looks its key up, so it is put together without a format.
+    // Texts come in long runs of one font: the last one found answers them without a key.
+    if (lastEmbedded_.font && lastEmbedded_.path == orEmpty(path) && lastEmbedded_.object == object) {
+        kind = lastEmbedded_.kind;
+        return lastEmbedded_.font;
+    }
     std::string key;
     key.reserve(std::char_traits<char>::length("embedded||") + std::strlen(orEmpty(path)) + object.size());
     key.append("embedded|").append(orEmpty(path)).append("|").append(object);
+    const auto remembered = [&](woxPDFOutputFont* found) {
+        lastEmbedded_ = {orEmpty(path), std::string(object), found, kind};
+        return found;
+    };
     if (woxPDFOutputFont* known = find(key)) {
         kind = embeddedTypes_.at(key);
-        return known;
+        return remembered(known);
     }
     if (unusable_.contains(key)) return nullptr;
 
@@ -491,7 +499,7 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
                 ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet())
                 : outlineProgramFont(canvas_.file(), text, font, *program, programKind);
         kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
-        return &keep(key, std::move(made), true);
+        return remembered(&keep(key, std::move(made), true));
     } catch (const UnusableProgram& unusable) {
         unusable_.insert(key);
         warnLineAndLog(LogFlag::Font,
@@ -556,6 +564,7 @@ woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {
 void woxPDFFonts::forgetResources() {
     for (const std::string& key : inputKeys_) current_.erase(key);
     inputKeys_.clear();
+    lastEmbedded_ = {};
 }
 
 void woxPDFFonts::finish() {

@@ -95,5 +95,12 @@ private:
     std::vector<std::string> inputKeys_;  ///< Of fonts built from the input's own resources.
     std::set<std::string> unusable_;      ///< Programs of the input that were replaced, each said once.
     std::map<std::string, WOX_OP_FONT_TYPE> embeddedTypes_;  ///< What each program of the input was embedded as.
+    /// The program of the input that the last text's font embedded, by what its key is made of.
+    struct LastEmbedded {
+        std::string path;
+        std::string object;
+        woxPDFOutputFont* font = nullptr;
+        WOX_OP_FONT_TYPE kind = WOX_OP_FONT_TYPE::NotSet;
+    } lastEmbedded_;
     bool finished_ = false;
 };
