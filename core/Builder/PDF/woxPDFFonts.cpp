@@ -210,6 +210,17 @@ std::string woxPDFFonts::standardFontFor(const woxAFPFont* font) {
                           : "Helvetica";
 }
 
+const std::string& woxPDFFonts::standardNameFor(const woxAFPFont& font) {
+    const std::string_view face = orEmpty(font.getFontTypeFaceName());
+    const std::string_view name = orEmpty(font.getName());
+    LastStandard& last = lastStandard_;
+    if (!last.known || last.face != face || last.name != name || last.bold != font.isBold() ||
+        last.italic != font.isItalic()) {
+        last = {std::string(face), std::string(name), font.isBold(), font.isItalic(), standardFontFor(&font), true};
+    }
+    return last.standard;
+}
+
 woxPDFOutputFont* woxPDFFonts::find(const std::string& key) const {
     const auto found = current_.find(key);
     return found == current_.end() ? nullptr : found->second;
@@ -250,9 +261,9 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         if (woxPDFOutputFont* embedded = embeddedFont(text, *font, kind)) {
             return note(*embedded, kind, true, orEmpty(font->getFontProgramFile()));
         }
-        return note(standardFont(standardFontFor(font)), DefaultTypeface, canvas_.embedsAllFonts());
+        return note(standardFont(standardNameFor(*font)), DefaultTypeface, canvas_.embedsAllFonts());
     }
-    const std::string standard = standardFontFor(font);
+    const std::string& standard = standardNameFor(*font);
     // A reader draws the characters of such a collection with a face of its own; no file of the font folder, which
     // holds the faces of Latin letters, has their glyphs. Where every font must be embedded, the mapping must do.
     if (woxPDFOutputFont* named = canvas_.embedsAllFonts() ? nullptr : namedCIDFont(text, *font)) {
@@ -547,6 +558,15 @@ woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::stri
 }
 
 woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {
+    // Standard fonts stay for the whole file.
+    if (lastStandardFont_ && lastStandardFontName_ == name) return *lastStandardFont_;
+    woxPDFOutputFont& font = madeStandardFont(name);
+    lastStandardFontName_ = name;
+    lastStandardFont_ = &font;
+    return font;
+}
+
+woxPDFOutputFont& woxPDFFonts::madeStandardFont(const std::string& name) {
     const std::string key = "standard|" + name;
     if (woxPDFOutputFont* known = find(key)) return *known;
     const woxPDFStandardFonts::Face* face = standardFaces_.find(name);
