@@ -94,8 +94,11 @@ void readMetrics(std::string_view text, woxPDFStandardFonts::Face& face) {
     std::vector<std::string_view> words;
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
-        splitWords(text.substr(0, end), words);
+        const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
+        // Most lines are pairs of kerning, which the output does not use.
+        if (line.starts_with("KPX ")) continue;
+        splitWords(line, words);
         if (words.size() < 2) continue;
         const std::string_view key = words[0];
         if (key == "FontName") {
