@@ -216,15 +216,21 @@ const tagAFP_FONTNAME* woxMappingDef::getAFPFontName(const char* key, const char
     // A PDF page asks this for each of its text objects, with the same few fonts: answer each question once. A long
     // spool brings new subset font names with each document, so the answers kept are bounded.
     constexpr size_t kMostAnswersKept = 4096;
-    if (afpFontAnswers_.size() >= kMostAnswersKept) afpFontAnswers_.clear();
+    if (afpFontAnswers_.byQuestion.size() >= kMostAnswersKept) afpFontAnswers_.clear();
     const std::string_view wantedKey = key ? key : "";
     std::optional<std::string_view> wantedTypeface;
     if (typeface) wantedTypeface.emplace(typeface);
     putQuestionKey(question_, wantedKey, wantedTypeface, weight, italic, pointSize);
-    if (const auto known = afpFontAnswers_.find(question_); known != afpFontAnswers_.end()) return known->second;
-    const tagAFP_FONTNAME* found = findAFPFontName(afpFontNames_, wantedKey, wantedTypeface, weight, italic, pointSize);
-    afpFontAnswers_.emplace(question_, found);
-    return found;
+    if (afpFontAnswers_.last && afpFontAnswers_.last->first == question_) return afpFontAnswers_.last->second;
+    auto known = afpFontAnswers_.byQuestion.find(question_);
+    if (known == afpFontAnswers_.byQuestion.end()) {
+        known = afpFontAnswers_.byQuestion
+                    .emplace(question_,
+                             findAFPFontName(afpFontNames_, wantedKey, wantedTypeface, weight, italic, pointSize))
+                    .first;
+    }
+    afpFontAnswers_.last = &*known;
+    return known->second;
 }
 
 // ---- Adding lines
