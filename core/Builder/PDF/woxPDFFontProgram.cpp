@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <array>
@@ -141,9 +142,12 @@ std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const
         index = FT_Get_Char_Index(face, code);
         if (index == 0) return std::nullopt;
     }
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return std::nullopt;
+    // Unscaled, the advance is in the units of the em; the drivers of Type 1 and CFF programs read it without
+    // decoding the outline.
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0) return std::nullopt;
     constexpr double kThousandths = 1000;
-    return static_cast<double>(face->glyph->metrics.horiAdvance) * kThousandths / face->units_per_EM;
+    return static_cast<double>(advance) * kThousandths / face->units_per_EM;
 }
 
 }  // namespace woxPDFFontProgram

@@ -210,6 +210,17 @@ std::string woxPDFFonts::standardFontFor(const woxAFPFont* font) {
                           : "Helvetica";
 }
 
+const std::string& woxPDFFonts::standardNameFor(const woxAFPFont& font) {
+    const std::string_view face = orEmpty(font.getFontTypeFaceName());
+    const std::string_view name = orEmpty(font.getName());
+    LastStandard& last = lastStandard_;
+    if (!last.known || last.face != face || last.name != name || last.bold != font.isBold() ||
+        last.italic != font.isItalic()) {
+        last = {std::string(face), std::string(name), font.isBold(), font.isItalic(), standardFontFor(&font), true};
+    }
+    return last.standard;
+}
+
 woxPDFOutputFont* woxPDFFonts::find(const std::string& key) const {
     const auto found = current_.find(key);
     return found == current_.end() ? nullptr : found->second;
@@ -243,7 +254,6 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     if (woxPDFOutputFont* contained = font->isDataObject() ? containerFont(*font) : nullptr) {
         return note(*contained, TrueType, true);
     }
-    const std::string standard = standardFontFor(font);
     // The program that the input embedded shows its glyphs best; one that cannot be used is replaced as a font
     // that the input only names would be.
     if (font->isPDFFont() && font->isFontEmbeded()) {
@@ -251,8 +261,9 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         if (woxPDFOutputFont* embedded = embeddedFont(text, *font, kind)) {
             return note(*embedded, kind, true, orEmpty(font->getFontProgramFile()));
         }
-        return note(standardFont(standard), DefaultTypeface, canvas_.embedsAllFonts());
+        return note(standardFont(standardNameFor(*font)), DefaultTypeface, canvas_.embedsAllFonts());
     }
+    const std::string& standard = standardNameFor(*font);
     // A reader draws the characters of such a collection with a face of its own; no file of the font folder, which
     // holds the faces of Latin letters, has their glyphs. Where every font must be embedded, the mapping must do.
     if (woxPDFOutputFont* named = canvas_.embedsAllFonts() ? nullptr : namedCIDFont(text, *font)) {
@@ -466,11 +477,21 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
     // number of the form that uses it, is a font of its own.
     const std::string_view name = orEmpty(font.getName());
     const std::string_view object = name.substr(name.find_last_of('.') + 1);
-    const std::string key =
-        formatText("embedded|%s|%.*s", orEmpty(path), static_cast<int>(object.size()), object.data());
+    // Texts come in long runs of one font: the last one found answers them without a key.
+    if (lastEmbedded_.font && lastEmbedded_.path == orEmpty(path) && lastEmbedded_.object == object) {
+        kind = lastEmbedded_.kind;
+        return lastEmbedded_.font;
+    }
+    std::string key;
+    key.reserve(std::char_traits<char>::length("embedded||") + std::strlen(orEmpty(path)) + object.size());
+    key.append("embedded|").append(orEmpty(path)).append("|").append(object);
+    const auto remembered = [&](woxPDFOutputFont* found) {
+        lastEmbedded_ = {orEmpty(path), std::string(object), found, kind};
+        return found;
+    };
     if (woxPDFOutputFont* known = find(key)) {
         kind = embeddedTypes_.at(key);
-        return known;
+        return remembered(known);
     }
     if (unusable_.contains(key)) return nullptr;
 
@@ -489,7 +510,7 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
                 ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet())
                 : outlineProgramFont(canvas_.file(), text, font, *program, programKind);
         kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
-        return &keep(key, std::move(made), true);
+        return remembered(&keep(key, std::move(made), true));
     } catch (const UnusableProgram& unusable) {
         unusable_.insert(key);
         warnLineAndLog(LogFlag::Font,
@@ -537,6 +558,15 @@ woxPDFOutputFont* woxPDFFonts::fileFont(const std::string& path, const std::stri
 }
 
 woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {
+    // Standard fonts stay for the whole file.
+    if (lastStandardFont_ && lastStandardFontName_ == name) return *lastStandardFont_;
+    woxPDFOutputFont& font = madeStandardFont(name);
+    lastStandardFontName_ = name;
+    lastStandardFont_ = &font;
+    return font;
+}
+
+woxPDFOutputFont& woxPDFFonts::madeStandardFont(const std::string& name) {
     const std::string key = "standard|" + name;
     if (woxPDFOutputFont* known = find(key)) return *known;
     const woxPDFStandardFonts::Face* face = standardFaces_.find(name);
@@ -554,6 +584,7 @@ woxPDFOutputFont& woxPDFFonts::standardFont(const std::string& name) {
 void woxPDFFonts::forgetResources() {
     for (const std::string& key : inputKeys_) current_.erase(key);
     inputKeys_.clear();
+    lastEmbedded_ = {};
 }
 
 void woxPDFFonts::finish() {

@@ -77,6 +77,9 @@ private:
     /// Also gives the file and the kind of font it holds.
     woxPDFOutputFont* mappedFileFont(woxAFPFont& font, std::string& file, WOX_OP_FONT_TYPE& kind);
     woxPDFOutputFont& standardFont(const std::string& name);
+    woxPDFOutputFont& madeStandardFont(const std::string& name);
+    /// `standardFontFor` the font, which the texts of one font that follow ask again.
+    const std::string& standardNameFor(const woxAFPFont& font);
     /// `glyphIds` gives the glyph of each character id where the file cannot map characters itself. `embeddedName`
     /// names a program that PDF input embedded, and that therefore need not name itself; null for any other file.
     woxPDFOutputFont* fileFont(const std::string& path, const std::string& metricPath, int type,
@@ -95,5 +98,23 @@ private:
     std::vector<std::string> inputKeys_;  ///< Of fonts built from the input's own resources.
     std::set<std::string> unusable_;      ///< Programs of the input that were replaced, each said once.
     std::map<std::string, WOX_OP_FONT_TYPE> embeddedTypes_;  ///< What each program of the input was embedded as.
+    /// The program of the input that the last text's font embedded, by what its key is made of.
+    struct LastEmbedded {
+        std::string path;
+        std::string object;
+        woxPDFOutputFont* font = nullptr;
+        WOX_OP_FONT_TYPE kind = WOX_OP_FONT_TYPE::NotSet;
+    } lastEmbedded_;
+    /// The standard font that the last text's font stood for, by what it was chosen by.
+    struct LastStandard {
+        std::string face;
+        std::string name;
+        bool bold = false;
+        bool italic = false;
+        std::string standard;
+        bool known = false;
+    } lastStandard_;
+    std::string lastStandardFontName_;
+    woxPDFOutputFont* lastStandardFont_ = nullptr;
     bool finished_ = false;
 };

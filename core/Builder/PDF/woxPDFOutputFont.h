@@ -52,8 +52,9 @@ public:
     bool copiesOtherwise(std::string_view code, const woxPDFGlyph& glyph) const {
         const std::u32string* copied = copiedTextOf(code);
         if (!copied) return false;
-        const std::u32string meant = unicodeOf(glyph);
-        return !meant.empty() && *copied != meant;
+        // What `unicodeOf` gives, compared where it stands: every glyph drawn asks.
+        if (!glyph.letters.empty()) return *copied != glyph.letters;
+        return glyph.unicode >= 0x20 && std::u32string_view(*copied) != std::u32string_view(&glyph.unicode, 1);
     }
     virtual void write(zpdf::File& file) = 0;
 

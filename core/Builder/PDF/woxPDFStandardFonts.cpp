@@ -66,15 +66,20 @@ constexpr std::array<std::string_view, 224> kWinAnsiNames = {
     "ntilde", "ograve", "oacute", "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave", "uacute",
     "ucircumflex", "udieresis", "yacute", "thorn", "ydieresis"};
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t at = 0;
-    while ((at = line.find_first_not_of(" \t\r", at)) != std::string_view::npos) {
-        const size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+/// The words of a line, into `words`, whose room serves every line of a file of metrics.
+void splitWords(std::string_view line, std::vector<std::string_view>& words) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    words.clear();
+    for (size_t at = 0; at < line.size();) {
+        if (isBlank(line[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && !isBlank(line[end])) ++end;
         words.push_back(line.substr(at, end - at));
         at = end;
     }
-    return words;
 }
 
 double numberOf(std::string_view word) {
@@ -86,10 +91,14 @@ double numberOf(std::string_view word) {
 /// Reads what a font descriptor needs and the widths from Adobe font metrics.
 void readMetrics(std::string_view text, woxPDFStandardFonts::Face& face) {
     zpdf::FontDescriptor& descriptor = face.descriptor;
+    std::vector<std::string_view> words;
     while (!text.empty()) {
         const size_t end = std::min(text.find('\n'), text.size());
-        const std::vector<std::string_view> words = wordsOf(text.substr(0, end));
+        const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
+        // Most lines are pairs of kerning, which the output does not use.
+        if (line.starts_with("KPX ")) continue;
+        splitWords(line, words);
         if (words.size() < 2) continue;
         const std::string_view key = words[0];
         if (key == "FontName") {

@@ -1,6 +1,7 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -186,23 +187,26 @@ const tagAFP_FONTNAME* findAFPFontName(const std::deque<tagAFP_FONTNAME>& lines,
     return nullptr;
 }
 
-/// Everything the answer depends on, each name led by its length so that no two questions share a key.
-std::string questionKey(std::string_view key, std::optional<std::string_view> typeface, WOX_FONT_WEIGHT weight,
-                        bool italic, float pointSize) {
-    std::string question;
-    question.reserve(key.size() + (typeface ? typeface->size() : 0) + 2 * sizeof(size_t) + sizeof weight +
-                     sizeof italic + sizeof pointSize);
-    const auto appendBytes = [&question](const auto& value) {
-        question.append(reinterpret_cast<const char*>(&value), sizeof value);
+/// Everything the answer depends on, each name led by its length so that no two questions share a key. It is written
+/// into `question`, whose room serves every question, in one piece: it is put together for every text of a page.
+void putQuestionKey(std::string& question, std::string_view key, std::optional<std::string_view> typeface,
+                    WOX_FONT_WEIGHT weight, bool italic, float pointSize) {
+    const size_t typefaceSize = typeface ? typeface->size() : std::string_view::npos;
+    question.resize(sizeof key.size() + key.size() + sizeof typefaceSize + (typeface ? typeface->size() : 0) +
+                    sizeof weight + sizeof italic + sizeof pointSize);
+    char* at = question.data();
+    const auto put = [&at](const void* bytes, size_t size) {
+        if (size > 0) std::memcpy(at, bytes, size);
+        at += size;
     };
-    appendBytes(key.size());
-    question += key;
-    appendBytes(typeface ? typeface->size() : std::string_view::npos);
-    if (typeface) question += *typeface;
-    appendBytes(weight);
-    appendBytes(italic);
-    appendBytes(pointSize);
-    return question;
+    const size_t keySize = key.size();
+    put(&keySize, sizeof keySize);
+    put(key.data(), key.size());
+    put(&typefaceSize, sizeof typefaceSize);
+    if (typeface) put(typeface->data(), typeface->size());
+    put(&weight, sizeof weight);
+    put(&italic, sizeof italic);
+    put(&pointSize, sizeof pointSize);
 }
 
 }  // namespace
@@ -212,14 +216,21 @@ const tagAFP_FONTNAME* woxMappingDef::getAFPFontName(const char* key, const char
     // A PDF page asks this for each of its text objects, with the same few fonts: answer each question once. A long
     // spool brings new subset font names with each document, so the answers kept are bounded.
     constexpr size_t kMostAnswersKept = 4096;
-    if (afpFontAnswers_.size() >= kMostAnswersKept) afpFontAnswers_.clear();
+    if (afpFontAnswers_.byQuestion.size() >= kMostAnswersKept) afpFontAnswers_.clear();
     const std::string_view wantedKey = key ? key : "";
     std::optional<std::string_view> wantedTypeface;
     if (typeface) wantedTypeface.emplace(typeface);
-    auto [answer, asked] =
-        afpFontAnswers_.try_emplace(questionKey(wantedKey, wantedTypeface, weight, italic, pointSize), nullptr);
-    if (asked) answer->second = findAFPFontName(afpFontNames_, wantedKey, wantedTypeface, weight, italic, pointSize);
-    return answer->second;
+    putQuestionKey(question_, wantedKey, wantedTypeface, weight, italic, pointSize);
+    if (afpFontAnswers_.last && afpFontAnswers_.last->first == question_) return afpFontAnswers_.last->second;
+    auto known = afpFontAnswers_.byQuestion.find(question_);
+    if (known == afpFontAnswers_.byQuestion.end()) {
+        known = afpFontAnswers_.byQuestion
+                    .emplace(question_,
+                             findAFPFontName(afpFontNames_, wantedKey, wantedTypeface, weight, italic, pointSize))
+                    .first;
+    }
+    afpFontAnswers_.last = &*known;
+    return known->second;
 }
 
 // ---- Adding lines

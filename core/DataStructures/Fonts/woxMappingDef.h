@@ -214,7 +214,17 @@ private:
     /// `getProcessFlag` is asked for every text.
     mutable std::unordered_map<std::string, WOX_MD_CSR_FLAG> processFlags_;
     /// `getAFPFontName` is asked for every text of a PDF page; the answers point into `afpFontNames_`.
-    mutable std::unordered_map<std::string, const tagAFP_FONTNAME*> afpFontAnswers_;
+    struct AFPFontAnswers {
+        std::unordered_map<std::string, const tagAFP_FONTNAME*> byQuestion;
+        /// The texts of a page ask in long runs of one font: the last answer is at hand.
+        const std::pair<const std::string, const tagAFP_FONTNAME*>* last = nullptr;
+        void clear() {
+            byQuestion.clear();
+            last = nullptr;
+        }
+    };
+    mutable AFPFontAnswers afpFontAnswers_;
+    mutable std::string question_;  ///< The room in which each question to `afpFontAnswers_` is put.
 };
 
 /// The mapping definition of the service pool.

@@ -317,8 +317,13 @@ void Content::putOperands(std::initializer_list<double> operands, int decimals) 
 }
 
 void Content::putMatrix(const Matrix& matrix, std::string_view op) {
-    // An error in a factor grows with the distance from the origin, so these get more places.
-    putOperands({matrix.a, matrix.b, matrix.c, matrix.d}, 6);
+    // Most matrices only move, and their factors, written as such, need no formatting.
+    if (matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1) {
+        operators_ += "1 0 0 1 ";
+    } else {
+        // An error in a factor grows with the distance from the origin, so these get more places.
+        putOperands({matrix.a, matrix.b, matrix.c, matrix.d}, 6);
+    }
     put({matrix.e, matrix.f}, op);
 }
 
