@@ -276,8 +276,9 @@ std::string blackDescriptor() {
                  hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
 }
 
-/// A black IOCA image of 96 x 96 pixels at 300 to the inch, an inch from the top left of the page, in such an area.
-std::string imageIn(const Area& area) {
+/// A black IOCA image of 96 x 96 pixels at 300 to the inch, `from` inches from the top left of its holder, in such an
+/// area.
+std::string imageIn(const Area& area, double from = 1) {
     const auto units = [&](double inches) {
         return u24(std::lround(inches * area.unitsPerBase / (area.unitBase == 0 ? 10.0 : 10.0 / 2.54)));
     };
@@ -286,13 +287,16 @@ std::string imageIn(const Area& area) {
                                                  u16(area.unitsPerBase) + u16(area.unitsPerBase) + hex("09 4C 02") +
                                                  units(area.inches) + units(area.inches)) +
         field(FieldId::ObjectAreaPosition,
-              hex("01 17") + units(1) + units(1) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+              hex("01 17") + units(from) + units(from) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
         field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + blackDescriptor();
     return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
 }
 
 /// Page images at 72 to the inch, read as they are.
 const Road kPngRoad{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture};
+const Road kPdfaRoad{"PDF/A", {"-PDFA"}, ReadBack::Pdf};
+/// The pictures of the HTML page where its markup puts them, at the size it gives them.
+const Road kHtmlRoad{"HTML", {"-HTML"}, ReadBack::HtmlPage};
 
 /// Converts the input on each road and expects its one black image an inch from the page's left edge, `points` wide.
 void expectImageWidthOnEachRoad(const std::string& input, std::initializer_list<Road> roads, double points) {
@@ -379,6 +383,19 @@ std::string imageInCentimetres() {
 TEST(ImageRoad, EveryOutputDrawsAnImageMeasuredInCentimetresAtItsSize) {
     expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageInCentimetres())), {kPdfRoad, kAfpRoad, kPngRoad},
                                96 / 300.0 * 72);
+}
+
+// The include named the units of an area that it did not give, and the image's own area was read in them: an area of
+// 0.9 inch in 720ths, read in 1440ths, came out at 0.45 inch on every road. AFP output also moved the image by its
+// own units over the page's.
+TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInItsOwnAreaWhereTheIncludeGivesOnlyUnits) {
+    constexpr int kScaleToFill = 0x60;
+    const std::string image = imageIn({"an area of 0.9 inch in 720ths", 0, 7200, kScaleToFill, 0.9}, 0);
+    const std::string include =
+        field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(240) + u24(240) + hex("0000 2D00") +
+                                          hex("FFFFFF FFFFFF 01") + hex("08 4B 0000") + u16(14400) + u16(14400));
+    const std::string input = afp::resourceGroup(image) + afp::document(afp::page("P1", include));
+    expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kHtmlRoad}, 0.9 * 72);
 }
 
 }  // namespace
