@@ -145,14 +145,43 @@ woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {
 }
 
 woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _woxImgInfo& info) {
-    // An IOCA image that its area only positions shows at its own resolution, however large the area, as on page
-    // images; the rows at theirs, where the image has one of its own for them.
+    // An IOCA image that its area only positions, or centres, shows at its own resolution, however large the area,
+    // as on page images; the rows at theirs, where the image has one of its own for them.
     const woxMappingOption mapping = image.getMappingOption();
     const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
-    if (image.isIocaImage() && positioned && info.xResolution > 0) {
-        const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
-        return {0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    const bool centred = mapping == woxMappingOption::CenterAndTrim;
+    if (!image.isIocaImage() || !(positioned || centred) || info.xResolution <= 0) return objectAreaOf(image, info);
+
+    const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
+    Box own{0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    if (centred) {
+        const Box area = objectAreaOf(image, info);
+        own.x = (area.width - own.width) / 2;
+        own.y = (area.height - own.height) / 2;
     }
+    return own;
+}
+
+void woxPDFImageWriter::drawInArea(zpdf::Ref object, woxImageObject& image, const _woxImgInfo& info) {
+    const Frame frame = frameOf(image);
+    const Box box = areaOf(image, info);
+    const Box area = objectAreaOf(image, info);
+    const bool outside = box.x < 0 || box.y < 0 || box.x + box.width > area.width || box.y + box.height > area.height;
+    if (image.getMappingOption() != woxMappingOption::CenterAndTrim || !outside) {
+        return draw(object, frame, box, mirrorOf(image));
+    }
+    zpdf::Content& content = canvas_.content();
+    content.save();
+    content.transform(
+        zpdf::Matrix::rotation(-frame.turn).then(zpdf::Matrix::translation(frame.topLeft.x, frame.topLeft.y)));
+    content.rectangle({0, -area.height}, area.width, area.height);
+    content.clip();
+    content.endPath();
+    draw(object, Frame{}, box, mirrorOf(image));
+    content.restore();
+}
+
+woxPDFImageWriter::Box woxPDFImageWriter::objectAreaOf(woxImageObject& image, const _woxImgInfo& info) {
     const tagSIZE size = image.getSize();
     // An image without a presentation size shows its pixels at their resolution.
     const double width = size.cx > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx))
@@ -171,7 +200,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     if (info && image.getOPImageBuffer().empty() && image.getImgBandData()) {
         const zpdf::Ref object = embedPlanes(orEmpty(image.getUniqueImgName()), *info, *image.getImgBandData(),
                                              image.getColorTable(), nullptr, {});
-        return draw(object, frameOf(image), areaOf(image, *info), mirrorOf(image));
+        return drawInArea(object, image, *info);
     }
     if (!info || image.getOPImageBuffer().empty()) {
         visitor_.logEmptyImageBuffer(orEmpty(image.getUniqueImgName()), image.getSize(), image.getNativeAbsX(),
@@ -184,7 +213,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     picture.ink = inkOf(image, *info, canvas_.isInColor());
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
-    draw(object, frameOf(image), areaOf(image, *info), mirrorOf(image));
+    drawInArea(object, image, *info);
 }
 
 void woxPDFImageWriter::writeTiles(woxImageObject& image) {

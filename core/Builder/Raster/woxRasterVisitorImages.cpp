@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Base/woxColor.h"
 #include "core/Base/woxDiagnostics.h"
@@ -264,7 +265,8 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     const float r = image->scaleTo(resolution);
     const woxMappingOption mapping = image->getMappingOption();
     float width = 0, height = 0;
-    if (isPositioned(mapping)) {
+    const bool centred = mapping == woxMappingOption::CenterAndTrim;
+    if (isPositioned(mapping) || centred) {
         // The height at the vertical resolution, unless the image has none.
         const float xRes = output->xResolution > 0 ? static_cast<float>(output->xResolution) : resolution;
         const float yRes = output->yResolution > 0 ? static_cast<float>(output->yResolution) : xRes;
@@ -280,12 +282,26 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     float x = 0, y = 0;
     calculateIOCAImagePosition(image, &x, &y);
+    if (centred) centreInArea(*image, width, height, x, y);
     const char* name = nameOrElse(image->getImgName(), "NoName");
     if (logWants(LogFlag::General)) logImageDetails(*image, name, "IOCA", width, height, x, y);
     implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, x, y, image,
                              kNoTransparency, ColorMixType::LeaveAlone, static_cast<unsigned char>(mapping));
     outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()), name,
                     image->getType());
+}
+
+void woxRasterVisitor::centreInArea(woxImageObject& image, float width, float height, float& x, float& y) const {
+    const float r = image.scaleTo(coordinateSystem_->getResolution());
+    float areaWidth = static_cast<float>(image.getFullImageWidth()) * r;
+    float areaHeight = static_cast<float>(image.getFullImageHeight()) * r;
+    // The corner is that of the area's extent on the page, which a quarter turn lays the other way.
+    if (image.getIAxisRot() % 180 == 90) {
+        std::swap(width, height);
+        std::swap(areaWidth, areaHeight);
+    }
+    x += (areaWidth - width) / 2;
+    y += (areaHeight - height) / 2;
 }
 
 void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {

@@ -298,33 +298,45 @@ const Road kPdfaRoad{"PDF/A", {"-PDFA"}, ReadBack::Pdf};
 /// The pictures of the HTML page where its markup puts them, at the size it gives them.
 const Road kHtmlRoad{"HTML", {"-HTML"}, ReadBack::HtmlPage};
 
-/// Converts the input on each road and expects its one black image an inch from the page's left edge, `points` wide.
-void expectImageWidthOnEachRoad(const std::string& input, std::initializer_list<Road> roads, double points) {
+/// Converts the input on each road and expects its one black image `left` points from the page's left edge, `points`
+/// wide.
+void expectImageWidthOnEachRoad(const std::string& input, std::initializer_list<Road> roads, double points,
+                                double left = 72) {
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Converter converter;
         const ProcessResult result = converter.convert(input, road.options);
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         const GreyPage page = shownPage(converter, road.readBack);
-        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(leftmostInk(page), left, 2);
         EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), points, 2);
     }
 }
 
 TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
-    constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kScaleToFill = 0x60;
+    constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kCenterAndTrim = 0x30, kScaleToFill = 0x60;
     // The image alone is 0.32 inch wide.
     const Area areas[] = {
         {"an area that the image fills", 0, 2400, kScaleToFill, 2},
         {"an area in centimetres that the image fills", 1, 945, kScaleToFill, 2},
         {"an area that only positions the image", 0, 2400, kPosition, 2},
         {"an area that positions and trims it", 0, 2400, kPositionAndTrim, 2},
+        {"an area that centres it", 0, 2400, kCenterAndTrim, 2},
+        {"an area that centres it and trims its sides", 0, 2400, kCenterAndTrim, 0.2},
     };
     for (const Area& area : areas) {
         SCOPED_TRACE(area.what);
-        const double wanted = area.mapping == kScaleToFill ? area.inches : 96 / 300.0;
-        expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageIn(area))), {kPdfRoad, kAfpRoad, kPngRoad},
-                                   wanted * 72);
+        const double own = 96 / 300.0;
+        const double wanted = area.mapping == kScaleToFill ? area.inches : std::min(own, area.inches);
+        const double left = 1 + (area.mapping == kCenterAndTrim ? std::max(0.0, (area.inches - own) / 2) : 0);
+        const std::string input = afp::document(afp::page("P1", imageIn(area)));
+        // The pictures beside an HTML page are whole: their markup cuts them, which the reading back leaves out.
+        if (wanted < own) {
+            expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad}, wanted * 72, left * 72);
+        } else {
+            expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kHtmlRoad}, wanted * 72,
+                                       left * 72);
+        }
     }
 }
 
