@@ -428,6 +428,10 @@ sub placeOf {
     return ($x, $y, $width, $height, '') unless $across > 0 && $down > 0 && $xResolution > 0 && $yResolution > 0;
     my ($ownWidth, $ownHeight) = (fromInches($across / $xResolution), fromInches($down / $yResolution));
     return ($x, $y, $ownWidth, $ownHeight, '') if $mapping == POSITION || $width <= 0 || $height <= 0;
+    # The picture of an area that positions and trims is saved trimmed.
+    if ($mapping == POSITION_AND_TRIM) {
+        return ($x, $y, $ownWidth < $width ? $ownWidth : $width, $ownHeight < $height ? $ownHeight : $height, '');
+    }
 
     my ($right, $below) = $mapping == CENTER_AND_TRIM ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
     # From each edge of the picture, top, right, bottom and left, in to the area's.

@@ -229,10 +229,8 @@ woxImgDIBPtr woxRasterVisitor::greyUnlessColour(woxImgProcessor& processor, cons
 bool woxRasterVisitor::decodeIOCA(woxImageObject& image, woxByteSpan source) {
     woxImgProcessor processor(source);
     _woxImgInfo info = *processor.getInfo();
-    if (info.xResolution == 0) {
-        const int units = info.relativeResolution == 1 ? image.getUnitsPerInch() : image.getUnitsPerInch() / 2;
-        info.xResolution = info.yResolution = units;
-    }
+    // The resolution that the other outputs find for a picture that gives none.
+    image.applyResolutionFallback(info);
     processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
     setResolution(processor, info.xResolution, info.yResolution);
     processor.setParameter(WOXIMG_PARAM::Photometric, image.getPhotometric());

@@ -410,5 +410,46 @@ TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInItsOwnAreaWhereTheInc
     expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kHtmlRoad}, 0.9 * 72);
 }
 
+/// The black image of 96 x 96 pixels, its Image Size and its descriptor giving these resolutions per ten inches, an
+/// inch from the top left of the page in an area of 240 units to the inch that only positions it.
+std::string positionedImage(int ownResolution, int descriptorResolution) {
+    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
+    const std::string segment =
+        ioca::segment(ioca::imageSize(96, 96, ownResolution) + ioca::encoding(ioca::Compression::None) +
+                      ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(480)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04 00")) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(descriptorResolution) + u16(descriptorResolution) +
+                                                u16(96) + u16(96) + hex("F7 02 01 0A"));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+// AFP output counted the pixels at the descriptor's resolution where the picture's own Image Size gave another, and
+// where the descriptor gave none the roads each found one of their own.
+TEST(ImageRoad, EveryOutputDrawsAPositionedImageAtTheResolutionThatThePictureGivesItself) {
+    struct Case {
+        const char* what;
+        int own;         ///< of the Image Size, per ten inches
+        int descriptor;  ///< of the Image Data Descriptor
+        int perInch;     ///< what the image shows at
+    };
+    const Case cases[] = {
+        {"a picture finer than its descriptor says", 4800, 2400, 480},
+        {"a picture coarser than its descriptor says", 2400, 4800, 240},
+        {"a descriptor without a resolution", 3000, 0, 300},
+        {"a picture without a resolution", 0, 4800, 480},
+        {"neither with one, in an area of 240 units to the inch", 0, 0, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectImageWidthOnEachRoad(afp::document(afp::page("P1", positionedImage(c.own, c.descriptor))),
+                                   {kPdfRoad, kAfpRoad, kPngRoad, kHtmlRoad}, 96.0 / c.perInch * 72);
+    }
+}
+
 }  // namespace
 }  // namespace test
