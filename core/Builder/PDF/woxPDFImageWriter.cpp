@@ -23,6 +23,8 @@ using Compression = WOXIMG_COMPRESSION;
 
 /// TIFF's horizontal differencing, which PDF's filters undo under the same number.
 constexpr int kHorizontalPredictor = 2;
+/// IOCA's relative resolution of a tile that has half the image's pixels each way.
+constexpr int kHalfResolution = 2;
 
 /// Nothing for data that must be decoded before PDF can hold it.
 std::optional<zpdf::Image::Coding> codingOf(const _woxImgInfo& info, zpdf::Dict& parameters) {
@@ -220,6 +222,7 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
     struct Placed {
         woxImageSegment* segment;
         long x, y;
+        int coarseness;  ///< points of the image that each pixel of the tile covers each way
     };
     std::vector<Placed> tiles;
     long right = 0, bottom = 0;
@@ -228,21 +231,31 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         if (!output) continue;
         const _woxImgInfo* input = segment->getIPImgInfo() ? segment->getIPImgInfo() : output;
         const long x = std::max(0L, input->tileX), y = std::max(0L, input->tileY);
-        tiles.push_back({segment, x, y});
-        right = std::max(right, x + input->width);
-        bottom = std::max(bottom, y + input->height);
+        const int coarseness = input->relativeResolution == kHalfResolution ? 2 : 1;
+        tiles.push_back({segment, x, y, coarseness});
+        right = std::max(right, x + input->width * coarseness);
+        bottom = std::max(bottom, y + input->height * coarseness);
     }
     if (tiles.empty()) return;
 
-    // The tiles make up the image's pixels, which its area shows.
+    // The tiles make up the image's points, which its area shows, or which stand at their resolution where the area
+    // only positions them.
     const long across = image.getXSize() > 0 ? image.getXSize() : right;
     const long down = image.getYSize() > 0 ? image.getYSize() : bottom;
     const _woxImgInfo& first = *tiles.front().segment->getOPImgInfo();
     const tagSIZE size = image.getSize();
-    const double perPixelX = size.cx > 0 && across > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
-                                                       : pointsPerPixel(first.xResolution, image.getUnitsPerInch());
-    const double perPixelY = size.cy > 0 && down > 0 ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
-                                                     : pointsPerPixel(first.yResolution, image.getUnitsPerInch());
+    const woxMappingOption mapping = image.getMappingOption();
+    const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
+    const bool filled = !(positioned && first.xResolution > 0);
+    // Points per point of the image; the resolution of a tile counts its own pixels.
+    const double perPixelX =
+        filled && size.cx > 0 && across > 0
+            ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
+            : pointsPerPixel(first.xResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    const double perPixelY =
+        filled && size.cy > 0 && down > 0
+            ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
+            : pointsPerPixel(first.yResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
 
     const Frame frame = frameOf(image);
     for (const Placed& tile : tiles) {
@@ -259,7 +272,9 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         } else {
             continue;
         }
-        draw(object, frame, {tile.x * perPixelX, tile.y * perPixelY, info.width * perPixelX, info.height * perPixelY});
+        draw(object, frame,
+             {tile.x * perPixelX, tile.y * perPixelY, info.width * tile.coarseness * perPixelX,
+              info.height * tile.coarseness * perPixelY});
     }
 }
 

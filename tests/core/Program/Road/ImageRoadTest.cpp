@@ -451,5 +451,38 @@ TEST(ImageRoad, EveryOutputDrawsAPositionedImageAtTheResolutionThatThePictureGiv
     }
 }
 
+/// A tiled black image of 96 x 96 points at 300 to the inch, its one tile at half that resolution: 48 x 48 pixels that
+/// cover it all. An inch from the top left of the page, in an area of two inches that the mapping fills or not.
+std::string halfResolutionTile(int mapping) {
+    const ioca::Picture half = ioca::bilevel(48, 48, [](int, int) { return true; });
+    constexpr int kHalfResolution = 2;
+    const std::string tile =
+        ioca::sdf(ioca::Field::BeginTile) + ioca::sdf(ioca::Field::TilePosition, u32(0) + u32(0)) +
+        ioca::sdf(ioca::Field::TileSize, u32(half.width) + u32(half.height) + u8(kHalfResolution)) +
+        ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+        ioca::imageData(half.pixels) + ioca::sdf(ioca::Field::EndTile);
+    const std::string segment = ioca::segment(ioca::imageSize(96, 96) + ioca::emptyToc() + tile);
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(480)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping)) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 2D"));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+// PDF output drew each pixel of a tile at the size of a pixel of the whole image, so that a tile of half its
+// resolution covered half the area it fills: 0.45 inch of 0.9, at twice the pixels to the inch.
+TEST(ImageRoad, EveryOutputDrawsATileOfHalfTheResolutionOverAllTheImage) {
+    constexpr int kPosition = 0x00, kScaleToFill = 0x60;
+    for (const int mapping : {kScaleToFill, kPosition}) {
+        SCOPED_TRACE(mapping);
+        expectImageWidthOnEachRoad(afp::document(afp::page("P1", halfResolutionTile(mapping))),
+                                   {kPdfRoad, kAfpRoad, kPngRoad, kHtmlRoad},
+                                   mapping == kPosition ? 96 / 300.0 * 72 : 144);
+    }
+}
+
 }  // namespace
 }  // namespace test
