@@ -154,10 +154,14 @@ void woxRasterVisitor::calculateIOCAImagePosition(woxImageObject* image, float* 
     const float r = image->scaleTo(coordinateSystem_->getResolution());
     const float w = static_cast<float>(image->getFullImageWidth()) * r;
     const float h = static_cast<float>(image->getFullImageHeight()) * r;
+    placeTurned(*image, w, h, x, y);
+}
+
+void woxRasterVisitor::placeTurned(const woxImageObject& image, float w, float h, float* x, float* y) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     *x = start.x;
     *y = start.y;
-    switch (image->getIAxisRot() % 360) {
+    switch (image.getIAxisRot() % 360) {
     case 90:
         coordinateSystem_->incrementIValue(-h);
         coordinateSystem_->incrementBValue(w);
@@ -279,7 +283,12 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     }
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     float x = 0, y = 0;
-    calculateIOCAImagePosition(image, &x, &y);
+    // An image that its area positions stands at the area's corner, which a turn takes along the image's own sides.
+    if (isPositioned(mapping)) {
+        placeTurned(*image, width, height, &x, &y);
+    } else {
+        calculateIOCAImagePosition(image, &x, &y);
+    }
     if (centred) centreInArea(*image, width, height, x, y);
     const char* name = nameOrElse(image->getImgName(), "NoName");
     if (logWants(LogFlag::General)) logImageDetails(*image, name, "IOCA", width, height, x, y);

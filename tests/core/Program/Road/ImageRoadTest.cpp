@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -481,6 +482,74 @@ TEST(ImageRoad, EveryOutputDrawsATileOfHalfTheResolutionOverAllTheImage) {
         expectImageWidthOnEachRoad(afp::document(afp::page("P1", halfResolutionTile(mapping))),
                                    {kPdfRoad, kAfpRoad, kPngRoad, kHtmlRoad},
                                    mapping == kPosition ? 96 / 300.0 * 72 : 144);
+    }
+}
+
+/// The black image of 96 x 48 pixels at 240 to the inch, turned by `degrees` at four inches from the top left of the
+/// page, in an area of two inches by one.
+std::string turnedImage(int degrees, int mapping) {
+    const ioca::Picture black = ioca::bilevel(96, 48, [](int, int) { return true; });
+    const std::string segment = ioca::segment(ioca::imageSize(96, 48, 2400) + ioca::encoding(ioca::Compression::None) +
+                                              ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+    const auto turn = [](int angle) { return u16(angle % 360 * 128); };
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(240)) +
+        field(FieldId::ObjectAreaPosition, hex("01 17") + u24(960) + u24(960) + turn(degrees) + turn(degrees + 90) +
+                                               hex("00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping)) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(2400) + u16(2400) + u16(96) + u16(48) + hex("F7 02 01 0A"));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+struct InkBox {
+    double left, top, right, bottom;
+};
+
+InkBox inkBoxOf(const GreyPage& page) {
+    const auto row = [&](int y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.isInk(x, y)) return true;
+        }
+        return false;
+    };
+    int top = 0, bottom = page.height() - 1;
+    while (top < page.height() && !row(top)) ++top;
+    while (bottom > top && !row(bottom)) --bottom;
+    return {static_cast<double>(leftmostInk(page)), static_cast<double>(top), rightmostInk(page) + 1.0, bottom + 1.0};
+}
+
+// Page images turned an image that its area only positions about the far corner of the area, as if it filled it.
+TEST(ImageRoad, EveryOutputTurnsAnImageThatItsAreaPositionsOrCentresAboutTheSamePoint) {
+    constexpr int kPosition = 0x00, kCenterAndTrim = 0x30;
+    // In points: the image, its area and the area's corner.
+    constexpr double kWidth = 28.8, kHeight = 14.4, kAreaWidth = 144, kAreaHeight = 72, kCorner = 288;
+    for (const int mapping : {kPosition, kCenterAndTrim}) {
+        for (const int degrees : {0, 90, 180, 270}) {
+            SCOPED_TRACE(std::to_string(mapping) + " turned by " + std::to_string(degrees));
+            // The image's own corner, along the turned axes from the area's, and the box that it spans from there.
+            const double along = mapping == kCenterAndTrim ? (kAreaWidth - kWidth) / 2 : 0;
+            const double across = mapping == kCenterAndTrim ? (kAreaHeight - kHeight) / 2 : 0;
+            const double radians = degrees * std::numbers::pi / 180;
+            const double x = kCorner + along * std::cos(radians) - across * std::sin(radians);
+            const double y = kCorner + along * std::sin(radians) + across * std::cos(radians);
+            const InkBox wanted = degrees == 0     ? InkBox{x, y, x + kWidth, y + kHeight}
+                                  : degrees == 90  ? InkBox{x - kHeight, y, x, y + kWidth}
+                                  : degrees == 180 ? InkBox{x - kWidth, y - kHeight, x, y}
+                                                   : InkBox{x, y - kWidth, x + kHeight, y};
+            for (const Road& road : {kPdfRoad, kAfpRoad, kPngRoad}) {
+                SCOPED_TRACE(road.name);
+                Converter converter;
+                ASSERT_EQ(converter.convert(afp::document(afp::page("P1", turnedImage(degrees, mapping))), road.options)
+                              .status,
+                          0);
+                const InkBox box = inkBoxOf(shownPage(converter, road.readBack));
+                EXPECT_NEAR(box.left, wanted.left, 2);
+                EXPECT_NEAR(box.top, wanted.top, 2);
+                EXPECT_NEAR(box.right, wanted.right, 2);
+                EXPECT_NEAR(box.bottom, wanted.bottom, 2);
+            }
+        }
     }
 }
 
