@@ -380,7 +380,7 @@ sub writeLine {
 
 # Images go beside the HTML file as PNG files named after it, in the size the page gives them.
 sub picture {
-    my ($object, $x, $y) = @_;
+    my ($object, $x, $y, $centres) = @_;
     closeSpan();
     my ($directory, $base) = $openPath =~ m{^(.*/)?([^/]*?)(?:\.html?)?$}i;
     my $name = sprintf("%s_picture%d.png", $base, ++$pictures);
@@ -395,7 +395,7 @@ sub picture {
     push @picturesPending, [$part, $path];
     # A turned image, as on a page that the input turns, stands with its own top left corner at its position.
     my $angle = $object->getAngle() % 360;
-    my ($left, $top, $width, $height, $clip) = placeOf($object, $x, $y, $angle);
+    my ($left, $top, $width, $height, $clip) = placeOf($object, $x, $y, $angle, $centres);
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 0", $angle) : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
@@ -416,13 +416,14 @@ sub fromInches {
 }
 
 # Where a picture whose area is at (x, y) stands, as large as its area shows it, in the unit base, and the CSS clip of
-# what the area trims away. Its own corner lies along its turned axes from the area's.
+# what the area trims away. Its own corner lies along its turned axes from the area's. The area of an object container
+# fills itself where it would centre the picture, as the other outputs draw it.
 sub placeOf {
-    my ($object, $x, $y, $angle) = @_;
+    my ($object, $x, $y, $angle, $centres) = @_;
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $mapping = $object->getMappingOption();
     return ($x, $y, $width, $height, '')
-        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || $mapping == CENTER_AND_TRIM;
+        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || ($mapping == CENTER_AND_TRIM && $centres);
     my ($across, $down) = ($object->getWidth(), $object->getHeight());
     my ($xResolution, $yResolution) = ($object->getXResolution(), $object->getYResolution());
     return ($x, $y, $width, $height, '') unless $across > 0 && $down > 0 && $xResolution > 0 && $yResolution > 0;
@@ -444,13 +445,13 @@ sub placeOf {
 
 sub writeImage {
     my ($image) = @_;
-    return picture($image, $image->getXPos(), $image->getYPos());
+    return picture($image, $image->getXPos(), $image->getYPos(), 1);
 }
 
 sub writeContainer {
     my ($container) = @_;
     return 0 unless $container->isImage();
-    return picture($container, $container->getXPos(), $container->getYPos());
+    return picture($container, $container->getXPos(), $container->getYPos(), 0);
 }
 
 # An area's outline arrives as its lines; the converter counts its fill as left out, which this script does not write.
