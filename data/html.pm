@@ -380,7 +380,7 @@ sub writeLine {
 
 # Images go beside the HTML file as PNG files named after it, in the size the page gives them.
 sub picture {
-    my ($object, $x, $y) = @_;
+    my ($object, $x, $y, $centres) = @_;
     closeSpan();
     my ($directory, $base) = $openPath =~ m{^(.*/)?([^/]*?)(?:\.html?)?$}i;
     my $name = sprintf("%s_picture%d.png", $base, ++$pictures);
@@ -393,25 +393,65 @@ sub picture {
         return 0;
     }
     push @picturesPending, [$part, $path];
-    my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
-    my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     # A turned image, as on a page that the input turns, stands with its own top left corner at its position.
     my $angle = $object->getAngle() % 360;
+    my ($left, $top, $width, $height, $clip) = placeOf($object, $x, $y, $angle, $centres);
+    my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 0", $angle) : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
-    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s">\n), $source, px($x), px($y), $size, $turn;
+    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s%s">\n), $source, px($left), px($top), $size, $turn,
+        $clip;
     return 0;
+}
+
+# The mapping options of an area that shows its picture at the picture's own size: it positions the picture at its
+# top left corner, and may trim what lies outside it, or centres the picture in it and trims. The others fit the
+# picture to the area.
+use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, CENTER_AND_TRIM => 0x30};
+
+# Inches in the script's unit base.
+sub fromInches {
+    my ($inches) = @_;
+    return $unitBase eq 'mm' ? $inches * 25.4 : $unitBase eq 'inch' ? $inches : $inches * $resolution;
+}
+
+# Where a picture whose area is at (x, y) stands, as large as its area shows it, in the unit base, and the CSS clip of
+# what the area trims away. Its own corner lies along its turned axes from the area's. The area of an object container
+# fills itself where it would centre the picture, as the other outputs draw it.
+sub placeOf {
+    my ($object, $x, $y, $angle, $centres) = @_;
+    my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
+    my $mapping = $object->getMappingOption();
+    return ($x, $y, $width, $height, '')
+        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || ($mapping == CENTER_AND_TRIM && $centres);
+    my ($across, $down) = ($object->getWidth(), $object->getHeight());
+    my ($xResolution, $yResolution) = ($object->getXResolution(), $object->getYResolution());
+    return ($x, $y, $width, $height, '') unless $across > 0 && $down > 0 && $xResolution > 0 && $yResolution > 0;
+    my ($ownWidth, $ownHeight) = (fromInches($across / $xResolution), fromInches($down / $yResolution));
+    return ($x, $y, $ownWidth, $ownHeight, '') if $mapping == POSITION || $width <= 0 || $height <= 0;
+    # The picture of an area that positions and trims is saved trimmed.
+    if ($mapping == POSITION_AND_TRIM) {
+        return ($x, $y, $ownWidth < $width ? $ownWidth : $width, $ownHeight < $height ? $ownHeight : $height, '');
+    }
+
+    my ($right, $below) = $mapping == CENTER_AND_TRIM ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
+    # From each edge of the picture, top, right, bottom and left, in to the area's.
+    my @inset = map { $_ > 0 ? $_ : 0 }
+        (-$below, $ownWidth + $right - $width, $ownHeight + $below - $height, -$right);
+    my $clip = (grep { $_ > 0 } @inset) ? sprintf(";clip-path:inset(%s)", join(' ', map { px($_) } @inset)) : '';
+    my ($cos, $sin) = (cos($angle * 3.14159265358979 / 180), sin($angle * 3.14159265358979 / 180));
+    return ($x + $right * $cos + $below * $sin, $y - $right * $sin + $below * $cos, $ownWidth, $ownHeight, $clip);
 }
 
 sub writeImage {
     my ($image) = @_;
-    return picture($image, $image->getXPos(), $image->getYPos());
+    return picture($image, $image->getXPos(), $image->getYPos(), 1);
 }
 
 sub writeContainer {
     my ($container) = @_;
     return 0 unless $container->isImage();
-    return picture($container, $container->getXPos(), $container->getYPos());
+    return picture($container, $container->getXPos(), $container->getYPos(), 0);
 }
 
 # An area's outline arrives as its lines; the converter counts its fill as left out, which this script does not write.

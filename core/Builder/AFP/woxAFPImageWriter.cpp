@@ -371,9 +371,8 @@ uint16_t afpImagePosition(double position) {
 void woxAFPImageWriter::addOutputImage(woxImageObject& image) {
     const wox::Ref<wox::afp::IOCAImage> made = createIOCAImage(&image, image.getOPImageBuffer(), true);
     if (!made) return;
-    const bool ownUnits = image.getImageType() == WOXIMG_IMGTYPE::Ioca && context_.page.resolution > 0;
-    moveToContainerInclude(*made, image,
-                           ownUnits ? static_cast<float>(image.getUnitsPerInch()) / context_.page.resolution : 1.0f);
+    // The position of an image's area counts the page's units, whatever units measure the area itself.
+    moveToContainerInclude(*made, image, 1.0f);
     context_.addImage(made.get());
 }
 

@@ -23,6 +23,8 @@ using Compression = WOXIMG_COMPRESSION;
 
 /// TIFF's horizontal differencing, which PDF's filters undo under the same number.
 constexpr int kHorizontalPredictor = 2;
+/// IOCA's relative resolution of a tile that has half the image's pixels each way.
+constexpr int kHalfResolution = 2;
 
 /// Nothing for data that must be decoded before PDF can hold it.
 std::optional<zpdf::Image::Coding> codingOf(const _woxImgInfo& info, zpdf::Dict& parameters) {
@@ -145,14 +147,43 @@ woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {
 }
 
 woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _woxImgInfo& info) {
-    // An IOCA image that its area only positions shows at its own resolution, however large the area, as on page
-    // images; the rows at theirs, where the image has one of its own for them.
+    // An IOCA image that its area only positions, or centres, shows at its own resolution, however large the area,
+    // as on page images; the rows at theirs, where the image has one of its own for them.
     const woxMappingOption mapping = image.getMappingOption();
     const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
-    if (image.isIocaImage() && positioned && info.xResolution > 0) {
-        const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
-        return {0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    const bool centred = mapping == woxMappingOption::CenterAndTrim;
+    if (!image.isIocaImage() || !(positioned || centred) || info.xResolution <= 0) return objectAreaOf(image, info);
+
+    const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
+    Box own{0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    if (centred) {
+        const Box area = objectAreaOf(image, info);
+        own.x = (area.width - own.width) / 2;
+        own.y = (area.height - own.height) / 2;
     }
+    return own;
+}
+
+void woxPDFImageWriter::drawInArea(zpdf::Ref object, woxImageObject& image, const _woxImgInfo& info) {
+    const Frame frame = frameOf(image);
+    const Box box = areaOf(image, info);
+    const Box area = objectAreaOf(image, info);
+    const bool outside = box.x < 0 || box.y < 0 || box.x + box.width > area.width || box.y + box.height > area.height;
+    if (image.getMappingOption() != woxMappingOption::CenterAndTrim || !outside) {
+        return draw(object, frame, box, mirrorOf(image));
+    }
+    zpdf::Content& content = canvas_.content();
+    content.save();
+    content.transform(
+        zpdf::Matrix::rotation(-frame.turn).then(zpdf::Matrix::translation(frame.topLeft.x, frame.topLeft.y)));
+    content.rectangle({0, -area.height}, area.width, area.height);
+    content.clip();
+    content.endPath();
+    draw(object, Frame{}, box, mirrorOf(image));
+    content.restore();
+}
+
+woxPDFImageWriter::Box woxPDFImageWriter::objectAreaOf(woxImageObject& image, const _woxImgInfo& info) {
     const tagSIZE size = image.getSize();
     // An image without a presentation size shows its pixels at their resolution.
     const double width = size.cx > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx))
@@ -171,7 +202,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     if (info && image.getOPImageBuffer().empty() && image.getImgBandData()) {
         const zpdf::Ref object = embedPlanes(orEmpty(image.getUniqueImgName()), *info, *image.getImgBandData(),
                                              image.getColorTable(), nullptr, {});
-        return draw(object, frameOf(image), areaOf(image, *info), mirrorOf(image));
+        return drawInArea(object, image, *info);
     }
     if (!info || image.getOPImageBuffer().empty()) {
         visitor_.logEmptyImageBuffer(orEmpty(image.getUniqueImgName()), image.getSize(), image.getNativeAbsX(),
@@ -184,13 +215,14 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     picture.ink = inkOf(image, *info, canvas_.isInColor());
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
-    draw(object, frameOf(image), areaOf(image, *info), mirrorOf(image));
+    drawInArea(object, image, *info);
 }
 
 void woxPDFImageWriter::writeTiles(woxImageObject& image) {
     struct Placed {
         woxImageSegment* segment;
         long x, y;
+        int coarseness;  ///< points of the image that each pixel of the tile covers each way
     };
     std::vector<Placed> tiles;
     long right = 0, bottom = 0;
@@ -199,21 +231,31 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         if (!output) continue;
         const _woxImgInfo* input = segment->getIPImgInfo() ? segment->getIPImgInfo() : output;
         const long x = std::max(0L, input->tileX), y = std::max(0L, input->tileY);
-        tiles.push_back({segment, x, y});
-        right = std::max(right, x + input->width);
-        bottom = std::max(bottom, y + input->height);
+        const int coarseness = input->relativeResolution == kHalfResolution ? 2 : 1;
+        tiles.push_back({segment, x, y, coarseness});
+        right = std::max(right, x + input->width * coarseness);
+        bottom = std::max(bottom, y + input->height * coarseness);
     }
     if (tiles.empty()) return;
 
-    // The tiles make up the image's pixels, which its area shows.
+    // The tiles make up the image's points, which its area shows, or which stand at their resolution where the area
+    // only positions them.
     const long across = image.getXSize() > 0 ? image.getXSize() : right;
     const long down = image.getYSize() > 0 ? image.getYSize() : bottom;
     const _woxImgInfo& first = *tiles.front().segment->getOPImgInfo();
     const tagSIZE size = image.getSize();
-    const double perPixelX = size.cx > 0 && across > 0 ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
-                                                       : pointsPerPixel(first.xResolution, image.getUnitsPerInch());
-    const double perPixelY = size.cy > 0 && down > 0 ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
-                                                     : pointsPerPixel(first.yResolution, image.getUnitsPerInch());
+    const woxMappingOption mapping = image.getMappingOption();
+    const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
+    const bool filled = !(positioned && first.xResolution > 0);
+    // Points per point of the image; the resolution of a tile counts its own pixels.
+    const double perPixelX =
+        filled && size.cx > 0 && across > 0
+            ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
+            : pointsPerPixel(first.xResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    const double perPixelY =
+        filled && size.cy > 0 && down > 0
+            ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
+            : pointsPerPixel(first.yResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
 
     const Frame frame = frameOf(image);
     for (const Placed& tile : tiles) {
@@ -230,7 +272,9 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         } else {
             continue;
         }
-        draw(object, frame, {tile.x * perPixelX, tile.y * perPixelY, info.width * perPixelX, info.height * perPixelY});
+        draw(object, frame,
+             {tile.x * perPixelX, tile.y * perPixelY, info.width * tile.coarseness * perPixelX,
+              info.height * tile.coarseness * perPixelY});
     }
 }
 

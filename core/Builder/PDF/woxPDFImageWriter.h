@@ -110,8 +110,12 @@ private:
     void draw(zpdf::Ref object, const Frame& frame, const Box& box, const zpdf::Matrix& mirror = {});
 
     Frame frameOf(woxImageObject& image);
-    /// The area of an image, in points.
+    /// Where an image stands in its frame and how large, in points.
     Box areaOf(woxImageObject& image, const _woxImgInfo& info);
+    /// The object area that the image fills, or in which it stands, in points.
+    Box objectAreaOf(woxImageObject& image, const _woxImgInfo& info);
+    /// Draws the image in its box, of which only the part inside its object area shows where the area trims it.
+    void drawInArea(zpdf::Ref object, woxImageObject& image, const _woxImgInfo& info);
     void writeOutputImage(woxImageObject& image);
     void writeTiles(woxImageObject& image);
     void writeReplicated(woxImageObject& image);

@@ -182,6 +182,10 @@ private:
     void drawBarcodeSymbol(woxBarcodeObject& barcode, woxBarcodeSymbol& symbol);
 
     void calculateIOCAImagePosition(woxImageObject* image, float* x, float* y);
+    /// The corner (x, y) on the page of an image of `w` by `h` turned at its position, and the position moved past it.
+    void placeTurned(const woxImageObject& image, float w, float h, float* x, float* y);
+    /// Moves the corner (x, y) of an image's area to that of the image of that size in its middle.
+    void centreInArea(woxImageObject& image, float width, float height, float& x, float& y) const;
     void createDIB(woxImageObject* image);
     /// Decodes an IOCA image into its output bitmap; false when the image library gives none.
     bool decodeIOCA(woxImageObject& image, woxByteSpan source);

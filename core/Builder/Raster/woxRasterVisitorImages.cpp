@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Base/woxColor.h"
 #include "core/Base/woxDiagnostics.h"
@@ -153,10 +154,14 @@ void woxRasterVisitor::calculateIOCAImagePosition(woxImageObject* image, float* 
     const float r = image->scaleTo(coordinateSystem_->getResolution());
     const float w = static_cast<float>(image->getFullImageWidth()) * r;
     const float h = static_cast<float>(image->getFullImageHeight()) * r;
+    placeTurned(*image, w, h, x, y);
+}
+
+void woxRasterVisitor::placeTurned(const woxImageObject& image, float w, float h, float* x, float* y) {
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     *x = start.x;
     *y = start.y;
-    switch (image->getIAxisRot() % 360) {
+    switch (image.getIAxisRot() % 360) {
     case 90:
         coordinateSystem_->incrementIValue(-h);
         coordinateSystem_->incrementBValue(w);
@@ -228,10 +233,8 @@ woxImgDIBPtr woxRasterVisitor::greyUnlessColour(woxImgProcessor& processor, cons
 bool woxRasterVisitor::decodeIOCA(woxImageObject& image, woxByteSpan source) {
     woxImgProcessor processor(source);
     _woxImgInfo info = *processor.getInfo();
-    if (info.xResolution == 0) {
-        const int units = info.relativeResolution == 1 ? image.getUnitsPerInch() : image.getUnitsPerInch() / 2;
-        info.xResolution = info.yResolution = units;
-    }
+    // The resolution that the other outputs find for a picture that gives none.
+    image.applyResolutionFallback(info);
     processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
     setResolution(processor, info.xResolution, info.yResolution);
     processor.setParameter(WOXIMG_PARAM::Photometric, image.getPhotometric());
@@ -264,7 +267,8 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     const float r = image->scaleTo(resolution);
     const woxMappingOption mapping = image->getMappingOption();
     float width = 0, height = 0;
-    if (isPositioned(mapping)) {
+    const bool centred = mapping == woxMappingOption::CenterAndTrim;
+    if (isPositioned(mapping) || centred) {
         // The height at the vertical resolution, unless the image has none.
         const float xRes = output->xResolution > 0 ? static_cast<float>(output->xResolution) : resolution;
         const float yRes = output->yResolution > 0 ? static_cast<float>(output->yResolution) : xRes;
@@ -279,13 +283,32 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     }
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     float x = 0, y = 0;
-    calculateIOCAImagePosition(image, &x, &y);
+    // An image that its area positions stands at the area's corner, which a turn takes along the image's own sides.
+    if (isPositioned(mapping)) {
+        placeTurned(*image, width, height, &x, &y);
+    } else {
+        calculateIOCAImagePosition(image, &x, &y);
+    }
+    if (centred) centreInArea(*image, width, height, x, y);
     const char* name = nameOrElse(image->getImgName(), "NoName");
     if (logWants(LogFlag::General)) logImageDetails(*image, name, "IOCA", width, height, x, y);
     implementor_->writeImage(image->getFGColorSpace(), foregroundOf(*ini_, *image), width, height, x, y, image,
                              kNoTransparency, ColorMixType::LeaveAlone, static_cast<unsigned char>(mapping));
     outOfPageBounds(start, coordinateSystem_->getNativePos(), static_cast<uint16_t>(image->getIAxisRot()), name,
                     image->getType());
+}
+
+void woxRasterVisitor::centreInArea(woxImageObject& image, float width, float height, float& x, float& y) const {
+    const float r = image.scaleTo(coordinateSystem_->getResolution());
+    float areaWidth = static_cast<float>(image.getFullImageWidth()) * r;
+    float areaHeight = static_cast<float>(image.getFullImageHeight()) * r;
+    // The corner is that of the area's extent on the page, which a quarter turn lays the other way.
+    if (image.getIAxisRot() % 180 == 90) {
+        std::swap(width, height);
+        std::swap(areaWidth, areaHeight);
+    }
+    x += (areaWidth - width) / 2;
+    y += (areaHeight - height) / 2;
 }
 
 void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {

@@ -140,7 +140,10 @@ void woxImageObject::applyResolutionFallback(_woxImgInfo& info) const {
         }
         return points;
     };
+    // Where the descriptor gives none either, the pixels count the units of the object's area.
+    const int across = xResolution_ != 0 ? dotsPerInch(xResolution_) : getUnitsPerInch();
+    const int down = yResolution_ != 0 ? dotsPerInch(yResolution_) : across;
     const int divisor = info.relativeResolution == 1 ? 1 : 2;
-    info.xResolution = dotsPerInch(xResolution_) / divisor;
-    info.yResolution = dotsPerInch(yResolution_) / divisor;
+    info.xResolution = across / divisor;
+    info.yResolution = down / divisor;
 }

@@ -356,7 +356,8 @@ public:
     /// Opens the input, down-sampled and reduced in depth where the configuration asks. The processor reads from this
     /// object, and must be gone before the next is made.
     std::unique_ptr<woxImgProcessor> getImgProcessor();
-    /// Gives a description without resolution that of the Image Data Descriptor.
+    /// Gives a description without resolution that of the Image Data Descriptor, or without one there, the units of
+    /// the object's area.
     void applyResolutionFallback(_woxImgInfo& info) const;
     /// Makes the description of the processor's current segment that of the input, and the start of the output's.
     void adoptDescription(woxImgProcessor& processor);

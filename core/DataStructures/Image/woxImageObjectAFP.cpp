@@ -122,11 +122,16 @@ private:
         }
 
         image_.setOPImgInfo(&source);
-        // A transform gives a bitmap whatever the input was, but only a resize changes what its pixels measure.
-        int xResolution =
-            atPageResolution_ ? ini_.getPageResolution() : dotsPerInch(image_.getXResol(), image_.getUnitBase());
-        int yResolution =
-            atPageResolution_ ? ini_.getPageResolution() : dotsPerInch(image_.getYResol(), image_.getUnitBase());
+        // A transform gives a bitmap whatever the input was, but only a resize changes what its pixels measure. They
+        // measure what the picture's own description says, as on the other roads; the descriptor's resolution stands
+        // in where it says nothing.
+        const _woxImgInfo* own = image_.getIPImgInfo();
+        const auto resolutionOf = [&](int described, uint16_t perUnitBase) {
+            if (atPageResolution_) return ini_.getPageResolution();
+            return own && described > 0 ? described : dotsPerInch(perUnitBase, image_.getUnitBase());
+        };
+        int xResolution = resolutionOf(own ? own->xResolution : 0, image_.getXResol());
+        int yResolution = resolutionOf(own ? own->yResolution : 0, image_.getYResol());
         if (quarterTurned_) std::swap(xResolution, yResolution);
         output().xResolution = xResolution;
         output().yResolution = yResolution;

@@ -17,14 +17,19 @@ namespace {
 using ResType = woxRes::ResType;
 using MediaType = woxGraphicObject::MediaType;
 
+bool givesArea(const woxIncludedRes& entry) {
+    const tagSIZE size = entry.getObjectSize();
+    return size.cx != 0 && size.cy != 0;
+}
+
 /// The settings that images and container objects take alike, though they have no common base for them.
 template <typename Object>
-void applyArea(const woxIncludedRes& entry, Object& object) {
-    const tagSIZE size = entry.getObjectSize();
-    if (size.cx != 0 && size.cy != 0) object.setSize(size);
+void applyArea(const woxIncludedRes& entry, Object& object, bool ownUnits) {
+    if (givesArea(entry)) object.setSize(entry.getObjectSize());
     if (entry.getMappingOption() != woxIncludedRes::kNotGiven)
         object.setMappingOption(static_cast<decltype(object.getMappingOption())>(entry.getMappingOption()));
     object.setRefCoordinateSystem(entry.getRefCoordinateSystem());
+    if (ownUnits) return;
     object.setXUnitBase(entry.getXoaBase());
     object.setYUnitBase(entry.getYoaBase());
     object.setXUnit(entry.getXoaUnits());
@@ -69,19 +74,22 @@ woxRes* woxIncludedRes::getIncludeRes() {
 }
 
 void woxIncludedRes::applyObjectArea(woxGraphicObject& object) const {
-    if (resolution_ != 0) object.setUnitsPerInch(resolution_);
+    // The include's units measure the area it gives. An object that keeps an area of its own keeps the units it is
+    // measured in: read in the include's, an area in 720ths would shrink to half in 1440ths.
+    const bool ownUnits = !givesArea(*this) && object.getUnitsPerInch() != 0;
+    if (resolution_ != 0 && !ownUnits) object.setUnitsPerInch(resolution_);
 
     if (object.getType() == GraphObjectType::Container) {
         auto& container = static_cast<woxContainerObject&>(object);
         if (objectType_ != IOBObjIdentifier::Unknown) container.setObjectType(objectType_);
-        applyArea(*this, container);
+        applyArea(*this, container, ownUnits);
         container.setXOriginOfObjectContent(xContentOrigin_);
         container.setYOriginOfObjectContent(yContentOrigin_);
         container.setSFObject(resource_->isSFResource());
         container.setObjectOffset(objectOffset_);
     } else if (object.getType() == GraphObjectType::Image) {
         auto& image = static_cast<woxImageObject&>(object);
-        applyArea(*this, image);
+        applyArea(*this, image, ownUnits);
         // The image was placed for the last include of the page; this include's area is what it fills now.
         if (objectSize_.cx != 0 && objectSize_.cy != 0) image.setFullImageSize(objectSize_);
     }

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr double kCentimetersPerInch = 2.54;
+/// The relative resolution of a tile that has half the image's pixels each way.
+constexpr int kHalfResolution = 2;
 
 int toDotsPerInch(zioca::UnitBase base, int pixelsPerBase) {
     switch (base) {
@@ -209,11 +211,13 @@ _woxImgInfo woxImgIOCADecoder::describe(const _woxImageProps& properties, int ba
         const int padded = static_cast<int>(woxImgDIBUtils::getByteAlignedWidth(info.width, 1));
         settleWidth(info, padded);
     }
-    info.xResolution = toDotsPerInch(properties.byUnitBase, properties.usXResolution);
-    info.yResolution = toDotsPerInch(properties.byUnitBase, properties.usYResolution);
+    info.relativeResolution = properties_->byRelativeResolution;
+    // The resolution is that of the image; each pixel of a tile of half its resolution covers two of its points.
+    const int coarseness = info.relativeResolution == kHalfResolution ? 2 : 1;
+    info.xResolution = toDotsPerInch(properties.byUnitBase, properties.usXResolution) / coarseness;
+    info.yResolution = toDotsPerInch(properties.byUnitBase, properties.usYResolution) / coarseness;
     info.fillOrder = fillOrderOf(properties);
     info.photometric = WOXIMG_PHOTOMETRIC::WhiteIsZero;
-    info.relativeResolution = properties_->byRelativeResolution;
     return info;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -276,8 +277,9 @@ std::string blackDescriptor() {
                  hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
 }
 
-/// A black IOCA image of 96 x 96 pixels at 300 to the inch, an inch from the top left of the page, in such an area.
-std::string imageIn(const Area& area) {
+/// A black IOCA image of 96 x 96 pixels at 300 to the inch, `from` inches from the top left of its holder, in such an
+/// area.
+std::string imageIn(const Area& area, double from = 1) {
     const auto units = [&](double inches) {
         return u24(std::lround(inches * area.unitsPerBase / (area.unitBase == 0 ? 10.0 : 10.0 / 2.54)));
     };
@@ -286,41 +288,56 @@ std::string imageIn(const Area& area) {
                                                  u16(area.unitsPerBase) + u16(area.unitsPerBase) + hex("09 4C 02") +
                                                  units(area.inches) + units(area.inches)) +
         field(FieldId::ObjectAreaPosition,
-              hex("01 17") + units(1) + units(1) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+              hex("01 17") + units(from) + units(from) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
         field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + blackDescriptor();
     return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
 }
 
 /// Page images at 72 to the inch, read as they are.
 const Road kPngRoad{"PNG", {"-PNG", "-pr:72"}, ReadBack::Picture};
+const Road kPdfaRoad{"PDF/A", {"-PDFA"}, ReadBack::Pdf};
+/// The pictures of the HTML page where its markup puts them, at the size it gives them.
+const Road kHtmlRoad{"HTML", {"-HTML"}, ReadBack::HtmlPage};
 
-/// Converts the input on each road and expects its one black image an inch from the page's left edge, `points` wide.
-void expectImageWidthOnEachRoad(const std::string& input, std::initializer_list<Road> roads, double points) {
+/// Converts the input on each road and expects its one black image `left` points from the page's left edge, `points`
+/// wide.
+void expectImageWidthOnEachRoad(const std::string& input, std::initializer_list<Road> roads, double points,
+                                double left = 72) {
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         Converter converter;
         const ProcessResult result = converter.convert(input, road.options);
         ASSERT_EQ(result.status, 0) << result.out << result.err;
         const GreyPage page = shownPage(converter, road.readBack);
-        EXPECT_NEAR(leftmostInk(page), 72, 2);
+        EXPECT_NEAR(leftmostInk(page), left, 2);
         EXPECT_NEAR(rightmostInk(page) + 1 - leftmostInk(page), points, 2);
     }
 }
 
 TEST(ImageRoad, EveryOutputDrawsAnImageAsLargeAsItsAreaAndMappingMakeIt) {
-    constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kScaleToFill = 0x60;
+    constexpr int kPosition = 0x00, kPositionAndTrim = 0x10, kCenterAndTrim = 0x30, kScaleToFill = 0x60;
     // The image alone is 0.32 inch wide.
     const Area areas[] = {
         {"an area that the image fills", 0, 2400, kScaleToFill, 2},
         {"an area in centimetres that the image fills", 1, 945, kScaleToFill, 2},
         {"an area that only positions the image", 0, 2400, kPosition, 2},
         {"an area that positions and trims it", 0, 2400, kPositionAndTrim, 2},
+        {"an area that centres it", 0, 2400, kCenterAndTrim, 2},
+        {"an area that centres it and trims its sides", 0, 2400, kCenterAndTrim, 0.2},
     };
     for (const Area& area : areas) {
         SCOPED_TRACE(area.what);
-        const double wanted = area.mapping == kScaleToFill ? area.inches : 96 / 300.0;
-        expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageIn(area))), {kPdfRoad, kAfpRoad, kPngRoad},
-                                   wanted * 72);
+        const double own = 96 / 300.0;
+        const double wanted = area.mapping == kScaleToFill ? area.inches : std::min(own, area.inches);
+        const double left = 1 + (area.mapping == kCenterAndTrim ? std::max(0.0, (area.inches - own) / 2) : 0);
+        const std::string input = afp::document(afp::page("P1", imageIn(area)));
+        // The pictures beside an HTML page are whole: their markup cuts them, which the reading back leaves out.
+        if (wanted < own) {
+            expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad}, wanted * 72, left * 72);
+        } else {
+            expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kHtmlRoad}, wanted * 72,
+                                       left * 72);
+        }
     }
 }
 
@@ -379,6 +396,161 @@ std::string imageInCentimetres() {
 TEST(ImageRoad, EveryOutputDrawsAnImageMeasuredInCentimetresAtItsSize) {
     expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageInCentimetres())), {kPdfRoad, kAfpRoad, kPngRoad},
                                96 / 300.0 * 72);
+}
+
+// The include named the units of an area that it did not give, and the image's own area was read in them: an area of
+// 0.9 inch in 720ths, read in 1440ths, came out at 0.45 inch on every road. AFP output also moved the image by its
+// own units over the page's.
+TEST(ImageRoad, EveryOutputDrawsAnImageOfTheResourceGroupInItsOwnAreaWhereTheIncludeGivesOnlyUnits) {
+    constexpr int kScaleToFill = 0x60;
+    const std::string image = imageIn({"an area of 0.9 inch in 720ths", 0, 7200, kScaleToFill, 0.9}, 0);
+    const std::string include =
+        field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(240) + u24(240) + hex("0000 2D00") +
+                                          hex("FFFFFF FFFFFF 01") + hex("08 4B 0000") + u16(14400) + u16(14400));
+    const std::string input = afp::resourceGroup(image) + afp::document(afp::page("P1", include));
+    expectImageWidthOnEachRoad(input, {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kHtmlRoad}, 0.9 * 72);
+}
+
+/// The black image of 96 x 96 pixels, its Image Size and its descriptor giving these resolutions per ten inches, an
+/// inch from the top left of the page in an area of 240 units to the inch that only positions it.
+std::string positionedImage(int ownResolution, int descriptorResolution) {
+    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
+    const std::string segment =
+        ioca::segment(ioca::imageSize(96, 96, ownResolution) + ioca::encoding(ioca::Compression::None) +
+                      ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(480)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04 00")) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(descriptorResolution) + u16(descriptorResolution) +
+                                                u16(96) + u16(96) + hex("F7 02 01 0A"));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+// AFP output counted the pixels at the descriptor's resolution where the picture's own Image Size gave another, and
+// where the descriptor gave none the roads each found one of their own.
+TEST(ImageRoad, EveryOutputDrawsAPositionedImageAtTheResolutionThatThePictureGivesItself) {
+    struct Case {
+        const char* what;
+        int own;         ///< of the Image Size, per ten inches
+        int descriptor;  ///< of the Image Data Descriptor
+        int perInch;     ///< what the image shows at
+    };
+    const Case cases[] = {
+        {"a picture finer than its descriptor says", 4800, 2400, 480},
+        {"a picture coarser than its descriptor says", 2400, 4800, 240},
+        {"a descriptor without a resolution", 3000, 0, 300},
+        {"a picture without a resolution", 0, 4800, 480},
+        {"neither with one, in an area of 240 units to the inch", 0, 0, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectImageWidthOnEachRoad(afp::document(afp::page("P1", positionedImage(c.own, c.descriptor))),
+                                   {kPdfRoad, kAfpRoad, kPngRoad, kHtmlRoad}, 96.0 / c.perInch * 72);
+    }
+}
+
+/// A tiled black image of 96 x 96 points at 300 to the inch, its one tile at half that resolution: 48 x 48 pixels that
+/// cover it all. An inch from the top left of the page, in an area of two inches that the mapping fills or not.
+std::string halfResolutionTile(int mapping) {
+    const ioca::Picture half = ioca::bilevel(48, 48, [](int, int) { return true; });
+    constexpr int kHalfResolution = 2;
+    const std::string tile =
+        ioca::sdf(ioca::Field::BeginTile) + ioca::sdf(ioca::Field::TilePosition, u32(0) + u32(0)) +
+        ioca::sdf(ioca::Field::TileSize, u32(half.width) + u32(half.height) + u8(kHalfResolution)) +
+        ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+        ioca::imageData(half.pixels) + ioca::sdf(ioca::Field::EndTile);
+    const std::string segment = ioca::segment(ioca::imageSize(96, 96) + ioca::emptyToc() + tile);
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(480)) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(240) + u24(240) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping)) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 2D"));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+// PDF output drew each pixel of a tile at the size of a pixel of the whole image, so that a tile of half its
+// resolution covered half the area it fills: 0.45 inch of 0.9, at twice the pixels to the inch.
+TEST(ImageRoad, EveryOutputDrawsATileOfHalfTheResolutionOverAllTheImage) {
+    constexpr int kPosition = 0x00, kScaleToFill = 0x60;
+    for (const int mapping : {kScaleToFill, kPosition}) {
+        SCOPED_TRACE(mapping);
+        expectImageWidthOnEachRoad(afp::document(afp::page("P1", halfResolutionTile(mapping))),
+                                   {kPdfRoad, kAfpRoad, kPngRoad, kHtmlRoad},
+                                   mapping == kPosition ? 96 / 300.0 * 72 : 144);
+    }
+}
+
+/// The black image of 96 x 48 pixels at 240 to the inch, turned by `degrees` at four inches from the top left of the
+/// page, in an area of two inches by one.
+std::string turnedImage(int degrees, int mapping) {
+    const ioca::Picture black = ioca::bilevel(96, 48, [](int, int) { return true; });
+    const std::string segment = ioca::segment(ioca::imageSize(96, 48, 2400) + ioca::encoding(ioca::Compression::None) +
+                                              ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+    const auto turn = [](int angle) { return u16(angle % 360 * 128); };
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01 08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + u24(480) + u24(240)) +
+        field(FieldId::ObjectAreaPosition, hex("01 17") + u24(960) + u24(960) + turn(degrees) + turn(degrees + 90) +
+                                               hex("00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(mapping)) +
+        field(FieldId::ImageDataDescriptor, hex("00") + u16(2400) + u16(2400) + u16(96) + u16(48) + hex("F7 02 01 0A"));
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
+}
+
+struct InkBox {
+    double left, top, right, bottom;
+};
+
+InkBox inkBoxOf(const GreyPage& page) {
+    const auto row = [&](int y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.isInk(x, y)) return true;
+        }
+        return false;
+    };
+    int top = 0, bottom = page.height() - 1;
+    while (top < page.height() && !row(top)) ++top;
+    while (bottom > top && !row(bottom)) --bottom;
+    return {static_cast<double>(leftmostInk(page)), static_cast<double>(top), rightmostInk(page) + 1.0, bottom + 1.0};
+}
+
+// Page images turned an image that its area only positions about the far corner of the area, as if it filled it.
+TEST(ImageRoad, EveryOutputTurnsAnImageThatItsAreaPositionsOrCentresAboutTheSamePoint) {
+    constexpr int kPosition = 0x00, kCenterAndTrim = 0x30;
+    // In points: the image, its area and the area's corner.
+    constexpr double kWidth = 28.8, kHeight = 14.4, kAreaWidth = 144, kAreaHeight = 72, kCorner = 288;
+    for (const int mapping : {kPosition, kCenterAndTrim}) {
+        for (const int degrees : {0, 90, 180, 270}) {
+            SCOPED_TRACE(std::to_string(mapping) + " turned by " + std::to_string(degrees));
+            // The image's own corner, along the turned axes from the area's, and the box that it spans from there.
+            const double along = mapping == kCenterAndTrim ? (kAreaWidth - kWidth) / 2 : 0;
+            const double across = mapping == kCenterAndTrim ? (kAreaHeight - kHeight) / 2 : 0;
+            const double radians = degrees * std::numbers::pi / 180;
+            const double x = kCorner + along * std::cos(radians) - across * std::sin(radians);
+            const double y = kCorner + along * std::sin(radians) + across * std::cos(radians);
+            const InkBox wanted = degrees == 0     ? InkBox{x, y, x + kWidth, y + kHeight}
+                                  : degrees == 90  ? InkBox{x - kHeight, y, x, y + kWidth}
+                                  : degrees == 180 ? InkBox{x - kWidth, y - kHeight, x, y}
+                                                   : InkBox{x, y - kWidth, x + kHeight, y};
+            for (const Road& road : {kPdfRoad, kAfpRoad, kPngRoad}) {
+                SCOPED_TRACE(road.name);
+                Converter converter;
+                ASSERT_EQ(converter.convert(afp::document(afp::page("P1", turnedImage(degrees, mapping))), road.options)
+                              .status,
+                          0);
+                const InkBox box = inkBoxOf(shownPage(converter, road.readBack));
+                EXPECT_NEAR(box.left, wanted.left, 2);
+                EXPECT_NEAR(box.top, wanted.top, 2);
+                EXPECT_NEAR(box.right, wanted.right, 2);
+                EXPECT_NEAR(box.bottom, wanted.bottom, 2);
+            }
+        }
+    }
 }
 
 }  // namespace
