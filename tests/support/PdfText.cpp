@@ -61,20 +61,26 @@ std::string deflated(std::string_view data) {
     return out;
 }
 
-PdfText PdfText::letterPage(std::string_view resources, std::string_view content) {
+PdfText PdfText::letterPage(std::string_view resources, std::string_view content, std::string_view entries) {
     PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << " +
-            std::string(resources) + " >> >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + std::string(entries) +
+            " /Contents 4 0 R /Resources << " + std::string(resources) + " >> >>");
     pdf.addStream("", content);
     return pdf;
 }
 
-PdfText PdfText::helveticaLetterPage(std::string_view font, std::string_view content) {
-    PdfText pdf = letterPage("/Font << /" + std::string(font) + " 5 0 R >>", content);
+PdfText PdfText::helveticaLetterPage(std::string_view font, std::string_view content, std::string_view entries) {
+    PdfText pdf = letterPage("/Font << /" + std::string(font) + " 5 0 R >>", content, entries);
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     return pdf;
+}
+
+std::string clippedCell(int x, int y, int width, std::string_view text, int textX) {
+    return "q " + std::to_string(x) + " " + std::to_string(y - 4) + " " + std::to_string(width) +
+           " 14 re W n BT /F1 10 Tf " + std::to_string(textX) + " " + std::to_string(y) + " Td (" + std::string(text) +
+           ") Tj ET Q\n";
 }
 
 std::string type1Stream(const std::string& pfa) {

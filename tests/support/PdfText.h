@@ -23,15 +23,19 @@ public:
     std::string text(int info = 0) const;
 
     /// A letter page (objects 1 to 4) with the resources, the inside of a dictionary, and the content; further
-    /// objects start at 5.
-    static PdfText letterPage(std::string_view resources, std::string_view content);
+    /// objects start at 5. `entries` go into the page's dictionary, a `/Rotate` say.
+    static PdfText letterPage(std::string_view resources, std::string_view content, std::string_view entries = {});
     /// A letter page whose only resource is Helvetica (object 5), named `font`, with the content; further objects
     /// start at 6.
-    static PdfText helveticaLetterPage(std::string_view font, std::string_view content);
+    static PdfText helveticaLetterPage(std::string_view font, std::string_view content, std::string_view entries = {});
 
 private:
     std::vector<std::string> objects_;
 };
+
+/// Content that shows `text` in the font /F1 at 10 points from (`textX`, `y`), clipped to a cell of a table: `width`
+/// points from `x`, and 14 points high from 4 below the base line.
+std::string clippedCell(int x, int y, int width, std::string_view text, int textX);
 
 /// The text of a stream object: `dict` without its << >> and without /Length.
 std::string pdfStream(std::string_view dict, std::string_view data);

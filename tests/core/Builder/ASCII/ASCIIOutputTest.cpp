@@ -502,10 +502,8 @@ TEST(ASCIIOutput, KeepsABlankWhereAGapOfASpaceSetsStringsApart) {
 // The cells of a table clip what overflows them, and what they hide must not run into the next cell, nor show.
 TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
     // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
-    const auto cell = [](int x, int y, int width, const std::string& text, int textX = -1) {
-        return "q " + std::to_string(x) + " " + std::to_string(y - 4) + " " + std::to_string(width) +
-               " 14 re W n BT /F1 10 Tf " + std::to_string(textX < 0 ? x : textX) + " " + std::to_string(y) + " Td (" +
-               text + ") Tj ET Q\n";
+    const auto cell = [](int x, int y, int width, std::string_view text, int textX = -1) {
+        return clippedCell(x, y, width, text, textX < 0 ? x : textX);
     };
     std::string content = "BT /F1 10 Tf 72 720 Td (Bill) Tj 60 0 Td (Due) Tj 30 0 Td (Amount) Tj ET\n";
     content += cell(72, 700, 40, "2640657614426156") + cell(132, 700, 25, "0") + cell(162, 700, 90, "1207631 Cr.");
@@ -521,13 +519,7 @@ TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
     // The page turned each way shows the same cells, and the runs within them turned with it.
     for (const int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(rotation);
-        PdfText pdf;
-        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate " + std::to_string(rotation) +
-                " /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
-        pdf.addStream("", content);
-        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        const PdfText pdf = PdfText::helveticaLetterPage("F1", content, "/Rotate " + std::to_string(rotation));
         const Converter converter;
         const ProcessResult result = converter.convert(pdf.text(), {"-ASCII"}, "input.pdf");
         ASSERT_EQ(result.status, 0) << result.err;

@@ -76,14 +76,9 @@ TEST(HTMLOutputOfText, WritesALetterSpacedWordOfSeveralStringsAsOneSpan) {
 // The cells of a table clip what overflows them; what they hide must not show beside them, on a page turned any way.
 TEST(HTMLOutputOfText, LeavesOutWhatAClipHides) {
     // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
-    const auto cell = [](int x, int y, int width, const std::string& text, int textX) {
-        return "q " + std::to_string(x) + " " + std::to_string(y - 4) + " " + std::to_string(width) +
-               " 14 re W n BT /F1 10 Tf " + std::to_string(textX) + " " + std::to_string(y) + " Td (" + text +
-               ") Tj ET Q\n";
-    };
-    std::string content = cell(72, 700, 40, "2640657614426156", 72) + cell(132, 700, 25, "0", 132);
+    std::string content = clippedCell(72, 700, 40, "2640657614426156", 72) + clippedCell(132, 700, 25, "0", 132);
     // Set from before its cell, which shows only its end; wholly outside its cell; and whole after the restore.
-    content += cell(72, 660, 40, "XXXXXXX1234567", 25) + cell(132, 660, 25, "HIDDEN", 300);
+    content += clippedCell(72, 660, 40, "XXXXXXX1234567", 25) + clippedCell(132, 660, 25, "HIDDEN", 300);
     content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
     // Once a clip within a clip ends, the outer one holds again.
     content +=
@@ -91,13 +86,7 @@ TEST(HTMLOutputOfText, LeavesOutWhatAClipHides) {
         "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj ET Q\n";
     for (const int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(rotation);
-        PdfText pdf;
-        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate " + std::to_string(rotation) +
-                " /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
-        pdf.addStream("", content);
-        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        const PdfText pdf = PdfText::helveticaLetterPage("F1", content, "/Rotate " + std::to_string(rotation));
         EXPECT_EQ(spansOf(htmlOf(pdf.text())),
                   (std::vector<std::string>{"2640657", "0", "1234567", "2640657614426156 whole", "INN", "1234 shown"}));
     }
