@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -83,6 +84,15 @@ std::vector<std::string> fontsNotEmbedded(const std::string& pdf) {
         names.push_back(listing.substr(start, listing.find(' ', start) - start));
     }
     return names;
+}
+
+int imagesDrawnIn(const std::string& pdf) {
+    std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
+    int images = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" image ") != std::string::npos) ++images;
+    }
+    return images;
 }
 
 }  // namespace test

@@ -43,5 +43,7 @@ std::string outputOf(const std::vector<std::string>& command, std::string_view i
 std::string pdfA1bFindings(const std::string& path);
 /// The names of the fonts that a PDF uses without including them, as pdffonts lists them.
 std::vector<std::string> fontsNotEmbedded(const std::string& pdf);
+/// How many images the pages of a PDF draw, as `pdfimages -list` counts them.
+int imagesDrawnIn(const std::string& pdf);
 
 }  // namespace test

@@ -295,16 +295,6 @@ TEST(ImageMasksRoad, AnImageShowsOnlyWhereItsExplicitMaskPaints) {
     }
 }
 
-/// How many images the pages of a PDF file draw, as `pdfimages` lists them.
-int imagesDrawnIn(const std::string& pdf) {
-    std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
-    int images = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(" image ") != std::string::npos) ++images;
-    }
-    return images;
-}
-
 // The samples that an image's colour key names leave the paper, or what lies beneath, as they are; the rest of the
 // image covers it. Both sample values are dark, so that an output that loses the key shows the image solid. Over
 // paper the image is drawn once, itself; only where something lies beneath it does a picture of that part of the page

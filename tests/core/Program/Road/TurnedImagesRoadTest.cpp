@@ -39,16 +39,6 @@ struct Drawing {
     bool inlineImage;
 };
 
-/// How many images the pages of a PDF file draw, as `pdfimages` lists them.
-int imagesDrawn(const std::string& pdf) {
-    std::istringstream lines(outputOf({"pdfimages", "-list", pdf}));
-    int images = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(" image ") != std::string::npos) ++images;
-    }
-    return images;
-}
-
 /// Converts a page that draws the image under `matrix` on each road, and expects each page to show it as poppler
 /// shows the input; PDF output draws it once, not a second time where a raster block hides it.
 void expectDrawnAsTheInputShowsIt(const char* matrix, bool inlineImage, std::initializer_list<Road> roads) {
@@ -68,7 +58,7 @@ void expectDrawnAsTheInputShowsIt(const char* matrix, bool inlineImage, std::ini
         // AFP with soft edges; an image left upright or misplaced differs in several times as many.
         EXPECT_LE(differingSquares(shownPage(converter, road.readBack), wanted), inked / 3);
         if (road.readBack == ReadBack::Pdf) {
-            EXPECT_EQ(imagesDrawn(converter.onlyOutput()), 1);
+            EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
         }
     }
 }
