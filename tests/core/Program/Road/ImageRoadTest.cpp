@@ -371,14 +371,15 @@ TEST(ImageRoad, EveryOutputDrawsAContainerThatItsAreaPositionsAndTrimsWhereNothi
     expectImageWidthOnEachRoad(input, {kPdfRoad, kPngRoad}, 36);
 }
 
-/// The black image of 96 x 96 pixels at 300 to the inch, its descriptor and its Image Size counting them per ten
-/// centimetres, positioned an inch from the top left of the page.
-std::string imageInCentimetres() {
+/// The black image of 96 x 96 pixels at 300 to the inch, its descriptor counting them per ten centimetres, and its
+/// Image Size too or, where `ownResolution` is false, not at all; positioned an inch from the top left of the page.
+std::string imageInCentimetres(bool ownResolution) {
     constexpr int kPerTenCentimetres = 1181;
     const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
     const std::string segment =
-        ioca::segment(ioca::imageSize(96, 96, kPerTenCentimetres, 1) + ioca::encoding(ioca::Compression::None) +
-                      ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
+        ioca::segment(ioca::imageSize(96, 96, ownResolution ? kPerTenCentimetres : 0, ownResolution ? 1 : 0) +
+                      ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                      ioca::imageData(black.pixels));
     const std::string descriptor =
         field(FieldId::ImageDataDescriptor,
               hex("01") + u16(kPerTenCentimetres) + u16(kPerTenCentimetres) + u16(96) + u16(96) + hex("F7 02 01 0A"));
@@ -392,10 +393,14 @@ std::string imageInCentimetres() {
 }
 
 // AFP output counted the pixels per ten inches in the image's own Image Size, at the number that the input gave per
-// ten centimetres: read back, the image stood 2.5 times as large as on the other roads.
+// ten centimetres: read back, the image stood 2.5 times as large as on the other roads. The descriptor's centimetres
+// hold where the Image Size gives no resolution.
 TEST(ImageRoad, EveryOutputDrawsAnImageMeasuredInCentimetresAtItsSize) {
-    expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageInCentimetres())), {kPdfRoad, kAfpRoad, kPngRoad},
-                               96 / 300.0 * 72);
+    for (const bool ownResolution : {true, false}) {
+        SCOPED_TRACE(ownResolution ? "in the Image Size" : "in the descriptor only");
+        expectImageWidthOnEachRoad(afp::document(afp::page("P1", imageInCentimetres(ownResolution))),
+                                   {kPdfRoad, kAfpRoad, kPngRoad}, 96 / 300.0 * 72);
+    }
 }
 
 // The include named the units of an area that it did not give, and the image's own area was read in them: an area of
