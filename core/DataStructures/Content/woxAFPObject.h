@@ -29,7 +29,7 @@ public:
     void setTotalSFLen(uint32_t length) { totalLength_ = length; }
     bool hasBeginPageSFIAlone() const { return beginPageAlone_; }
     void setBeginPageSFIAlone(bool alone) { beginPageAlone_ = alone; }
-    /// The fonts that a graphics object maps, bound, which AFP output carries with it; null for an object
+    /// The fonts that a graphics or bar code object maps, bound, which AFP output carries with it; null for an object
     /// that maps none.
     const woxMedia::MappedResList* getMappedFonts() const { return fonts_.get(); }
     void setMappedFonts(std::shared_ptr<woxMedia::MappedResList> fonts) { fonts_ = std::move(fonts); }

@@ -145,10 +145,11 @@ public:
     // ---- Objects of a page
 
     /// These three add a whole object to the page as raw fields, for the AFP output to pass through. A graphics
-    /// object selects the fonts of its character strings by local id, from its own Map Coded Font fields or else from
-    /// those of its page, the `pageFontMaps`; the output maps the page's fonts anew, so such an object takes copies of
-    /// the page's fields into its own environment group. It keeps the fonts that it maps, for the output to carry.
-    void readBarCodeObject(woxPtocaPage* page, woxStructuredField* begin);
+    /// object selects the fonts of its character strings, and a bar code object the font of its readable text, by
+    /// local id, from its own Map Coded Font fields or else from those of its page, the `pageFontMaps`; the output
+    /// maps the page's fonts anew, so such an object takes copies of the page's fields into its own environment group.
+    /// It keeps the fonts that it maps, for the output to carry.
+    void readBarCodeObject(woxPtocaPage* page, woxStructuredField* begin, std::span<const woxBytes> pageFontMaps = {});
     void readGraphicsObject(woxPtocaPage* page, woxStructuredField* begin, std::span<const woxBytes> pageFontMaps = {});
     void readObjectContainer(woxPtocaPage* page, woxStructuredField* begin);
     /// Registers the container as a resource and includes it on the media, which may be null.

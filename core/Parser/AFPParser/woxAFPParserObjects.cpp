@@ -52,10 +52,11 @@ std::unique_ptr<woxRes> parseInlineContainer(woxStructuredField* begin) {
 
 }  // namespace
 
-void woxAFPParser::readBarCodeObject(woxPtocaPage* page, woxStructuredField* begin) {
+void woxAFPParser::readBarCodeObject(woxPtocaPage* page, woxStructuredField* begin,
+                                     std::span<const woxBytes> pageFontMaps) {
     using enum FieldId;
     static constexpr FieldId kAccepted[] = {BarCodeDataDescriptor, MapCodedFont, MapBarCodeObject, BarCodeData};
-    copyObject(*page, begin, EndBarCodeObject, kAccepted);
+    copyObject(*page, begin, EndBarCodeObject, kAccepted, pageFontMaps);
 }
 
 void woxAFPParser::readGraphicsObject(woxPtocaPage* page, woxStructuredField* begin,
@@ -103,7 +104,7 @@ void woxAFPParser::mapFontsOf(woxAFPObject& object, std::span<const woxBytes> pa
         object.setTotalSFLen(length);
     }
 
-    // The fields are read as the graphics parser reads them, into an environment of their own.
+    // The fields are read as the parsers of graphics and bar code objects read them, into an environment of their own.
     auto fonts = std::make_shared<woxMedia::MappedResList>(true);
     woxResGOCA environment;
     environment.setMappedResList(fonts);

@@ -109,7 +109,8 @@ void woxPageParser::readField(woxStructuredField& field) {
         return writesAfp(settings()) ? readGraphicsObject(page_.get(), &field, fontMaps_) : parseGraphicsObject();
     case FieldId::BeginActiveEnvironmentGroup: return activeEnvironmentGroup();
     case FieldId::BeginBarCodeObject:
-        return writesAfp(settings()) ? readBarCodeObject(page_.get(), &field) : addBarCodeObject(*page_, field);
+        return writesAfp(settings()) ? readBarCodeObject(page_.get(), &field, fontMaps_)
+                                     : addBarCodeObject(*page_, field);
     case FieldId::BeginImageObject: return parseIocaImage();
     case FieldId::EndPage: return endPage();
     case FieldId::IncludePageSegment: return includePageSegment();

@@ -61,6 +61,8 @@ enum class Field : uint16_t {
     TilePosition = 0xB5,
     TileSize = 0xB6,
     TileSetColor = 0xB7,
+    /// Image Subsampling under a one-byte id, as some producers write it, with either length.
+    ShortImageSubsampling = 0xCE,
     FunctionSet = 0xF7,
     ImageData = 0xFE92,
     BandImageData = 0xFE9C,

@@ -73,6 +73,8 @@ private:
 
     int readField();
     bool readLength(Field id);
+    bool readShortSubsamplingLength();
+    static bool startsField(woxByteSpan bytes);
     int skipUnknown(Field id);
     int checkContext(Needs needs) const;
     void traceLength(Field id) const;
@@ -176,8 +178,38 @@ int woxIOCADataParser::readField() {
 }
 
 bool woxIOCADataParser::readLength(Field id) {
+    if (id == Field::ShortImageSubsampling) return readShortSubsamplingLength();
     length_ = isExtended(id) ? reader_.u16() : reader_.u8();
     return !reader_.overran();
+}
+
+// Image Subsampling is never empty, yet some producers write its one-byte id with the two-byte length of its long id.
+// A zero length byte is taken as the high byte of such a length where the field then ends at the end of the segment
+// or on a field that the reader knows. Failing that, the field is read as empty, unless no field follows it so and the
+// long length would run past the segment: then it is refused.
+bool woxIOCADataParser::readShortSubsamplingLength() {
+    length_ = reader_.u8();
+    if (reader_.overran()) return false;
+    const woxByteSpan rest = reader_.rest();
+    if (length_ != 0 || rest.empty()) return true;
+    const size_t longLength = rest[0];
+    if (1 + longLength <= rest.size() && startsField(rest.subspan(1 + longLength))) {
+        length_ = static_cast<uint16_t>(longLength);
+        return reader_.skip(1);
+    }
+    return startsField(rest) || 1 + longLength <= rest.size();
+}
+
+/// Whether the bytes are empty or begin with a field that the reader knows.
+bool woxIOCADataParser::startsField(woxByteSpan bytes) {
+    if (bytes.empty()) return true;
+    uint16_t number = bytes[0];
+    if (number == kExtendedFieldPrefix) {
+        if (bytes.size() < 2) return false;
+        number = static_cast<uint16_t>(number << 8 | bytes[1]);
+    }
+    const Field id{number};
+    return id == Field::ShortImageSubsampling || findRule(id) != nullptr;
 }
 
 void woxIOCADataParser::traceLength(Field id) const {

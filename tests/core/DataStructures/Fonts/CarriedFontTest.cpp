@@ -274,6 +274,68 @@ TEST(CarriedFont, AFPOutputCarriesTheFontOfAGraphicsCharacterString) {
         Converter picture;
         ASSERT_EQ(convertBack(converter, picture, {"-PNG", "-pr:72"}).status, 0);
         EXPECT_GE(inkScore(greyPictureOf(picture.onlyOutput()), greyPictureOf(drawn.onlyOutput())), 0.99);
+        std::filesystem::copy_file(picture.onlyOutput(),
+                                   std::string("/tmp/afpbits/back") + (byThePage ? "1" : "0") + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);  // DEBUG
+        std::filesystem::copy_file(drawn.onlyOutput(),
+                                   std::string("/tmp/afpbits/direct") + (byThePage ? "1" : "0") + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);  // DEBUG
+        std::filesystem::copy_file(converter.outputPath("input.afp"),
+                                   std::string("/tmp/afpbits/out") + (byThePage ? "1" : "0") + ".afp",
+                                   std::filesystem::copy_options::overwrite_existing);        // DEBUG
+        writeFile(std::string("/tmp/afpbits/in") + (byThePage ? "1" : "0") + ".afp", input);  // DEBUG
+        std::cerr << read.out << read.err;                                                    // DEBUG
+    }
+}
+
+/// A page whose bar code object gives the readable text of its Code 128 symbol in font 1, mapped by the page or by
+/// the bar code object itself, in a code page of EBCDIC, as bar code data are, that no reader has but from the file.
+std::string barcodeWords(bool mappedByThePage) {
+    std::vector<afp::CodePoint> characters;
+    for (const Letter& letter : kLetters) {
+        characters.push_back({letter.gcgid, static_cast<unsigned char>(ebcdic(std::string(1, letter.code))[0])});
+    }
+    const std::string mapping = mapped(afp::qualifiedName(0x85, "T1PRIV02") + afp::qualifiedName(0x86, "X00017"));
+    const std::string descriptor = field(FieldId::BarCodeDataDescriptor,
+                                         u8(0) + u8(0) + u16(2400) + u16(2400) + u16(0xFFFF) + u16(0xFFFF) + u16(0) +
+                                             u8(17) + u8(2) + u8(1) + u16(0x0008) + u8(15) + u16(120) + u8(1) + u16(3));
+    constexpr int kReadableTextBelow = 0x20;
+    const std::string symbol =
+        field(FieldId::BarCodeData, u8(kReadableTextBelow) + u16(240) + u16(480) + ebcdic(kWords));
+    const std::string barcode =
+        enclosed(FieldId::BeginBarCodeObject, "B1",
+                 enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1",
+                          afp::objectArea(2400, 960, 240) + (mappedByThePage ? "" : mapping) + descriptor) +
+                     symbol);
+    const std::string environment = afp::environment(afp::pageDescriptor() + (mappedByThePage ? mapping : ""));
+    return afp::resourceGroup(afp::resource("T1PRIV02", kCodePage, afp::codePage("T1PRIV02", characters, 500)) +
+                              afp::resource("X00017", kCharacterSet, carriedCharacterSet("X00017"))) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + barcode));
+}
+
+// The readable text of a bar code object, which AFP output passes through, lost its font where the page mapped it:
+// the output maps the page's fonts anew, and wrote the object without a mapping of its own, so that the text read
+// back in the default font.
+TEST(CarriedFont, AFPOutputKeepsTheFontOfTheReadableTextOfABarCode) {
+    const auto expectWordsInTheCarriedFont = [](const std::string& pdf) {
+        EXPECT_THAT(outputOf({"pdftotext", pdf, "-"}), HasSubstr(kWords));
+        EXPECT_THAT(outputOf({"pdffonts", pdf}), HasSubstr("NimbusSans-Regular"));
+    };
+    for (const bool byThePage : {true, false}) {
+        SCOPED_TRACE(byThePage ? "mapped by the page" : "mapped by the bar code object");
+        const std::string input = barcodeWords(byThePage);
+        Converter direct;
+        const ProcessResult drawn = direct.convert(input, {"-PDF"});
+        ASSERT_EQ(drawn.status, 0) << drawn.out << drawn.err;
+        expectWordsInTheCarriedFont(direct.onlyOutput());
+
+        Converter converter;
+        const ProcessResult written = converter.convert(input, {"-AFP"});
+        EXPECT_EQ(written.status, 0) << written.out << written.err;
+        Converter reader;
+        const ProcessResult read = convertBack(converter, reader, {"-PDF"});
+        ASSERT_EQ(read.status, 0) << read.out << read.err;
+        expectWordsInTheCarriedFont(reader.onlyOutput());
     }
 }
 

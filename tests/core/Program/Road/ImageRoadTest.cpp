@@ -558,5 +558,46 @@ TEST(ImageRoad, EveryOutputTurnsAnImageThatItsAreaPositionsOrCentresAboutTheSame
     }
 }
 
+/// A black JPEG image of 64 x 64 pixels, its data parameters holding `subsampling` after their External Algorithm
+/// field and `trailer` after the image data, on a page of its own.
+std::string subsampledJpegPage(const std::string& subsampling, const std::string& trailer = "") {
+    const std::string jpeg = ioca::jpeg(ioca::flat(64, 64, {0, 0, 0}));
+    const std::string segment =
+        ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(2400) + u16(2400) + u16(64) + u16(64)) +
+                      ioca::encoding(ioca::Compression::Jpeg) + ioca::sdf(ioca::Field::IdeSize, u8(24)) +
+                      ioca::sdf(ioca::Field::IdeStructure, hex("00 12 000000 08 08 08")) +
+                      ioca::sdf(ioca::Field::ExternalAlgorithm, hex("10 00 83 000000 C0 000000")) + subsampling +
+                      ioca::imageData(jpeg) + trailer);
+    const std::string group = enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", imageEnvironment());
+    return afp::document(afp::page("P1", imageObject(group, segment)));
+}
+
+// A JPEG image whose Image Subsampling had its one-byte id and a two-byte length was left out on every road but AFP
+// output, which passed it through to be refused where it was read back: "Reading beyond boundary from buffer".
+TEST(ImageRoad, EveryOutputDrawsAJpegImageWhateverFormItsSubsamplingTakes) {
+    const std::pair<const char*, std::string> forms[] = {
+        {"one-byte id and length", hex("CE 05 01 03 22 11 11")},
+        {"one-byte id, two-byte length", hex("CE 00 05 01 03 22 11 11")},
+        {"two-byte id and length", hex("FECE 0005 01 03 22 11 11")},
+    };
+    for (const auto& [what, subsampling] : forms) {
+        SCOPED_TRACE(what);
+        expectImageWidthOnEachRoad(subsampledJpegPage(subsampling),
+                                   {kPdfRoad, kAfpRoad, kPngRoad, kTiffG4Road, kHtmlRoad}, 64 / 240.0 * 72);
+    }
+}
+
+TEST(ImageRoad, AJpegImageWhoseSubsamplingRunsPastItsDataIsLeftOutWithAWarningOnEveryRoad) {
+    const std::string input = subsampledJpegPage("", hex("CE 00 40 01 03"));
+    for (const Road& road : {kPdfRoad, kAfpRoad, kPngRoad, kTiffG4Road, kHtmlRoad}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, road.options);
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_THAT(result.err, AllOf(HasSubstr("Warning! Image IMG1 not drawn: "),
+                                      HasSubstr("Reading beyond boundary from buffer")));
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -86,6 +86,45 @@ TEST(IocaSegment, RefusesMalformedFields) {
     for (const auto& [bytes, result] : cases) EXPECT_EQ(Parsed(bytes).result, result) << testing::PrintToString(bytes);
 }
 
+/// A JPEG image whose data parameters hold `subsampling` after its External Algorithm field, and `trailer` after
+/// its data.
+std::string subsampledJpeg(const std::string& data, const std::string& subsampling, const std::string& trailer = "") {
+    return segment(imageSize(16, 16) + encoding(Compression::Jpeg) + sdf(Field::IdeSize, u8(24)) +
+                   sdf(Field::IdeStructure, hex("00 12 000000 08 08 08")) +
+                   sdf(Field::ExternalAlgorithm, hex("10 00 83 000000 C0 000000")) + subsampling + imageData(data) +
+                   trailer);
+}
+
+// Image Subsampling is never empty, yet producers write it under its one-byte id with the two-byte length of its
+// long id. Where its zero length byte can only begin such a length, the reader read the parameters after it as fields,
+// ran into the JPEG data and refused the image.
+TEST(IocaSegment, SkipsImageSubsamplingInEveryFormThatFitsTheSegment) {
+    const std::string data = jpeg(gradient(16, 16, 24));
+    const struct {
+        const char* what;
+        std::string subsampling;
+        std::string trailer;
+        int result;
+    } cases[] = {
+        {"one-byte id and length", hex("CE 05 01 03 22 11 11"), "", ZIOCA_OK},
+        {"one-byte id, two-byte length", hex("CE 00 05 01 03 22 11 11"), "", ZIOCA_OK},
+        {"two-byte id and length", hex("FECE 0005 01 03 22 11 11"), "", ZIOCA_OK},
+        {"one-byte id, two-byte length, at the end", "", hex("CE 00 02 01 03"), ZIOCA_OK},
+        // Empty, as IOCA does not allow, but followed by a field where its two-byte length would run past the end.
+        {"empty", hex("CE 00"), "", ZIOCA_OK},
+        {"two-byte length running past the segment", "", hex("CE 00 40 01 03"), ZIOCA_BEYOND_BUFFER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parsed parsed(subsampledJpeg(data, c.subsampling, c.trailer));
+        EXPECT_EQ(parsed.result, c.result);
+        if (c.result != ZIOCA_OK || parsed.result != ZIOCA_OK) continue;
+        ASSERT_EQ(parsed.assemble(), ZIOCA_OK);
+        EXPECT_TRUE(parsed.band(0) == data);
+        EXPECT_EQ(parsed.tile->pmProps->byCompression, Compression::Jpeg);
+    }
+}
+
 TEST(IocaSegment, WalksTheTilesOfAllContents) {
     const auto tileOf = [](int width) { return tile(0, 0, {width, 1, 1, {}}, ""); };
     Parsed parsed(content(sdf(Field::TileToc, u16(0) + tocGroup(9)) + tileOf(1) + tileOf(2) + tileOf(3)) +
