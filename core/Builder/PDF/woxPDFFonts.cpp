@@ -243,7 +243,7 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     tagCODEPAGE_USEDCHAR* record = woxVisitor::getCodePageUsedCharObj(&text, characterSet, false);
     // The record says what stands for the character set, for the log and for the texts that follow.
     const auto note = [&](woxPDFOutputFont& chosen, WOX_OP_FONT_TYPE kind, bool embedded,
-                          const std::string& file = {}) -> woxPDFOutputFont& {
+                          std::string_view file = {}) -> woxPDFOutputFont& {
         if (!record) return chosen;
         record->outputFontType = kind;
         record->renderingFlag = embedded ? WOX_MD_CSR_FLAG::Embed : WOX_MD_CSR_FLAG::Reference;

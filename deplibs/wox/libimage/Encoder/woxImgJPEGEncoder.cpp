@@ -204,13 +204,17 @@ void woxImgJPEGEncoder::writeRowsOf(woxImgDecoder& decoder) {
             (inputBits == 24 ? kit::readRgbRow : kit::readGrayRow)(row, 0, converted.data());
             writeLine(converted);
         }
+        // What is written only grows: a search for the smallest encoding has no use for the rest.
+        if (stream_->reachedSizeLimit()) return stream_->giveUp();
     }
 }
 
 void woxImgJPEGEncoder::finalize() {
     imgTrace(kClass, "finalize");
     if (!initialized_) throwImgError(woxImgMsg::EncoderNotInitialized, "JPEG");
-    if (compressor_) {
+    if (compressor_ && stream_->reachedSizeLimit()) {
+        cleanup();
+    } else if (compressor_) {
         jpeg_compress_struct& jpeg = compressor_->jpeg;
         if (jpeg.next_scanline < jpeg.image_height) {
             imgLogWarn("Image height=>%d. Only %d lines are process and written to output.",

@@ -7,6 +7,7 @@
 #include "deplibs/wox/libimage/Encoder/woxImgJPEGEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgErrorHandler.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
+#include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "tests/deplibs/wox/libimage/Kit/KitTestSupport.h"
 #include "tests/support/AfpBuilder.h"
 
@@ -218,6 +219,28 @@ TEST_F(JpegEncoder, FillsALargerOutputWithWhite) {
     parameters.set(WOXIMG_PARAM::OutputHeight, 16);
     const std::string jpeg = encodeWith(woxImgJPEGEncoder(&stream), *bitmapOf(8, 8, 8, std::string(64, 0)));
     EXPECT_EQ(rgbSeenIn("jpg", jpeg, "-sample 2x2"), hex("000000 FFFFFF FFFFFF FFFFFF"));
+}
+
+TEST_F(JpegEncoder, StopsSoonAfterTheSizeLimitAndKeepsAResultShortOfIt) {
+    const woxImgDIBPtr dib = scrambled(24, 400, 400);
+    const std::string whole = encodeWith(woxImgJPEGEncoder(&stream), *dib);
+    ASSERT_GT(whole.size(), 100'000u);
+
+    const auto limited = [&](uint64_t limit) {
+        woxImgBufferIOStream output("limited", WOXIMG_SRM_OPRN_TYPE::Write);
+        output.setSizeLimit(limit);
+        woxImgJPEGEncoder encoder(&output);
+        const _woxImgInfo info = woxImgUtils::getImgInfo(dib->header());
+        encoder.initialize(&parameters, &info);
+        encoder.encode(dib.get());
+        encoder.finalize();
+        const bool reached = output.reachedSizeLimit();
+        return std::pair(reached, std::string(asText(output.takeData())));
+    };
+    const auto [reached, part] = limited(whole.size() / 4);
+    EXPECT_TRUE(reached);
+    EXPECT_LT(part.size(), whole.size() / 2);
+    EXPECT_EQ(limited(whole.size() + 1), std::pair(false, whole));
 }
 
 TEST_F(JpegEncoder, ReportsFailures) {
