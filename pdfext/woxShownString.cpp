@@ -8,7 +8,6 @@
 #include <array>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -43,10 +42,15 @@ std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
     return values;
 }
 
-/// The characters of a string as its font decodes them, each with its advance in user space.
+/// Where the characters of a string go as its font decodes them, each with its advance in user space.
 struct DecodedString {
-    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence, sequenceStarts;
-    std::vector<double> widths, heights;
+    std::vector<uint32_t>& codePoints;
+    std::vector<uint32_t>& charIDs;
+    std::vector<uint32_t>& unicodes;
+    std::vector<uint32_t>& sequence;
+    std::vector<uint32_t>& sequenceStarts;
+    std::vector<double>& widths;
+    std::vector<double>& heights;
 };
 
 /// Character and word spacing (word spacing only for the one-byte space), horizontal scaling and the text matrix,
@@ -76,8 +80,8 @@ struct Spacing {
     }
 };
 
-DecodedString decodeCharacters(const GfxState& state, const GfxFont& font, const std::string& bytes) {
-    DecodedString decoded;
+/// Appends the characters of `bytes` to `decoded`.
+void decodeCharacters(const GfxState& state, const GfxFont& font, const std::string& bytes, DecodedString decoded) {
     // A string has at most one character per byte, so the arrays never grow past it.
     const size_t capacity = bytes.size();
     for (std::vector<uint32_t>* values :
@@ -114,7 +118,6 @@ DecodedString decodeCharacters(const GfxState& state, const GfxFont& font, const
         cursor += n;
         remaining -= n;
     }
-    return decoded;
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
@@ -175,26 +178,22 @@ std::span<const uint32_t> woxShownString::getLetters(int index) const {
 }
 
 void woxShownString::record(GfxState* state, const GooString* string) {
-    bytes_ = string ? string->toStr() : std::string();
-    const GfxFont* font = state ? state->getFont().get() : nullptr;
-    DecodedString decoded = font ? decodeCharacters(*state, *font, bytes_) : DecodedString();
-    const int count = static_cast<int>(decoded.codePoints.size());
-    if (count > 0) {
-        count_ = count;
-        codePoints_ = std::move(decoded.codePoints);
-        charIDs_ = std::move(decoded.charIDs);
-        unicodes_ = std::move(decoded.unicodes);
-        widths_ = std::move(decoded.widths);
-        heights_ = std::move(decoded.heights);
+    // Assigned and cleared rather than built anew, so that a record used for string after string keeps its room.
+    if (string) {
+        bytes_ = string->toStr();
     } else {
-        setCodePoints(nullptr, 0);
-        setCharIDs(nullptr, 0);
-        setUnicodes(nullptr, 0);
-        setWidths(nullptr, 0);
-        setHeights(nullptr, 0);
+        bytes_.clear();
     }
-    sequence_ = std::move(decoded.sequence);
-    sequenceStarts_ = std::move(decoded.sequenceStarts);
+    for (std::vector<uint32_t>* values : {&codePoints_, &charIDs_, &unicodes_, &sequence_, &sequenceStarts_}) {
+        values->clear();
+    }
+    widths_.clear();
+    heights_.clear();
+    if (const GfxFont* font = state ? state->getFont().get() : nullptr) {
+        decodeCharacters(*state, *font, bytes_,
+                         {codePoints_, charIDs_, unicodes_, sequence_, sequenceStarts_, widths_, heights_});
+    }
+    count_ = static_cast<int>(codePoints_.size());
 }
 
 bool namesCharacter(const Unicode* u, int uLen) {

@@ -35,6 +35,7 @@ public:
     /// Takes `string`'s bytes and one entry per character as the current font of `state` decodes them, with the
     /// state's font size, character and word spacing, horizontal scaling and text matrix. A font that maps a
     /// character to no Unicode value leaves 0 there. An empty string records nothing and leaves every array absent.
+    /// Whatever an earlier `record` took is replaced, and the room of the arrays kept for the next string.
     void record(GfxState* state, const GooString* string);
 
     const std::string& bytes() const { return bytes_; }

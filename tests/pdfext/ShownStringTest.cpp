@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "pdfext/woxShownString.h"
@@ -143,6 +144,59 @@ TEST_F(ShownStrings, RecordNothingForAnEmptyString) {
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].text.getCodePointsCount(), 0);
     EXPECT_EQ(shown[0].text.getWidths(), nullptr);
+}
+
+/// What a record holds, to compare one made anew with one used for string after string.
+struct Recorded {
+    std::string bytes;
+    int count = 0;
+    std::vector<uint32_t> codePoints, charIDs, unicodes, sequence;
+    std::vector<double> widths, heights;
+    bool operator==(const Recorded&) const = default;
+};
+
+Recorded contentsOf(const woxShownString& text) {
+    const auto values = [&text](const auto* array) {
+        using Value = std::remove_cvref_t<decltype(*array)>;
+        return array ? std::vector<Value>(array, array + text.getCodePointsCount()) : std::vector<Value>();
+    };
+    return {text.bytes(),
+            text.getCodePointsCount(),
+            values(text.getCodePoints()),
+            values(text.getCharIDs()),
+            values(text.getUnicodes()),
+            text.getUnicodeSequence(),
+            values(text.getWidths()),
+            values(text.getHeights())};
+}
+
+/// Records every string into one record, as the page device does.
+class ReRecordingDevice : public RecordingDevice {
+public:
+    void drawString(GfxState* state, const GooString* string) override {
+        kept_.record(state, string);
+        contents.push_back(contentsOf(kept_));
+    }
+    std::vector<Recorded> contents;
+
+private:
+    woxShownString kept_;
+};
+
+TEST_F(ShownStrings, RecordAgainHoldsOnlyTheNewString) {
+    const std::string page = pageWith({simpleFont("/WinAnsiEncoding"), kIdentityFont},
+                                      "BT /F1 10 Tf 2 Tc 100 100 Td (AB CDEFG) Tj (B) Tj /F2 8 Tf <00010020> Tj "
+                                      "() Tj /F1 9 Tf (xy) Tj ET");
+    const std::vector<Shown> anew = showPage(page);
+    const std::unique_ptr<PDFDoc> doc = test::openPdf(page);
+    ReRecordingDevice device;
+    doc->displayPage(&device, 1, 72, 72, 0, true, false, false);
+    ASSERT_EQ(device.contents.size(), anew.size());
+    for (size_t i = 0; i < anew.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(device.contents[i], contentsOf(anew[i].text));
+    }
+    EXPECT_EQ(device.contents[3].count, 0);
 }
 
 TEST(ShownString, CopiesTakeTheBytesAndClearingKeepsTheCount) {

@@ -295,6 +295,9 @@ private:
     std::unique_ptr<woxCodePage> symbol_;
     std::unique_ptr<woxCodePage> zapfDingbats_;
     std::unordered_map<std::string, std::unique_ptr<woxCodePage>> namedCodePages_;
+    /// The last code page asked for by name, as it was spelt: text asks again for the same one string after string.
+    std::string lastCodePageName_;
+    woxCodePage* lastCodePage_ = nullptr;
     std::vector<std::unique_ptr<woxResPageDef>> pageDefs_;
     woxResPageDef* pageDef_ = nullptr;
 

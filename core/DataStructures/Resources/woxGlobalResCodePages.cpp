@@ -56,6 +56,7 @@ void woxGlobalRes::completeCodePage(woxCodePage& codePage) const {
 
 woxCodePage* woxGlobalRes::getCodePage(const char* name) {
     if (!name) return nullptr;
+    if (lastCodePage_ && lastCodePageName_ == name) return lastCodePage_;
 
     std::unique_ptr<woxCodePage>& known = namedCodePages_[lowerCase(name)];
     if (!known) {
@@ -65,7 +66,9 @@ woxCodePage* woxGlobalRes::getCodePage(const char* name) {
         codePage->mapCodePage(false, settings_);
         known = std::move(codePage);
     }
-    return known.get();
+    lastCodePageName_ = name;
+    lastCodePage_ = known.get();
+    return lastCodePage_;
 }
 
 woxCodePage* woxGlobalRes::getMacRomanCP() {

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
@@ -38,6 +39,7 @@
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxIPSFontRepresentation.h"
 #include "pdfext/woxCollectionFaces.h"
@@ -321,7 +323,9 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     if (ini_.isDevTest() && (static_cast<unsigned>(ini_.getDevTestLevel()) & 0x10) != 0) return;
 
     // The library's string is constant; the device works on its own record of it.
-    woxShownString shown;
+    woxShownString nested;
+    woxShownString& shown = recording_ ? nested : recorded_;
+    const woxScopeExit release([this, outer = std::exchange(recording_, true)] { recording_ = outer; });
     shown.record(state, s);
     if (const std::optional<std::string> drawn = withoutCodesOfNoGlyph(state->getFont().get(), shown)) {
         if (drawn->empty()) return;

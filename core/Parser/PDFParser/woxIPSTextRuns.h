@@ -187,6 +187,10 @@ private:
         RunFont result;
     };
     std::optional<SetUpFont> lastSetUp_;
+    /// The record of the string being drawn, kept from string to string so that its arrays keep their room; a
+    /// string shown while it is in use (by a glyph of a Type 3 font) takes a record of its own.
+    woxShownString recorded_;
+    bool recording_ = false;
     bool wordSpaceChanged_ = false;
     bool charSpaceChanged_ = false;
     /// How deep the spans of actual text are nested, and the outermost one's text until a string takes it.

@@ -50,7 +50,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool equalsIgnoringCase(const char* a, const char* b) {
-    return a && b && equalsIgnoringCase(std::string_view(a), std::string_view(b));
+    if (!a || !b) return false;
+    // One pass that stops at the first difference: most callers compare a name against several that differ early.
+    for (; *a && sameLetter(*a, *b); ++a, ++b) {
+    }
+    return *a == *b;
 }
 
 const char* findIgnoringCase(const char* text, const char* pattern) {

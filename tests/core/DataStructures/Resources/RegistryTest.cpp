@@ -209,6 +209,18 @@ TEST_F(Registry, ReadsAdobeStandardFromThePDFStandardFile) {
     EXPECT_EQ(registry.getCodePage("adobestandard"), codePage);
 }
 
+TEST_F(Registry, GivesEachEncodingNameOneCodePageWhateverItsCase) {
+    woxCodePage* winAnsi = registry.getCodePage("WinAnsi");
+    woxCodePage* macRoman = registry.getCodePage("MacRoman");
+    ASSERT_TRUE(winAnsi && macRoman);
+    EXPECT_NE(winAnsi, macRoman);
+    const std::pair<const char*, woxCodePage*> asked[] = {
+        {"MacRoman", macRoman}, {"WinAnsi", winAnsi},   {"WinAnsi", winAnsi},
+        {"winansi", winAnsi},   {"MACROMAN", macRoman}, {"WinAnsi", winAnsi},
+    };
+    for (const auto& [name, codePage] : asked) EXPECT_EQ(registry.getCodePage(name), codePage) << name;
+}
+
 TEST_F(Registry, PairsACharacterSetWithItsCodePage) {
     source.files["C0H200B0"] = [] { return font("C0H200B0"); };
     _woxCSAndCPReference pair;

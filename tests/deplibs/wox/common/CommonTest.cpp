@@ -59,6 +59,11 @@ TEST(Text, ComparesAndFindsTextsThatMayBeNull) {
     EXPECT_TRUE(equalsIgnoringCase("Stdin", "STDIN"));
     EXPECT_FALSE(equalsIgnoringCase(static_cast<const char*>(nullptr), ""));
     EXPECT_FALSE(equalsIgnoringCase("stdin", static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(equalsIgnoringCase("", ""));
+    EXPECT_FALSE(equalsIgnoringCase("Identity", "identity-H"));
+    EXPECT_FALSE(equalsIgnoringCase("Identity-H", "identity"));
+    EXPECT_FALSE(equalsIgnoringCase("", "a"));
+    EXPECT_FALSE(equalsIgnoringCase("[", "{"));
     const char* text = "Times-BoldItalic";
     EXPECT_EQ(findIgnoringCase(text, "bold"), text + 6);
     EXPECT_EQ(findIgnoringCase(text, ""), text);
