@@ -274,17 +274,6 @@ TEST(CarriedFont, AFPOutputCarriesTheFontOfAGraphicsCharacterString) {
         Converter picture;
         ASSERT_EQ(convertBack(converter, picture, {"-PNG", "-pr:72"}).status, 0);
         EXPECT_GE(inkScore(greyPictureOf(picture.onlyOutput()), greyPictureOf(drawn.onlyOutput())), 0.99);
-        std::filesystem::copy_file(picture.onlyOutput(),
-                                   std::string("/tmp/afpbits/back") + (byThePage ? "1" : "0") + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);  // DEBUG
-        std::filesystem::copy_file(drawn.onlyOutput(),
-                                   std::string("/tmp/afpbits/direct") + (byThePage ? "1" : "0") + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);  // DEBUG
-        std::filesystem::copy_file(converter.outputPath("input.afp"),
-                                   std::string("/tmp/afpbits/out") + (byThePage ? "1" : "0") + ".afp",
-                                   std::filesystem::copy_options::overwrite_existing);        // DEBUG
-        writeFile(std::string("/tmp/afpbits/in") + (byThePage ? "1" : "0") + ".afp", input);  // DEBUG
-        std::cerr << read.out << read.err;                                                    // DEBUG
     }
 }
 
