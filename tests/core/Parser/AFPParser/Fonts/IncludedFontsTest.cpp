@@ -242,19 +242,21 @@ TEST(IncludedFonts, AfpOutputOfAnInterchangeSetNamesTheTrueTypeFontOfAContainerT
     EXPECT_EQ(console.find(warning), console.rfind(warning));
 }
 
-// The overlay goes into the resource group as the input has it, still naming the font, which is not carried along.
-TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAnOverlayThatItLeavesOut) {
+// The overlay goes into the resource group as the input has it, still naming the font, which went missing from there:
+// its words were set in the printer's own font, with status 2. The font's container goes there with it.
+TEST(IncludedFonts, AfpOutputCarriesTheTrueTypeFontOfAnOverlay) {
     const std::string overlay = enclosed(FieldId::BeginOverlay, "O1", trueTypeContent("", kEmbeddedFace, utf16("Hi")));
     const std::string include = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0));
     const std::string input = afp::resourceGroup(trueTypeResource() + overlay) +
                               afp::document(afp::page("P1", afp::text("WORD") + include + include));
     Converter afp;
     const ProcessResult result = afp.convert(input, {"-AFP"});
-    EXPECT_EQ(result.status, 2);
-    const std::string console = result.out + result.err;
-    const std::string warning = "Warning! The TrueType font Serif Embedded of an object container is not written";
-    EXPECT_THAT(console, HasSubstr(warning));
-    EXPECT_EQ(console.find(warning), console.rfind(warning));
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("is not written")));
+    Converter ascii;
+    const ProcessResult read = convertBack(afp, ascii, {"-ASCII"});
+    EXPECT_EQ(read.status, 0) << read.out << read.err;
+    EXPECT_THAT(readFile(ascii.onlyOutput()), AllOf(HasSubstr("WORD"), HasSubstr("Hi")));
 }
 
 // The code page of AFP output has no euro sign, which Windows-1252, through which the text was read, codes as X'80':
