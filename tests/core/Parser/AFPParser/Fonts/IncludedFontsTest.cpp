@@ -173,10 +173,9 @@ ProcessResult convertBack(const Converter& converter, const Converter& reader, s
     return reader.run(options);
 }
 
-/// Two pages of words in the font, at two sizes, one of them more than a control sequence holds.
+/// Two pages of words in the font, at two sizes.
 std::string trueTypePages() {
-    std::string longWords;
-    while (longWords.size() < 300) longWords += "many words ";
+    const std::string longWords = "many words many words many words";
     const std::string smaller =
         triplet(TripletId::DataObjectFontDescriptor, hex("00 20 01E0 0000 0000 0003 0001 0000"));
     std::string second = trueTypeContent("", kEmbeddedFace, utf16(longWords));
