@@ -604,13 +604,12 @@ int woxAFPTextWriter::writeTextObject(woxTextObject* text) {
     if (!font) return 0;
     if (context_.visitor.isTextSuppresed(text) || text->getTextLen() == 0) return 0;
     const TextFidelity fidelity = ini_.getTextPresentationFidelity();
+    wox::ResFont* carried = font->isDataObject() ? fonts_.carriedDataObjectFont(*font, text->getMappedFont()) : nullptr;
     // Only the writer of the input's own runs writes one without a font of the output.
-    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !font->isDataObject() &&
-        !fonts_.getAFPResFont(font, *text)) {
+    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !carried && !fonts_.getAFPResFont(font, *text)) {
         reportUnwrittenText(*font, kNoOutputFont);
         return 0;
     }
-    wox::ResFont* carried = font->isDataObject() ? fonts_.carriedDataObjectFont(*font, text->getMappedFont()) : nullptr;
     if (font->isDataObject() && !carried) reportReplacedFont(*font);
     if (fontLog_) fontLog_->clear();
     context_.drawsText(*text);
