@@ -23,7 +23,9 @@
 #include "core/DataStructures/Fonts/woxFontRendering.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -117,7 +119,27 @@ wox::Ref<wox::ResFont>* woxAFPFontResources::outputFontIn(tagWOX_PHYSICAL_FONT_F
 }
 
 woxAFPFontResources::woxAFPFontResources(woxAFPPageContext& context, woxAFPResourceGroup& resources)
-    : resources_(resources), ini_(context.ini), log_(context.log) {}
+    : context_(context), resources_(resources), ini_(context.ini), log_(context.log) {}
+
+wox::ResFont* woxAFPFontResources::carriedDataObjectFont(woxAFPFont& font, const woxMappedRes* mapping) {
+    const woxMapCodedFont* mapped = mapping ? mapping->getMapCodedFont() : nullptr;
+    if (!mapped || mapped->getDataObjectTriplets().empty()) return nullptr;
+    // The interchange sets have no object containers.
+    if (context_.complianceLevel != woxAFPPageContext::ComplianceLevel::ModcaP) return nullptr;
+    const auto* container = dynamic_cast<const woxResObjectContainer*>(font.getFontData());
+    if (!container || container->getBeginTriplets().empty() ||
+        resources_.addInputContainerToResourceGroup(container, container->getName(), true) < 0) {
+        return nullptr;
+    }
+    wox::Ref<wox::ResFont>& made = dataObjectFonts_[mapped->getDataObjectTriplets()];
+    if (!made) {
+        const auto weight = font.isBold() ? wox::ResFont::Weight::Bold : wox::ResFont::Weight::Normal;
+        made = wox::make<wox::ResFont>(font.getFontTypeFaceName(), pointSizeOf(font), weight, font.isItalic(),
+                                       static_cast<int16_t>(font.getCharRotation()));
+        made->setDataObjectTriplets(mapped->getDataObjectTriplets());
+    }
+    return made.get();
+}
 
 void woxAFPFontResources::useCodePageOfMapping(woxAFPFont& font, const woxMappedRes* mapping) {
     if (font.isType3() || !mapping || !mapping->getMappedCodePage() || isNullOrEmpty(mapping->getCodePageName())) {

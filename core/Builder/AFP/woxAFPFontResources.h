@@ -41,6 +41,9 @@ public:
     /// The output font of a run in the font: for a run that the input slants, which is written as text only where the
     /// font is set in a standard face that has an italic one, that italic face in the run's code page.
     wox::ResFont* getAFPResFont(woxAFPFont* font, const woxTextObject& run);
+    /// The output font of a TrueType or OpenType font of an object container, which the resource group carries as
+    /// the input had it and the page maps as the input's mapping did; null where the output cannot carry it.
+    wox::ResFont* carriedDataObjectFont(woxAFPFont& font, const woxMappedRes* mapping);
     void addGlobalFonts();
 
     /// The AFP resources of the font at its height. Resources found before the font's size was known serve it at any
@@ -68,6 +71,7 @@ private:
     /// Names each glyph of a Type 3 font "ZULIDnnn", in the font's character set and in its code page alike.
     void fillValidGCGID(woxFontRepresentation* representation, woxCodePage* codePage);
 
+    woxAFPPageContext& context_;
     woxAFPResourceGroup& resources_;
     woxIni& ini_;
     woxLogStream& log_;
@@ -77,4 +81,6 @@ private:
         size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
     std::unordered_map<std::string, bool, PathHash, std::equal_to<>> fontFileCopyable_;
+    /// The output fonts of data-object fonts, by the triplets that map them.
+    std::unordered_map<std::string, wox::Ref<wox::ResFont>> dataObjectFonts_;
 };

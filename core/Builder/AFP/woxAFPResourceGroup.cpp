@@ -237,13 +237,14 @@ void woxAFPResourceGroup::chkAndAddRotationMediumMap(wox::afp::ResFormMap* formM
 }
 
 void woxAFPResourceGroup::addFileResource(const char* name, int type, const char* path, const char* fileFailure,
-                                          const char* resourceFailure) {
+                                          const char* resourceFailure, std::string beginTriplets) {
     auto file = wox::make<wox::FileObject>(path, false);
     if (!file) throw fileFailure;
     auto resource = wox::make<wox::afp::Resource>();
     if (!resource) throw resourceFailure;
     resource->setName(name);
     resource->add(file);
+    resource->setBeginTriplets(std::move(beginTriplets));
     resourceGroup_->addResource(resource, static_cast<ResType>(type), true);
 }
 
@@ -310,16 +311,18 @@ bool woxAFPResourceGroup::isCarriedContainer(const woxRes* container) {
            isCopyableFile(held->getPhysicalName()) && std::filesystem::path(held->getPhysicalName()).is_absolute();
 }
 
-int woxAFPResourceGroup::addInputContainerToResourceGroup(const woxRes* container, const char* name) {
+int woxAFPResourceGroup::addInputContainerToResourceGroup(const woxRes* container, const char* name, bool isFont) {
     if (!isCarriedContainer(container)) return -1;
     const std::string carried = trimmed(!isNullOrEmpty(name) ? name : orEmpty(container->getName()));
     if (carried.empty()) return -1;
     if (!resourceGroup_) chkAndCreateResourceGroup();
     if (!resourceGroup_) return -2;
     if (hasResource(carried.c_str(), static_cast<int>(ResType::ObjectContainer))) return 0;
+    const auto* held = dynamic_cast<const woxResObjectContainer*>(container);
     addFileResource(carried.c_str(), static_cast<int>(ResType::ObjectContainer), container->getPhysicalName(),
                     "Unable to allocate file object for object container resource",
-                    "Unable to allocate resource object for object container resource");
+                    "Unable to allocate resource object for object container resource",
+                    isFont && held ? held->getBeginTriplets() : std::string());
     return 1;
 }
 

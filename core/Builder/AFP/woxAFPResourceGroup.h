@@ -49,7 +49,7 @@ public:
     bool hasResource(const char* name, int type) const;
     /// Copies a file into the resource group as a resource of that name and type, with Begin and End Resource.
     void addFileResource(const char* name, int type, const char* path, const char* fileFailure,
-                         const char* resourceFailure);
+                         const char* resourceFailure, std::string beginTriplets = {});
     /// Adds a resource that was built here, with Begin and End Resource, unless one of its name and type is there.
     void addBuiltResource(wox::afp::Resource* resource, int type);
     /// Whether a resource's file is there to be copied. The library copies a missing file as an empty resource,
@@ -62,8 +62,9 @@ public:
     int addOverlayToResourceGroup(woxIncludedRes* resource);
     int addPageSegmentToResourceGroup(woxIncludedRes* resource);
     /// Carries an object container that came inline with the input, as it came, under the name that the include
-    /// gives it. 1 when it is in the group, negative when the group cannot hold it: no group, or no copy of it.
-    int addInputContainerToResourceGroup(const woxRes* container, const char* name);
+    /// gives it. 1 when it is in the group, negative when the group cannot hold it: no group, or no copy of it. A
+    /// font's container keeps the triplets of its Begin Resource, which name it as the pages map it.
+    int addInputContainerToResourceGroup(const woxRes* container, const char* name, bool isFont = false);
     /// Whether the output can carry the container as the input has it: one of object data that it read from the
     /// input's own resource group.
     static bool isCarriedContainer(const woxRes* container);

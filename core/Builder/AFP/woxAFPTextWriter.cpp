@@ -604,15 +604,16 @@ int woxAFPTextWriter::writeTextObject(woxTextObject* text) {
     if (!font) return 0;
     if (context_.visitor.isTextSuppresed(text) || text->getTextLen() == 0) return 0;
     const TextFidelity fidelity = ini_.getTextPresentationFidelity();
+    wox::ResFont* carried = font->isDataObject() ? fonts_.carriedDataObjectFont(*font, text->getMappedFont()) : nullptr;
     // Only the writer of the input's own runs writes one without a font of the output.
-    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !fonts_.getAFPResFont(font, *text)) {
+    if (!(fidelity == TextFidelity::OChar && text->isSFObject()) && !carried && !fonts_.getAFPResFont(font, *text)) {
         reportUnwrittenText(*font, kNoOutputFont);
         return 0;
     }
-    if (font->isDataObject()) reportReplacedFont(*font);
+    if (font->isDataObject() && !carried) reportReplacedFont(*font);
     if (fontLog_) fontLog_->clear();
     context_.drawsText(*text);
-    writeByFidelity(*text, *font, fidelity);
+    writeByFidelity(*text, *font, fidelity, carried);
     unnamedFont_ = !font->getCodedFontName() && !font->getCharacterSetName() && !font->getCodePageName();
     if (unnamedFont_ && log_.wants(LogFlag::Font)) logInputFontDetails(log_, text, text->getMappedFont(), font);
     logRun(*text, *font);
@@ -641,7 +642,8 @@ woxAFPFont* woxAFPTextWriter::takeFontOf(woxTextObject& text) {
 }
 
 // A run of AFP input turned by a quarter has its absolute flags the other way round, for the time it is written.
-void woxAFPTextWriter::writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity) {
+void woxAFPTextWriter::writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity,
+                                       wox::ResFont* carried) {
     const bool swapFlags = context_.pageKind == woxPage::Type::Ptoca && !text.isSFObject() &&
                            (text.getIAxisRot() == 90 || text.getIAxisRot() == 270);
     const auto swap = [&] {
@@ -651,24 +653,32 @@ void woxAFPTextWriter::writeByFidelity(woxTextObject& text, woxAFPFont& font, Te
     };
     if (swapFlags) swap();
     try {
-        switch (fidelity) {
-        case TextFidelity::OChar:
-            if (text.isSFObject()) {
-                writeSFTextObject(&text);
-            } else if (usableHeader(headerOf(font))) {
-                writeTextObjectWithWidthInfo(&text);
-            } else {
-                writeRegularTextObject(&text);
-            }
-            break;
-        case TextFidelity::Text: writeTextObject(&text, &font, nullptr); break;
-        default: writeTextObject(&text, &font, headerOf(font)); break;
+        if (carried) {
+            writeCarriedFontRun(text, *carried);
+        } else {
+            writeInOutputFont(text, font, fidelity);
         }
     } catch (...) {
         if (swapFlags) swap();
         throw;
     }
     if (swapFlags) swap();
+}
+
+void woxAFPTextWriter::writeInOutputFont(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity) {
+    switch (fidelity) {
+    case TextFidelity::OChar:
+        if (text.isSFObject()) {
+            writeSFTextObject(&text);
+        } else if (usableHeader(headerOf(font))) {
+            writeTextObjectWithWidthInfo(&text);
+        } else {
+            writeRegularTextObject(&text);
+        }
+        break;
+    case TextFidelity::Text: writeTextObject(&text, &font, nullptr); break;
+    default: writeTextObject(&text, &font, headerOf(font)); break;
+    }
 }
 
 woxAFPFont* woxAFPTextWriter::characterSetResourceOf(const woxTextObject& text, woxAFPFont& font) const {
@@ -774,13 +784,17 @@ void woxAFPTextWriter::writeTextObject(woxTextObject* text, woxAFPFont* font, co
 
 void woxAFPTextWriter::writeTextAsOne(const woxTextObject& text, const woxAFPFont& font, wox::afp::Text& out,
                                       const std::string& data) {
+    const size_t count = characterCount(text, data.size(), isIdentity(font));
+    writeWholeRun(text, out, std::string_view(data).substr(0, std::min(data.size(), Spelling(text).begin(count))));
+}
+
+void woxAFPTextWriter::writeWholeRun(const woxTextObject& text, wox::afp::Text& out, std::string_view data) {
     const float s = context_.scaleOf(text);
     const auto x0 = static_cast<float>(woxUtils::round(text.getAbsoluteXPos() * s));
     const auto y0 = static_cast<float>(woxUtils::round(text.getAbsoluteYPos() * s));
     const float v = spaceIncrementOf(text, s);
     const float c = text.getInterCharacterIncrement() * s;
-    const size_t count = characterCount(text, data.size(), isIdentity(font));
-    const auto length = static_cast<uint16_t>(std::min(data.size(), Spelling(text).begin(count)));
+    const auto length = saturatingCast<uint16_t>(data.size());
     out.setText(data.data(), length);
     out.setLength(length);
     out.setXPositionIsAbsolute(text.isIAbsolute());
@@ -797,6 +811,23 @@ void woxAFPTextWriter::writeTextAsOne(const woxTextObject& text, const woxAFPFon
     if (v != 0) out.setVariableSpaceIncrement(asSpaceIncrement(v));
     addText(&out);
     collectWarnings(out);
+}
+
+// The run's font is the input's own, so the printer sets each character by the widths that placed it in the input:
+// the run goes out whole, in its bytes as they came, in the encoding that the font's mapping names.
+void woxAFPTextWriter::writeCarriedFontRun(const woxTextObject& text, wox::ResFont& font) {
+    const std::string_view data = asText(text.getOrgBytes());
+    if (data.empty()) return;
+    auto out = wox::make<wox::afp::Text>();
+    out->setIOrientationDegrees(static_cast<int16_t>(text.getIAxisRot()));
+    out->setBOrientationDegrees(static_cast<int16_t>(text.getBAxisRot()));
+    out->setFont(&font);
+    out->setEBCDICData(true);
+    setTextColor(text, *out);
+    out->setUnderScore(text.getUnderScore());
+    out->setOverStrike(text.getOverStrike());
+    out->setOverStrikeCharacter(text.getOverStrikeCharacter());
+    writeWholeRun(text, *out, data);
 }
 
 // The characters of a word go out in one text, which keeps the increment between them only where it is positive.

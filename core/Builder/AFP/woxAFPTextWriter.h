@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -55,7 +56,12 @@ public:
 
 private:
     woxAFPFont* takeFontOf(woxTextObject& text);
-    void writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity);
+    /// A run in a font that the output carries, `carried`, is written as it came; any other in a font of the output.
+    void writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity, wox::ResFont* carried);
+    void writeInOutputFont(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity);
+    void writeCarriedFontRun(const woxTextObject& text, wox::ResFont& font);
+    /// The data as one text at the run's place, with the run's moves and increments.
+    void writeWholeRun(const woxTextObject& text, wox::afp::Text& out, std::string_view data);
     void writeTextObject(woxTextObject* text, woxAFPFont* font, const de::tarn::ips::FontHeader* header);
     void writeTextAsOne(const woxTextObject& text, const woxAFPFont& font, wox::afp::Text& out,
                         const std::string& data);

@@ -129,10 +129,11 @@ int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
 
 int woxAFPVisitor::writeIndirectObjectReference(woxMappedRes* resource) {
     // An overlay goes into the resource group as the input has it, mapping its fonts itself: a TrueType font among
-    // them stays behind with its object container, and the printer sets the overlay's text in a font of its own.
+    // them goes there with its object container where the output can carry it, else the printer sets the overlay's
+    // text in a font of its own.
     const bool isFont = resource && resource->getMappedResType() == woxRes::ResType::Font;
     if (auto* font = isFont ? dynamic_cast<woxAFPFont*>(resource->getMappedRes()) : nullptr;
-        font && font->isDataObject())
+        font && font->isDataObject() && !fonts_->carriedDataObjectFont(*font, resource))
         text_->reportReplacedFont(*font);
     return references_->writeIndirectObjectReference(resource);
 }
@@ -398,7 +399,7 @@ void woxAFPVisitor::carryFontsOf(const woxAFPObject& object) {
         auto* font = isFont ? dynamic_cast<woxAFPFont*>(entry->getMappedRes()) : nullptr;
         if (!font) continue;
         if (font->isDataObject()) {
-            text_->reportReplacedFont(*font);
+            if (!fonts_->carriedDataObjectFont(*font, entry)) text_->reportReplacedFont(*font);
             continue;
         }
         fonts_->useCodePageOfMapping(*font, entry);

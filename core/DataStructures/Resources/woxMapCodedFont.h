@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "deplibs/wox/common/woxNullableText.h"
 
@@ -60,6 +62,9 @@ public:
     /// Whether the font is stored as an object container.
     bool isDataObject() const { return dataObject_; }
     void setDataObject(bool dataObject) { dataObject_ = dataObject; }
+    /// The triplets of the Map Data Resource group that maps a data-object font, all but its local id, as they came.
+    const std::string& getDataObjectTriplets() const { return dataObjectTriplets_; }
+    void setDataObjectTriplets(std::string triplets) { dataObjectTriplets_ = std::move(triplets); }
     uint16_t getEncodingSchemeForCodePage() const { return codePageScheme_; }
     void setEncodingSchemeForCodePage(uint16_t scheme) { codePageScheme_ = scheme; }
     uint16_t getEncodingSchemeForUserData() const { return userDataScheme_; }
@@ -109,6 +114,7 @@ private:
     woxNullableText gcsgid_;
     float scaleFactor_ = 0;
     bool dataObject_ = false;
+    std::string dataObjectTriplets_;
     uint16_t codePageScheme_ = 0;
     uint16_t userDataScheme_ = 0;
 };

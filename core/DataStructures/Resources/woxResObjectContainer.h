@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/DataStructures/Resources/woxResWithObjects.h"
 
@@ -17,9 +18,13 @@ public:
     /// A walk over the container objects that are not removed.
     woxGraphicObject* getFirstContainer();
     woxGraphicObject* getNextContainer();
+    /// The triplets of the Begin Resource that held the container in the input's resource group, as they came.
+    const std::string& getBeginTriplets() const { return beginTriplets_; }
+    void setBeginTriplets(std::string triplets) { beginTriplets_ = std::move(triplets); }
 
 private:
     void resetCursors() override { cursor_ = nullptr; }
 
     ObjectList::Node* cursor_ = nullptr;
+    std::string beginTriplets_;
 };

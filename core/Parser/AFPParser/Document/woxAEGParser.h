@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Parser/AFPParser/woxAFPParser.h"
+#include "deplibs/wox/common/woxBytes.h"
 
 class woxMappedRes;
 class woxMedia;
@@ -44,7 +45,7 @@ private:
     void mapCodedFontFormat1Group(bool hasRotation);
     void mapCodedFontFormat2();
     void mapDataResource();
-    void addDataObjectFont(const _wox_MDRRepeatingGroup& group);
+    void addDataObjectFont(const _wox_MDRRepeatingGroup& group, woxByteSpan triplets);
     bool takesFonts() const;
     void addFont(std::unique_ptr<woxMappedRes> font);
 

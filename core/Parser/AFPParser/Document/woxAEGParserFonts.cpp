@@ -233,6 +233,7 @@ void woxAEGParser::mapDataResource() {
         const uint16_t length = field().getShort();
         logLine(LogFlag::Detail, "Repeating group: %d", ++count);
         const uint16_t triplets = length > kGroupLengthSize ? length - kGroupLengthSize : 0;
+        const woxByteSpan groupTriplets = clampedSpan(field().unreadBytes(), 0, triplets);
         // A group of an unknown kind of object is passed over, and the others still count.
         if (!handleIfClassified(
                 [&] { this->triplets().parseMDRRepeatingTriplets(triplets, &field(), &group, kInGroup); })) {
@@ -240,14 +241,35 @@ void woxAEGParser::mapDataResource() {
         }
         if (group.referenceType == FQNType::ExternalResource && group.objectIdentifier.starts_with(kTrueTypeObjectId) &&
             !group.externalName.empty() && takesFonts()) {
-            addDataObjectFont(group);
+            addDataObjectFont(group, groupTriplets);
         }
     }
 }
 
-void woxAEGParser::addDataObjectFont(const _wox_MDRRepeatingGroup& group) {
+namespace {
+
+// The triplets of a Map Data Resource group but the one that names its local id, which the AFP output gives anew.
+std::string withoutLocalId(woxByteSpan triplets) {
+    constexpr size_t kHeaderSize = 2;
+    std::string kept;
+    for (size_t at = 0; at + kHeaderSize <= triplets.size();) {
+        const size_t length = triplets[at];
+        if (length < kHeaderSize || at + length > triplets.size()) break;
+        const woxByteSpan triplet = triplets.subspan(at, length);
+        const bool namesLocalId = triplet[1] == static_cast<uint8_t>(TripletId::FullyQualifiedName) && length > 2 &&
+                                  triplet[2] == static_cast<uint8_t>(FQNType::InternalResource);
+        if (!namesLocalId) kept += asText(triplet);
+        at += length;
+    }
+    return kept;
+}
+
+}  // namespace
+
+void woxAEGParser::addDataObjectFont(const _wox_MDRRepeatingGroup& group, woxByteSpan triplets) {
     auto entry = std::make_unique<woxMapCodedFont>();
     entry->setDataObject(true);
+    entry->setDataObjectTriplets(withoutLocalId(triplets));
     entry->setEncodingSchemeForCodePage(group.codePageEncodingScheme);
     entry->setEncodingSchemeForUserData(group.userDataEncodingScheme);
     entry->setFontWidth(group.horizontalScaleFactor / 2);

@@ -119,6 +119,7 @@ void woxResGroupParser::initialize() {
     kind_ = resObjectType::None;
     name_.clear();
     fullName_.clear();
+    beginTriplets_.clear();
 }
 
 // Reading a group
@@ -250,6 +251,7 @@ bool woxResGroupParser::beginResource() {
         logLineAt(LogFlag::Detail, current.getOffsetInFile(), "Warning! Reserved Bytes Not Equal to 0x00");
     }
 
+    beginTriplets_ = asText(current.unreadBytes());
     using enum TripletMask;
     woxTripletParser& found = readTriplets(ResourceObjectType, ObjectClassification | CharacterSetId | Name | Comment);
     if (kind_ == resObjectType::None) kind_ = static_cast<resObjectType>(found.getResourceType());
@@ -335,6 +337,7 @@ void woxResGroupParser::parseObjectContainer() {
     std::unique_ptr<woxRes> container = parseAndDump(*woxGlobalDSPool::getSingleton()->getObjectContainerParser(),
                                                      ".obj", name.empty() ? nullptr : name.c_str());
     if (!container) return;
+    if (auto* held = dynamic_cast<woxResObjectContainer*>(container.get())) held->setBeginTriplets(beginTriplets_);
     if (!fullName_.empty() && container->getName() && !equalsIgnoringCase(container->getName(), fullName_)) {
         container->setAliasName(fullName_.c_str());
     } else {

@@ -95,6 +95,7 @@ private:
     resObjectType kind_ = resObjectType::None;
     std::string name_;
     std::string fullName_;
+    std::string beginTriplets_;  ///< Those of the Begin Resource, as they came.
     bool foca_ = false;
     std::unique_ptr<woxIOStream> dumper_;
     woxNullableText cachePath_;

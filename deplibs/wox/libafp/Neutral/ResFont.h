@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "deplibs/wox/libafp/Neutral/Resource.h"
 
@@ -58,6 +60,12 @@ public:
     void setTranslationEncoding(TranslationEncoding value) { encoding_ = value; }
     TranslationEncoding getTranslationEncoding() const { return encoding_; }
 
+    /// A TrueType or OpenType font of an object container, which the page maps by a Map Data Resource of these
+    /// triplets, all but the local id, as the input had them. Its text is written in the encoding that they name.
+    void setDataObjectTriplets(std::string triplets) { dataObjectTriplets_ = std::move(triplets); }
+    const std::string& getDataObjectTriplets() const { return dataObjectTriplets_; }
+    bool isDataObject() const { return !dataObjectTriplets_.empty(); }
+
     int initialize() override { return Container::initialize(); }
     int finalize() override;
 
@@ -71,6 +79,7 @@ private:
     int16_t characterRotation_;
     Type type_ = Type::NameOnly;
     TranslationEncoding encoding_ = TranslationEncoding::EBCDIC;
+    std::string dataObjectTriplets_;
 };
 
 }  // namespace wox

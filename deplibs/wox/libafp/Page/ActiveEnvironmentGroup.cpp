@@ -36,6 +36,8 @@ bool isSameRealName(const char* name, const woxNullableText& mapped) {
 }
 
 bool matches(const ResFont& font, const MappedFontEntry& entry) {
+    if (font.isDataObject() || !entry.dataObjectTriplets.empty())
+        return font.getDataObjectTriplets() == entry.dataObjectTriplets && font.getSize() == entry.size;
     if (font.getSize() != entry.size || (font.getWeight() == ResFont::Weight::Bold) != entry.bold ||
         font.getItalic() != entry.italic || !isSame(font.getName(), entry.fontName)) {
         return false;
@@ -123,7 +125,10 @@ void ActiveEnvironmentGroup::addMapCodedFont2() {
         return;
     }
     const auto map = make<MapCodedFont>();
+    bool mapsAny = false;
     for (const MappedFontEntry& font : fonts_) {
+        if (!font.dataObjectTriplets.empty()) continue;
+        mapsAny = true;
         const auto group = make<TripletRepeatingGroup>();
         addName(*group, FQNTriplet::CodedFontName, font.codedFontName.get());
         if (!font.codedFontName) {
@@ -134,7 +139,26 @@ void ActiveEnvironmentGroup::addMapCodedFont2() {
         group->addTriplet(make<RLITriplet>(RLITriplet::CodedFont, font.localId));
         map->addRepeatingGroup(group);
     }
-    addChild(map);
+    if (mapsAny) addChild(map);
+}
+
+void ActiveEnvironmentGroup::addMapDataResource() {
+    const auto map = make<MapDataResource>();
+    bool mapsAny = false;
+    for (const MappedFontEntry& font : fonts_) {
+        if (font.dataObjectTriplets.empty()) continue;
+        mapsAny = true;
+        const auto group = make<TripletRepeatingGroup>();
+        for (const Ref<CarriedTriplet>& triplet : CarriedTriplet::split(asBytes(font.dataObjectTriplets)))
+            group->addTriplet(triplet);
+        // The page's local id of the font, as a binary number.
+        const auto reference = make<FQNTriplet>(FQNTriplet::DataObjectInternalResource,
+                                                std::string(1, static_cast<char>(font.localId)).c_str());
+        reference->setEBCDICTranslationEncoding(false);
+        group->addTriplet(reference);
+        map->addRepeatingGroup(group);
+    }
+    if (mapsAny) addChild(map);
 }
 
 void ActiveEnvironmentGroup::addMapPageOverlay() {
@@ -172,7 +196,9 @@ std::optional<uint8_t> ActiveEnvironmentGroup::generateFontLocalId(ResFont* font
 MappedFontEntry& ActiveEnvironmentGroup::mapFont(ResFont& font) {
     if (fonts_.size() == kMostLocalIds) throwError(Error::AddingText, "A page cannot have more than 254 fonts");
     const bool bold = font.getWeight() == ResFont::Weight::Bold;
-    if (hasResourceNames(font)) {
+    if (font.isDataObject()) {
+        font.setTranslationEncoding(ResFont::TranslationEncoding::None);
+    } else if (hasResourceNames(font)) {
         font.setTranslationEncoding(ResFont::TranslationEncoding::EBCDIC);
     } else {
         font.setCharacterSetName(buildCharacterSetName(font.getName(), font.getSize(), bold, font.getItalic()).get());
@@ -189,6 +215,7 @@ MappedFontEntry& ActiveEnvironmentGroup::mapFont(ResFont& font) {
         .outline = font.getType() >= ResFont::Type::Outline && font.getType() <= ResFont::Type::CIDKeyedOutline,
         .size = font.getSize(),
         .rotation = font.getCharacterRotation(),
+        .dataObjectTriplets = font.getDataObjectTriplets(),
     });
 }
 
@@ -212,6 +239,7 @@ std::optional<MappedFontEntry> ActiveEnvironmentGroup::getNthMappedRes(uint8_t l
             .codePageName = group->getCodePageName(),
             .fontName = {},
             .rotation = static_cast<int16_t>(group->getCharacterRotation()),
+            .dataObjectTriplets = {},
         };
     }
     return std::nullopt;
@@ -256,6 +284,7 @@ int ActiveEnvironmentGroup::write(DataStream* stream, WriteMode mode, ResumePoin
     addBeginActiveEnvironmentGroup();
     addMapCodedFont2();
     addMapPageOverlay();
+    addMapDataResource();
     addChild(pageDescriptor_);
     if (!writesTextDescriptor_) textDescriptor_.reset();
     addChild(textDescriptor_);

@@ -24,6 +24,7 @@ struct MappedFontEntry {
     bool bold = false, italic = false, outline = false;
     float size = 0;  ///< In points.
     int16_t rotation = 0;
+    std::string dataObjectTriplets;  ///< Those of a font that a Map Data Resource maps; empty for a coded font.
 };
 
 /// The environment of a page. For output it hands out local ids for fonts and overlays, and builds its fields when
@@ -45,6 +46,7 @@ public:
     void addBeginActiveEnvironmentGroup();
     void addMapCodedFont2();
     void addMapPageOverlay();
+    void addMapDataResource();
     void addEndActiveEnvironmentGroup();
 
     PageDescriptor* getPageDescriptor() const { return pageDescriptor_; }

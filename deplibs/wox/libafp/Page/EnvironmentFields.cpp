@@ -12,6 +12,7 @@ constexpr const char* kNoGroups = "\tStream or pLstWritableContext = (NULL)";
 constexpr FieldTemplate SFI_PGD{FieldId::PageDescriptor, 23, {"PageDescriptor"}};
 constexpr FieldTemplate SFI_MCF{FieldId::MapCodedFont, 8, {"SFI_MCF", kNoGroups}};
 constexpr FieldTemplate SFI_MPO{FieldId::MapPageOverlay, 8, {"MapPageOverlay", kNoGroups}};
+constexpr FieldTemplate SFI_MDR{FieldId::MapDataResource, 8, {"MapDataResource", kNoGroups}};
 constexpr FieldTemplate SFI_MCF1{FieldId::MapCodedFontFormat1, 12, {"MapCodedFont1", kNoGroups}};
 constexpr Traces SFI_MCF1_RG{"MCF1RepeatingGroup", "Stream is (null)"};
 
@@ -78,6 +79,8 @@ void MCF1RepeatingGroup::encode(ByteWriter& out) {
         name ? out.name(name) : out.fill(kNameLength);
     out.u16(rotation_).resize(start + length_);
 }
+
+MapDataResource::MapDataResource() : MapField(SFI_MDR, "Map Data Resource") {}
 
 MapCodedFont1::MapCodedFont1() : MapField(SFI_MCF1, nullptr) {}
 

@@ -44,6 +44,13 @@ public:
     void addRepeatingGroup(TripletRepeatingGroup* group);
 };
 
+/// Data object resources that the page uses, such as the TrueType fonts of object containers.
+class MapDataResource : public MapField {
+public:
+    MapDataResource();
+    void addRepeatingGroup(TripletRepeatingGroup* group) { addGroup(group); }
+};
+
 class MCF1RepeatingGroup : public RepeatingGroup {
 public:
     static constexpr uint8_t kShortLength = 28, kLengthWithRotation = 30;

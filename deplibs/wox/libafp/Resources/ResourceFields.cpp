@@ -21,6 +21,10 @@ BeginResource::BeginResource(const char* name, uint8_t objectType) : MarkerField
     addTriplet(make<ROTTriplet>(objectType));
 }
 
+BeginResource::BeginResource(const char* name, woxByteSpan triplets) : MarkerField(SFI_BRS, "BeginResource", name) {
+    for (const Ref<CarriedTriplet>& triplet : CarriedTriplet::split(triplets)) addTriplet(triplet);
+}
+
 EndResource::EndResource(const char* name) : MarkerField(SFI_ERS, "EndResource", name) {}
 BeginPageSegment::BeginPageSegment(const char* name) : MarkerField(SFI_BPS, "BeginPageSegment %s", name) {}
 EndPageSegment::EndPageSegment(const char* name) : MarkerField(SFI_EPS, "EndPageSegment %s", name) {}

@@ -20,6 +20,8 @@ class BeginResource : public MarkerField {
 public:
     /// The type is a `ROTTriplet::ObjectType`.
     explicit BeginResource(const char* name = nullptr, uint8_t objectType = 0);
+    /// With the triplets of the input's own Begin Resource, as they came.
+    BeginResource(const char* name, woxByteSpan triplets);
 };
 
 class EndResource : public MarkerField {

@@ -63,7 +63,11 @@ void ResourceGroup::addResource(Resource* resource, ResType type, bool envelope)
         return;
     }
     envelope = envelope && name;
-    if (envelope) addBeginResource(&kind.list, name, kWritingOrder[*place].code);
+    if (envelope && !resource->getBeginTriplets().empty()) {
+        kind.list.add(make<BeginResource>(name, asBytes(resource->getBeginTriplets())));
+    } else if (envelope) {
+        addBeginResource(&kind.list, name, kWritingOrder[*place].code);
+    }
     kind.list.add(resource).setResource(true);
     if (envelope) addEndResource(&kind.list, name);
 }

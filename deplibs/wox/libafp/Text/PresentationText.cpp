@@ -1,5 +1,6 @@
 #include "deplibs/wox/libafp/Text/PresentationText.h"
 
+#include <algorithm>
 #include <array>
 
 #include "deplibs/wox/libafp/General/DataPool.h"
@@ -179,9 +180,9 @@ bool PresentationText::isNewColor(Drawable::ColorSpace space, unsigned long colo
 }
 
 template <typename MakeSequence>
-void PresentationText::addPieces(woxByteSpan data, MakeSequence makeSequence) {
-    for (size_t offset = 0; offset < data.size(); offset += DataControlSequence::kLongestData) {
-        const auto piece = makeSequence(data.subspan(offset));
+void PresentationText::addPieces(woxByteSpan data, MakeSequence makeSequence, size_t longest) {
+    for (size_t offset = 0; offset < data.size(); offset += longest) {
+        const auto piece = makeSequence(data.subspan(offset, std::min(longest, data.size() - offset)));
         const size_t length = pmPresentationTextData->getTotalLength() + piece->evaluateLength();
         if (length + PresentationTextData::kClosingLength > kLongestField) openField();
         pmPresentationTextData->addControlSequence(piece);
@@ -203,13 +204,18 @@ int PresentationText::addText(wox::Text* item) {
 
     const ResFont* font = text->getFont();
     Ref<TRNControlSequence> last;
-    addPieces(characters, [&](woxByteSpan rest) {
-        last = make<TRNControlSequence>(rest);
-        last->setEBCDICData(text->isEBCDICData());
-        last->setEBCDICTranslationEncoding(font &&
-                                           font->getTranslationEncoding() == ResFont::TranslationEncoding::EBCDIC);
-        return last;
-    });
+    // The text of a data-object font has code units of two bytes, which one piece keeps whole.
+    const size_t longest = DataControlSequence::kLongestData - (font && font->isDataObject() ? 1 : 0);
+    addPieces(
+        characters,
+        [&](woxByteSpan rest) {
+            last = make<TRNControlSequence>(rest);
+            last->setEBCDICData(text->isEBCDICData());
+            last->setEBCDICTranslationEncoding(font &&
+                                               font->getTranslationEncoding() == ResFont::TranslationEncoding::EBCDIC);
+            return last;
+        },
+        longest);
     lastCharacters_ = last;
     return kDone;
 }

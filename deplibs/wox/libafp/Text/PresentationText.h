@@ -61,7 +61,7 @@ private:
     void openField();
     /// Cuts the data into sequences. Only data too long for any one field go on in another.
     template <typename MakeSequence>
-    void addPieces(woxByteSpan data, MakeSequence makeSequence);
+    void addPieces(woxByteSpan data, MakeSequence makeSequence, size_t longest = DataControlSequence::kLongestData);
     void commit(Item& item, Drawable& source, size_t dataLength, bool isRule);
 
     float scale_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/libafp/Fields/Element.h"
@@ -15,6 +17,7 @@ class Triplet : public SelfIdentifyingParameter {
 public:
     /// Tells the classes apart. Mostly it is the identifier that they write.
     enum class Type : uint8_t {
+        Carried = 0x00,
         CGCSGID = 0x01,
         FQN = 0x02,
         MappingOption = 0x04,
@@ -55,6 +58,24 @@ private:
     void frame(ByteWriter& out) override;
 
     const TripletTemplate& kind_;
+};
+
+/// A triplet of the input, written as it came: its length, identifier and data.
+class CarriedTriplet : public Triplet {
+public:
+    /// The whole triplets of a run of them, up to the first that its bytes cut short.
+    static std::vector<Ref<CarriedTriplet>> split(woxByteSpan triplets);
+
+    /// The bytes are one whole triplet.
+    explicit CarriedTriplet(woxByteSpan bytes);
+    woxByteSpan bytes() const { return asBytes(bytes_); }
+
+private:
+    uint8_t currentLength() const override { return static_cast<uint8_t>(bytes_.size()); }
+    void frame(ByteWriter& out) override { out.bytes(bytes()); }
+    void encode(ByteWriter&) override {}
+
+    std::string bytes_;
 };
 
 struct TripletTemplate {

@@ -609,17 +609,19 @@ TEST_F(AFPRoundTrip, KeepsTheCharactersOfATwoByteFontOfPDFInputInTheirPlaces) {
 // input gives the run its characters, in a font of code page 1141; AFP input its UTF-16 bytes, in a font without a code
 // page, which is written in the one of the settings.
 TEST(AFPOutputOfUnicodeText, CountsAndNamesOnceInTheRunEachCharacterThatTheCodePageLacks) {
+    // Elsewhere the TrueType font of the AFP sample is carried, with its text in the font's own encoding.
     const struct {
         const char* sample;
         const char* codePage;
-    } cases[] = {{"truetype.pdf", "T1001141"}, {"truetype.afp", "T1GIG500"}};
+        const char* complianceLevel;
+    } cases[] = {{"truetype.pdf", "T1001141", "-acl:modcap"}, {"truetype.afp", "T1GIG500", "-acl:modcais2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sample);
         const std::string sample = c.sample;
         Converter converter;
         const std::string again =
             converter.dir.write("again" + sample.substr(sample.find('.')), readFile(samplePath(sample)));
-        const ProcessResult result = converter.run({"-AFP", "-ll:FONT", samplePath(sample), again});
+        const ProcessResult result = converter.run({"-AFP", "-ll:FONT", c.complianceLevel, samplePath(sample), again});
         EXPECT_EQ(result.status, 2) << result.err;
         EXPECT_THAT(converter.outputs(), testing::ElementsAre("again.afp", "truetype.afp"));
 

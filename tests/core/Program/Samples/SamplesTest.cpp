@@ -25,8 +25,8 @@ using ::testing::Not;
 struct Sample {
     const char* name;
     const char* phrase;
-    /// Whether AFP and ASCII output keep all its letters. Their text goes out in a single-byte code page, in which a
-    /// letter outside Latin-1 becomes a blank, and the run ends with the status of objects left out.
+    /// Whether AFP output of its twin and ASCII output keep all its letters. Their text goes out in a single-byte code
+    /// page, in which a letter outside Latin-1 becomes a blank, and the run ends with the status of objects left out.
     bool allLettersThroughAFP = true;
 };
 
@@ -348,21 +348,25 @@ TEST_P(Samples, BecomeAPDFThatLooksLikeItsTwin) {
 }
 
 TEST_P(Samples, BecomeAnAFPThatReadsBackLikeTheTwin) {
+    // The TrueType font that a sample carries goes with it, into the resource group beside it, and keeps every letter.
     const test::ProcessResult written = convert("-AFP");
-    ASSERT_EQ(written.status, lettersStatus()) << written.err;
+    ASSERT_EQ(written.status, 0) << written.err;
     const std::string afp = converter.outputPath(std::string(GetParam().name) + ".afp");
+    const std::string resources = converter.outputPath(std::string(GetParam().name) + ".rgp");
     // Walked by a reader of its own: every field whole, every begin closed by its end.
     const std::vector<test::WalkedField> fields = test::walkAfp(test::readFile(afp));
     EXPECT_EQ(std::ranges::count(test::idsOf(fields), FieldId::BeginPage),
               static_cast<long>(wordsOf(test::samplePath(std::string(GetParam().name) + ".pdf")).size()));
 
     test::Converter reader;
-    const test::ProcessResult read = reader.run({"-PDF", "-c", afp});
+    std::vector<std::string> arguments = {"-PDF", "-c", afp};
+    if (std::filesystem::exists(resources)) arguments.insert(arguments.begin(), "-rf:" + resources);
+    const test::ProcessResult read = reader.run(arguments);
     ASSERT_EQ(read.status, 0) << read.err;
     const std::string pdf = reader.onlyOutput();
     EXPECT_EQ(test::run({"qpdf", "--check", pdf}).status, 0);
     EXPECT_THAT(test::outputOf({"pdftotext", "-f", "1", "-l", "1", pdf, "-"}), HasSubstr(GetParam().phrase));
-    expectLikeTwin(pdf, GetParam().name, GetParam().allLettersThroughAFP);
+    expectLikeTwin(pdf, GetParam().name);
 }
 
 TEST_P(Samples, TwinsBecomeAnAFPThatReadsBackLikeThemselves) {

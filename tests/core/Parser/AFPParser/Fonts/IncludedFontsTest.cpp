@@ -164,41 +164,107 @@ TEST(IncludedFonts, AnEmbeddedTrueTypeFontIsUsedWhateverEncodingSchemeItsMapGive
     }
 }
 
-// AFP output writes no object container, so a standard font stands in for the TrueType font of one: the run says so.
-TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAContainerThatItReplaces) {
+/// Converts the AFP output of the converter again, with the resource files it wrote.
+ProcessResult convertBack(const Converter& converter, const Converter& reader, std::vector<std::string> options) {
+    options.push_back(converter.outputPath("input.afp"));
+    for (const std::string& name : converter.outputs()) {
+        if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
+    }
+    return reader.run(options);
+}
+
+/// Two pages of words in the font, at two sizes.
+std::string trueTypePages() {
+    const std::string longWords = "many words many words many words";
+    const std::string smaller =
+        triplet(TripletId::DataObjectFontDescriptor, hex("00 20 01E0 0000 0000 0003 0001 0000"));
+    std::string second = trueTypeContent("", kEmbeddedFace, utf16(longWords));
+    second.replace(
+        second.find(triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"))),
+        smaller.size(), smaller);
+    return afp::resourceGroup(trueTypeResource()) +
+           afp::document(
+               enclosed(FieldId::BeginPage, "P1",
+                        trueTypeContent("", kEmbeddedFace, utf16("Hello world Price ") + u16(0x20AC) + utf16("15"))) +
+               enclosed(FieldId::BeginPage, "P2", second));
+}
+
+// AFP output wrote no TrueType font of an object container: a standard font stood in for it, with status 2. It
+// carries the container as it came and maps it as the input did, and the words read back in their own font.
+TEST(IncludedFonts, AfpOutputCarriesTheTrueTypeFontOfAContainerWhoseWordsReadBackAsTheInputShowsThem) {
+    const std::string input = trueTypePages();
+    for (const char* fidelity : {"-tpf:Char", "-tpf:OChar", "-tpf:Text"}) {
+        SCOPED_TRACE(fidelity);
+        Converter afp;
+        const ProcessResult written = afp.convert(input, {"-AFP", fidelity});
+        EXPECT_EQ(written.status, 0) << written.out << written.err;
+        EXPECT_THAT(written.out + written.err, Not(HasSubstr("is not written")));
+        const std::vector<WalkedField> fields = walkAfp(readFile(afp.outputPath("input.afp")));
+        const std::vector<FieldId> ids = idsOf(fields);
+        EXPECT_EQ(std::ranges::count(ids, FieldId::MapCodedFont), 0);
+        EXPECT_EQ(std::ranges::count(ids, FieldId::MapDataResource), 2);
+        // The euro, which no single-byte code page of the output has, stays in the font's own encoding.
+        EXPECT_THAT(presentedCodePoints(fields), HasSubstr(utf16("Price ") + u16(0x20AC) + utf16("15")));
+
+        Converter ascii;
+        const ProcessResult read = convertBack(afp, ascii, {"-ASCII"});
+        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        const std::string text = readFile(ascii.onlyOutput());
+        EXPECT_THAT(text, HasSubstr("Hello world"));
+        EXPECT_THAT(text, HasSubstr("many words many words"));
+
+        Converter original, back;
+        ASSERT_EQ(original.convert(input, {"-PNG", "-pr:100"}).status, 0);
+        const ProcessResult drawn = convertBack(afp, back, {"-PNG", "-pr:100"});
+        ASSERT_EQ(drawn.status, 0) << drawn.out << drawn.err;
+        const std::vector<std::string> pages = original.outputs(), backPages = back.outputs();
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_EQ(backPages.size(), 2u);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(pixelsOf(original.outputPath(pages[i]), "-PNG") ==
+                        pixelsOf(back.outputPath(backPages[i]), "-PNG"));
+        }
+    }
+}
+
+// The interchange sets have no object containers: there a standard font still stands in, and the run says so once.
+TEST(IncludedFonts, AfpOutputOfAnInterchangeSetNamesTheTrueTypeFontOfAContainerThatItReplaces) {
     Converter afp;
-    const ProcessResult result = afp.convert(trueTypePage(""), {"-AFP"});
+    const ProcessResult result = afp.convert(trueTypePage(""), {"-AFP", "-acl:modcais2"});
     EXPECT_EQ(result.status, 2);
     const std::string console = result.out + result.err;
     const std::string warning =
         "Warning! The TrueType font Serif Embedded of an object container is not written to AFP output; a standard "
         "font stands in for it";
-    // Once in the run, however many runs the font has.
     EXPECT_THAT(console, HasSubstr(warning));
     EXPECT_EQ(console.find(warning), console.rfind(warning));
 }
 
-// The overlay goes into the resource group as the input has it, still naming the font, which is not carried along.
-TEST(IncludedFonts, AfpOutputNamesTheTrueTypeFontOfAnOverlayThatItLeavesOut) {
+// The overlay goes into the resource group as the input has it, still naming the font, which went missing from there:
+// its words were set in the printer's own font, with status 2. The font's container goes there with it.
+TEST(IncludedFonts, AfpOutputCarriesTheTrueTypeFontOfAnOverlay) {
     const std::string overlay = enclosed(FieldId::BeginOverlay, "O1", trueTypeContent("", kEmbeddedFace, utf16("Hi")));
     const std::string include = field(FieldId::IncludePageOverlay, name("O1") + u24(0) + u24(0) + u16(0));
     const std::string input = afp::resourceGroup(trueTypeResource() + overlay) +
                               afp::document(afp::page("P1", afp::text("WORD") + include + include));
     Converter afp;
     const ProcessResult result = afp.convert(input, {"-AFP"});
-    EXPECT_EQ(result.status, 2);
-    const std::string console = result.out + result.err;
-    const std::string warning = "Warning! The TrueType font Serif Embedded of an object container is not written";
-    EXPECT_THAT(console, HasSubstr(warning));
-    EXPECT_EQ(console.find(warning), console.rfind(warning));
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("is not written")));
+    Converter ascii;
+    const ProcessResult read = convertBack(afp, ascii, {"-ASCII"});
+    EXPECT_EQ(read.status, 0) << read.out << read.err;
+    EXPECT_THAT(readFile(ascii.onlyOutput()), AllOf(HasSubstr("WORD"), HasSubstr("Hi")));
 }
 
 // The code page of AFP output has no euro sign, which Windows-1252, through which the text was read, codes as X'80':
-// that code would be another letter there.
+// that code would be another letter there. Only the interchange sets, which carry no TrueType font, write the text in
+// such a code page.
 TEST(IncludedFonts, AfpOutputLeavesBlankAndNamesALetterThatItsCodePageLacks) {
     const std::string words = utf16("Price ") + u16(0x20AC) + utf16("15");
     Converter afp;
-    const ProcessResult result = afp.convert(trueTypePage("", kEmbeddedFace, true, words), {"-AFP"});
+    const ProcessResult result = afp.convert(trueTypePage("", kEmbeddedFace, true, words), {"-AFP", "-acl:modcais2"});
     EXPECT_EQ(result.status, 2);
     EXPECT_THAT(result.out + result.err,
                 HasSubstr("Warning! The code page has no character U+20AC; it is not printed"));

@@ -7,6 +7,7 @@
 #include "deplibs/wox/libafp/General/DataPool.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/Graphics/Orders.h"
+#include "deplibs/wox/libafp/Neutral/ResFont.h"
 #include "deplibs/wox/libafp/Text/TextCompliance.h"
 #include "deplibs/wox/libafp/Text/TextFields.h"
 #include "tests/deplibs/wox/libafp/Written.h"
@@ -168,6 +169,26 @@ TEST(PresentationText, SpreadsTheLongestTextOverFieldsOfLegalSize) {
     size_t length = 0;
     for (const Mark& mark : interpret(chains)) length += mark.content.size();
     EXPECT_EQ(length, 65535u);
+}
+
+// A printer reads the text of a TrueType font of an object container in code units of two bytes, each within one
+// control sequence.
+TEST(PresentationText, KeepsTheTwoByteUnitsOfADataObjectFontWholeInEachPiece) {
+    ResFont font("Serif Embedded", 12, ResFont::Weight::Normal, false, 0);
+    font.setDataObjectTriplets(std::string(hex("04 02 DE 00")));
+    font.setTranslationEncoding(ResFont::TranslationEncoding::None);
+    std::string utf16;
+    for (int i = 0; i < 300; ++i) utf16 += std::string(1, '\0') + static_cast<char>('a' + i % 26);
+    PresentationText text(nullptr);
+    const auto run = textAt(0, 0, utf16);
+    run->setFont(&font);
+    text.addText(run);
+    std::string joined;
+    for (const Mark& mark : interpret(chainsOf(text))) {
+        EXPECT_EQ(mark.content.size() % 2, 0u);
+        joined += mark.content;
+    }
+    EXPECT_EQ(joined, utf16);
 }
 
 TEST(TextCompliance, HoldsEachValueToTheRangeOfItsLevel) {
