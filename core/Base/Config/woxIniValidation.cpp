@@ -171,8 +171,10 @@ bool woxIni::validateOneStandardOutputFile() const {
     case PAGE: cause = "-PAGE writes a file for each page"; break;
     case DOC_INDEX: cause = "-DOC_INDEX writes a file for each indexed document"; break;
     case ALL:
+    case DOC_COLD:
         if (const size_t inputs = countInputFiles(); inputs > 1) {
-            cause = formatText("-ALL writes a file for each input, and there are %zu", inputs);
+            cause = formatText("-%s writes a file for each input, and there are %zu",
+                               fileCreationModeName(fileCreationMode_), inputs);
         }
         break;
     default: break;

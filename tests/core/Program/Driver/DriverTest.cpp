@@ -622,6 +622,7 @@ TEST(Program, WritesOnePDFFileOnStandardOutputOrNone) {
         {"a file for each page", {"-PAGE", letter}, 255},
         {"a file for each index", {"-DOC_INDEX", statements}, 255},
         {"a file for each input", {letter, statements}, 255},
+        {"a file for each input of a script", {"-DOC_COLD", letter, statements}, 255},
         {"a script that ends documents", {"-DOC_COLD", split, statements}, 158},
     };
     for (const Status& expected : refused) {
@@ -632,7 +633,8 @@ TEST(Program, WritesOnePDFFileOnStandardOutputOrNone) {
         const test::ProcessResult result = converter.run(arguments);
         EXPECT_EQ(result.status, expected.status) << result.err;
         EXPECT_THAT(result.err, HasSubstr("takes one PDF file"));
-        EXPECT_LE(occurrences(result.out, "%PDF-"), 1U);
+        // What is known before the run writes nothing; a script's second document ends the run after the first.
+        EXPECT_LE(occurrences(result.out, "%PDF-"), expected.status == 255 ? 0U : 1U);
         EXPECT_THAT(converter.outputs(), testing::IsEmpty());
     }
 
