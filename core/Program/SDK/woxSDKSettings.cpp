@@ -12,6 +12,7 @@
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "core/Program/SDK/woxSDKKernel.h"
 #include "core/Program/woxOpensslHandler.h"
+#include "deplibs/wox/common/woxText.h"
 
 namespace {
 
@@ -80,7 +81,15 @@ void setIniPath(const char* directory) {
 }
 
 int setParameter(const char* key, const char* value) {
-    return underSDKGuard([=] { return theIni().setAttribute(key, value, false); });
+    return underSDKGuard([=] {
+        const int result = theIni().setAttribute(key, value, false);
+        // A key with a typo would otherwise leave its setting as the ini file has it, and the caller unaware.
+        if (result < 0) {
+            return refuseCall(key ? formatText("setParameter: %s is the key of no setting", key).c_str()
+                                  : "setParameter: no key");
+        }
+        return result;
+    });
 }
 
 char* getParameter(const char* key) {

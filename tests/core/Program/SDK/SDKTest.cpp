@@ -163,6 +163,9 @@ TEST_F(SDKFromC, HandsEveryErrorOfACallToTheCallersHandlerOnceAndNotToTheConsole
     EXPECT_THAT(result.out, AllOf(HasSubstr("handler 1: -23 E023: Input file (nosuchfile.afp) not found."),
                                   HasSubstr("parse of a missing input: -23 after 1 errors\n")));
     EXPECT_THAT(result.out, HasSubstr("checkin of no list: -1 after 1 errors\n"));
+    EXPECT_THAT(result.out, AllOf(HasSubstr("handler 1: -1 setParameter: NoSuchSetting is the key of no setting"),
+                                  HasSubstr("setParameter of an unknown key: -1 after 1 errors\n"),
+                                  HasSubstr("setParameter of no key: -1 after 1 errors\n")));
     const size_t own = result.err.find("own handler from here\n");
     ASSERT_NE(own, std::string::npos);
     EXPECT_THAT(result.err.substr(own), AllOf(Not(HasSubstr("DOCX")), Not(HasSubstr("E023")),

@@ -192,6 +192,16 @@ int main(int argc, char** argv) {
         printf("parse of %s: %d after %d errors\n", i ? "a missing input" : "an unknown output format", parsed, errors);
         cleanCheckIn();
     }
+    setIniPath(argv[1]);
+    skarvel_setErrorHandler(handler);
+    initCheckIn();
+    errors = 0;
+    const int unknownKey = setParameter("NoSuchSetting", "2");
+    printf("setParameter of an unknown key: %d after %d errors\n", unknownKey, errors);
+    errors = 0;
+    const int noKey = setParameter(NULL, "2");
+    printf("setParameter of no key: %d after %d errors\n", noKey, errors);
+    cleanCheckIn();
     skarvel_setErrorHandler(handler);
     errors = 0;
     const int noList = skarvel_Mem_Writer(&properties, NULL, writer);
