@@ -198,7 +198,7 @@ int woxPERLEngine::parse() {
     PL_exit_flags |= PERL_EXIT_DESTRUCT_END;
     if (failed) {
         throwMessage(ErrorId::ScriptingFacility, kNoParse,
-                     "The script " + scriptName_ + " does not compile: Perl's message above tells where");
+                     "Unable to parse the file " + scriptName_ + ": Perl's message above tells where");
     }
     return 0;
 }

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "my $d; sub skarvel { zul::Document->bootstrap; 0 } "
                               "sub initializeDoc { $_[0]->getSize(); 0 }",
                               "Error! \"Document->getSize\" call is invalid in initializeDoc"},
-                      Failure{"DoesNotCompile", "sub skarvel { return 0 ", "(rc=-998): The script"}),
+                      Failure{"DoesNotCompile", "sub skarvel { return 0 ", "(rc=-998): Unable to parse the file "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Scripts, NegativeAnswersFailAndTextsReachTheMessage) {
