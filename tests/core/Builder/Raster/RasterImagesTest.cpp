@@ -205,6 +205,17 @@ TEST(RasterFormats, AGreyPageShowsTheColoursOfAJpegAsTheirGreys) {
                 EXPECT_NEAR(shown, luma, 20) << where;
             }
         }
+        // A fax page dithers those greys: each patch about the same points is about as light as the colours there.
+        Converter fax;
+        const ProcessResult dithered = fax.convert(input, {"-TIFF", "-G4", "-pr:72"});
+        ASSERT_EQ(dithered.status, 0) << dithered.out << dithered.err;
+        for (const char* patch : {"24x24+68+68", "24x24+108+108", "24x24+148+148", "24x24+88+168", "24x24+168+88"}) {
+            const double shown = std::stod(
+                outputOf({"convert", fax.onlyOutput() + "[0]", "-crop", patch, "-format", "%[fx:mean]", "info:"}));
+            const double luma = std::stod(outputOf({"convert", colour.onlyOutput(), "-crop", patch, "-format",
+                                                    "%[fx:0.299*mean.r+0.587*mean.g+0.114*mean.b]", "info:"}));
+            EXPECT_NEAR(shown, luma, 0.1) << patch;
+        }
     }
 }
 
