@@ -2,7 +2,8 @@
 
 // The information entries and the XMP metadata of an opened PDF document, collected once for the document's
 // properties. Texts are converted to the library's text encoding ("Latin1" unless the configuration says otherwise);
-// characters that it cannot represent are dropped.
+// characters that it cannot represent are dropped. Each text is kept in UTF-8 too, whole, for the outputs that can
+// carry every character.
 
 #include <array>
 #include <optional>
@@ -40,13 +41,19 @@ public:
     /// The nine slots in the order of `InfoProperty`, null when no entry was found at all.
     const std::array<const char*, kPropertyCount>* getInfoProperties() const;
     const char* getMetaDataStream() const { return metadata_ ? metadata_->c_str() : nullptr; }
+    /// The slot's text in UTF-8, with every character that the text encoding lacks; null as `getInfoProperty`, and
+    /// for a trapped name.
+    const char* getUnicodeInfoProperty(int property) const;
 
     /// A PDF text string (PDFDocEncoding, or UTF-16BE after its byte order mark) in the library's text encoding;
     /// nothing for a missing or empty string, or when no character could be represented.
     static std::optional<std::string> fetchStringCValue(const GooString* string);
+    /// The same string in UTF-8; nothing for a missing or empty string.
+    static std::optional<std::string> fetchStringUTF8(const GooString* string);
 
 private:
     std::array<std::optional<std::string>, kPropertyCount> texts_;
+    std::array<std::optional<std::string>, kPropertyCount> unicodeTexts_;
     bool found_ = false;
     std::array<const char*, kPropertyCount> pointers_{};
     std::optional<std::string> metadata_;

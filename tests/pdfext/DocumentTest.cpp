@@ -48,7 +48,7 @@ TEST_F(Document, CollectsInformationEntriesInTheTextEncoding) {
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Subject),
                  "\xE9"
                  "A");
-    // PDFDocEncoding's 0xA4 is the euro sign, which the library's Latin1 keeps at 0xA4.
+    // PDFDocEncoding's 0xA4 is the currency sign, which Latin-1 has at 0xA4 too.
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Keywords), "\xA4 caf\xE9");
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::CreationDate), "D:20240102");
     EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Trapped), "True");
@@ -66,6 +66,30 @@ TEST_F(Document, CollectsInformationEntriesInTheTextEncoding) {
 
     EXPECT_STREQ(info.processMetaDataStream(*doc), "<x:xmpmeta>caf\xC3\xA9</x:xmpmeta>");
     EXPECT_EQ(test::outputOf({"pdfinfo", "-meta", path}), std::string(info.getMetaDataStream()) + "\n");
+}
+
+// The text encoding drops what it lacks; the outputs that carry every character take the UTF-8 text, whose Omega, euro
+// sign and characters beyond 16 bits the input wrote as UTF-16 or PDFDocEncoding.
+TEST_F(Document, KeepsEachTextWholeInUTF8) {
+    const std::unique_ptr<PDFDoc> doc = test::openPdf(
+        documentWith("<< /Title <FEFFD834DD1E0041D8340042DD1E> /Subject <FEFF00E903A90041> /Keywords (\\240 caf\\351) "
+                     "/Author <FEFF03A9> /Trapped /True >>"));
+    woxPDFDocInfo info;
+    info.processInfo(*doc);
+    // A surrogate without its other half is no character.
+    EXPECT_STREQ(info.getUnicodeInfoProperty(woxPDFDocInfo::Title),
+                 "\xF0\x9D\x84\x9E"
+                 "AB");
+    EXPECT_STREQ(info.getInfoProperty(woxPDFDocInfo::Title), "AB");
+    EXPECT_STREQ(info.getUnicodeInfoProperty(woxPDFDocInfo::Subject),
+                 "\xC3\xA9\xCE\xA9"
+                 "A");
+    EXPECT_STREQ(info.getUnicodeInfoProperty(woxPDFDocInfo::Keywords), "\xE2\x82\xAC caf\xC3\xA9");
+    // A text that the text encoding loses whole is still stated.
+    EXPECT_EQ(info.getInfoProperty(woxPDFDocInfo::Author), nullptr);
+    EXPECT_STREQ(info.getUnicodeInfoProperty(woxPDFDocInfo::Author), "\xCE\xA9");
+    EXPECT_EQ(info.getUnicodeInfoProperty(woxPDFDocInfo::Trapped), nullptr);
+    EXPECT_EQ(info.getUnicodeInfoProperty(woxPDFDocInfo::kPropertyCount), nullptr);
 }
 
 TEST_F(Document, DropsBytesWithoutACharacterInsteadOfEndingTheTextThere) {

@@ -37,6 +37,8 @@ public:
     /// Appends the code of the glyph to `codes`, and gives the width that the font has for it, in thousandths of the
     /// em. `wanted` is the width that the layout asks for; a font without widths of its own takes it.
     virtual double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) = 0;
+    /// Whether the font shows the glyph as its .notdef, the glyph of no character.
+    virtual bool showsNotdef(const woxPDFGlyph& /*glyph*/) const { return false; }
     /// The width of the glyph in the font's own metrics, in thousandths of the em, when it has one.
     virtual std::optional<double> widthOf(const woxPDFGlyph& /*glyph*/) const { return std::nullopt; }
     /// The size in points of a font that has only one, such as a raster character set.

@@ -241,17 +241,21 @@ void woxPDFTextWriter::spellOut(std::u32string_view letters, std::optional<doubl
 
 void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double size,
                             zpdf::Point origin) {
+    // PDF/A lets no text show the .notdef glyph, which stands for no character: it is left out, and the glyphs after
+    // it keep their places.
+    double lead = 0;
+    const std::vector<Glyph>& shown = canvas_.isPDFA() ? withoutNotdef(font, glyphs, lead) : glyphs;
     std::string& codes = codes_;
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
     extraAdvances.clear();
     copiedOtherwise_.clear();
     codeStarts_.clear();
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const double wanted = glyphs[i].advance / size * kUnitsPerEm;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const double wanted = shown[i].advance / size * kUnitsPerEm;
         codeStarts_.push_back(codes.size());
-        extraAdvances.push_back(wanted - font.encode(glyphs[i], wanted, codes));
-        if (font.drawsByCode() && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), glyphs[i])) {
+        extraAdvances.push_back(wanted - font.encode(shown[i], wanted, codes));
+        if (font.drawsByCode() && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
             copiedOtherwise_.push_back(i);
         }
     }
@@ -264,6 +268,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     if (const uint16_t turn = text.getCharRotation() % 360; turn != 0) {
         placement = zpdf::Matrix::rotation(-static_cast<double>(turn)).then(placement);
     }
+    placement.e += placement.a * lead;
+    placement.f += placement.b * lead;
 
     zpdf::Content& content = canvas_.content();
     const bool invisible = invisible_;
@@ -271,7 +277,7 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     content.setFont(font.object(), size);
     content.setTextRender(invisible ? zpdf::TextRender::Invisible : zpdf::TextRender::Fill);
     content.setTextMatrix(placement);
-    showCodes(content, font.codeSize(), glyphs);
+    if (!shown.empty()) showCodes(content, font.codeSize(), shown);
 
     if (text.getUnderScore() != 0 && !invisible) {
         double length = 0;
@@ -287,6 +293,22 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         content.closePath();
         content.fill();
     }
+}
+
+const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::withoutNotdef(const woxPDFOutputFont& font,
+                                                                            const std::vector<Glyph>& glyphs,
+                                                                            double& lead) {
+    const auto notdef = [&](const Glyph& glyph) { return font.showsNotdef(glyph); };
+    if (std::ranges::none_of(glyphs, notdef)) return glyphs;
+    shown_.clear();
+    for (const Glyph& glyph : glyphs) {
+        if (!notdef(glyph)) {
+            shown_.push_back(glyph);
+        } else {
+            (shown_.empty() ? lead : shown_.back().advance) += glyph.advance;
+        }
+    }
+    return shown_;
 }
 
 void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const {

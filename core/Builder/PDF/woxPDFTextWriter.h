@@ -84,6 +84,10 @@ private:
     /// Draws the glyphs from `origin`, in points.
     void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize,
               zpdf::Point origin);
+    /// The glyphs without those that the font shows as its .notdef, each of whose advances goes to the glyph before
+    /// it, or to `lead` before the first; the glyphs themselves where there is none. Until the next call.
+    const std::vector<Glyph>& withoutNotdef(const woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
+                                            double& lead);
     /// Shows the codes that `draw` encoded; those of glyphs that the font's map would copy as another text each in
     /// a span of their actual text.
     void showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const;
@@ -104,6 +108,7 @@ private:
     mutable std::vector<int> codePoints_;
     mutable std::vector<Glyph> characters_;
     mutable std::vector<Glyph> glyphs_;
+    std::vector<Glyph> shown_;
     std::string codes_;
     std::vector<double> extraAdvances_;
     /// Where the codes of each glyph begin in `codes_`, and where the last ends.

@@ -66,6 +66,7 @@ public:
     bool drawsByCode() const override { return glyphs_.isAddressedById(); }
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
+    bool showsNotdef(const woxPDFGlyph& glyph) const override { return glyphs_.glyphOf(glyph, glyphIds_) == 0; }
     void write(zpdf::File& file) override;
 
 protected:

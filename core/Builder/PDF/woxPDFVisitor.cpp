@@ -212,7 +212,7 @@ std::string woxPDFVisitor::languageOf(const woxDocument& document) const {
 }
 
 std::string woxPDFVisitor::titleOf(const woxDocument& document) {
-    if (const char* own = document.getProperty(woxDocument::Title); !isNullOrEmpty(own)) return own;
+    if (const char* own = document.getUnicodeProperty(woxDocument::Title); !isNullOrEmpty(own)) return own;
     // The default title is the program's version, which says nothing of the document.
     const char* configured = ini_->getTitle();
     if (!isNullOrEmpty(configured) && std::string_view(configured) != orEmpty(ini_->getSkarvelVersion())) {
@@ -249,7 +249,9 @@ void woxPDFVisitor::openFile(woxDocument& document) {
 }
 
 zpdf::Metadata woxPDFVisitor::statedMetadataOf(const woxDocument& document) {
-    const auto stated = [&](woxDocument::InfoProperty property) { return orEmpty(document.getProperty(property)); };
+    const auto stated = [&](woxDocument::InfoProperty property) {
+        return orEmpty(document.getUnicodeProperty(property));
+    };
     zpdf::Metadata metadata;
     metadata.title = stated(woxDocument::Title);
     metadata.author = stated(woxDocument::Author);
@@ -357,7 +359,8 @@ void woxPDFVisitor::addTaggedBookmarks() {
             if (const std::optional<long> page = targetPageOf(tag)) {
                 const auto found = taggedPages_.find({tags.get(), *page});
                 if (found != taggedPages_.end()) {
-                    below->push_back({.title = orEmpty(tag.getName()), .pageIndex = found->second, .children = {}});
+                    below->push_back(
+                        {.title = orEmpty(tag.getUnicodeName()), .pageIndex = found->second, .children = {}});
                     below = &below->back().children;
                 }
             }

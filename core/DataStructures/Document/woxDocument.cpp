@@ -158,6 +158,14 @@ const char* woxDocument::getProperty(const char* key) const {
     return nullptr;
 }
 
+void woxDocument::setUnicodeProperty(InfoProperty property, const char* value) {
+    if (value && property < unicodeProperties_.size()) unicodeProperties_[property] = value;
+}
+
+const char* woxDocument::getUnicodeProperty(InfoProperty property) const {
+    return property < unicodeProperties_.size() ? unicodeProperties_[property].orElse(getProperty(property)) : nullptr;
+}
+
 void woxDocument::addAttachment(const char* filename, const char* description, const char* relationship,
                                 const char* mimeType) {
     if (!filename) return;

@@ -229,6 +229,11 @@ public:
     const char* getProperty(InfoProperty property) const;
     /// By a key such as "title" or "moddate", ignoring case.
     const char* getProperty(const char* key) const;
+    /// The property as the input states it, in UTF-8, where the value above, in the text encoding of the input's
+    /// reading, may lack some of its characters. Null is ignored.
+    void setUnicodeProperty(InfoProperty property, const char* value);
+    /// That text, or the value above where the input gave none.
+    const char* getUnicodeProperty(InfoProperty property) const;
     /// The XMP metadata.
     const char* getMetaDataStream() const { return metaDataStream_.get(); }
     void setMetaDataStream(woxNullableText text) { metaDataStream_ = std::move(text); }
@@ -294,6 +299,7 @@ private:
     woxListWalk<woxNode<woxPagePageGroupIndex>> indexWalk_;
 
     std::array<std::unique_ptr<de::tarn::ips::metainfo::PropertyTag>, pcInfoProperty.size()> properties_;
+    std::array<woxNullableText, pcInfoProperty.size()> unicodeProperties_;
     woxNullableText metaDataStream_;
     woxNullableText language_;
     std::unique_ptr<_conf_pdfout_attachment_list> attachments_;

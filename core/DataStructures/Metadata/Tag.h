@@ -32,6 +32,10 @@ public:
 
     const char* getName() const { return name_.get(); }
     void setName(const char* name) { name_ = name; }
+    /// The name as the input states it, in UTF-8, where the name above, in the text encoding of the input's reading,
+    /// may lack some of its characters; that name where the input gave none.
+    const char* getUnicodeName() const { return unicodeName_.orElse(getName()); }
+    void setUnicodeName(const char* name) { unicodeName_ = name; }
     void setType(TagType type) { type_ = type; }
     int getLevelNr() const { return level_; }
     void setLevelNr(int level) { level_ = level; }
@@ -76,6 +80,7 @@ private:
     void indexTargetsFrom(size_t position);
 
     woxNullableText name_;
+    woxNullableText unicodeName_;
     TagType type_ = TagType::None;
     ParentType parentType_ = ParentType::None;
     woxDocument* documentParent_ = nullptr;

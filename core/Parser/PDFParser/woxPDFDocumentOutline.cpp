@@ -226,6 +226,10 @@ std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const woxPDFO
 
     auto tag = std::make_unique<ContentTag>();
     if (const std::string title = getOutlineTitle(item, map); !title.empty()) tag->setName(title.c_str());
+    // Outputs that carry every character take the title whole.
+    if (const UnicodeMap* utf8 = globalParams ? globalParams->getUnicodeMap("UTF-8") : nullptr) {
+        if (const std::string title = getOutlineTitle(item, utf8); !title.empty()) tag->setUnicodeName(title.c_str());
+    }
     tag->setType(Tag::TagType::Content);
     tag->setTargetName(page.c_str());
     tag->setTargetType(ContentTag::TargetType::Page);
@@ -438,6 +442,11 @@ void woxPDFDocumentParser::processDocumentProperties(PDFDoc* pdf, woxDocument* d
         // What is no language tag cannot be carried into a tagged output; "und" and "x-unknown" state none.
         const bool stated = !equalsIgnoringCase(text, "und") && !equalsIgnoringCase(text, "x-unknown");
         if (stated && woxUtils::isLanguageTag(text)) document->setLanguage(text.c_str());
+    }
+    // What outputs that carry every character write of the input.
+    for (int property = 0; property < woxPDFDocInfo::kPropertyCount; ++property) {
+        document->setUnicodeProperty(static_cast<woxDocument::InfoProperty>(property),
+                                     docInfo_.getUnicodeInfoProperty(property));
     }
     // A PDF without information gets no properties at all; the driver's reports rely on it.
     const std::array<const char*, woxPDFDocInfo::kPropertyCount>* info = docInfo_.getInfoProperties();

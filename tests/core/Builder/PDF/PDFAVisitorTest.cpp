@@ -371,6 +371,45 @@ TEST(PDFAProgram, KeepsFontsOfOneProgramApartWithTheirOwnCodes) {
     EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"}), HasSubstr("/bullet"));
 }
 
+// A code that the encoding of an embedded TrueType subset leaves without a character, such as a zero, shows the
+// program's .notdef glyph in the input. The output showed it too, which PDF/A forbids, and called the file PDF/A.
+TEST(PDFAProgram, ShowsNoNotdefGlyphAndKeepsTheTextAroundItWhereItStood) {
+    const std::string content = "BT /F1 24 Tf 72 700 Td (Total\\000due) Tj 0 -40 Td (\\000\\000within ten days) Tj ET";
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    // The widths of the printable codes, which the face shares with the standard face's metrics; the zero has none.
+    std::string widths;
+    std::istringstream metrics(test::readFile(test::programPath("extfont/NimbusSans-Bold.afm")));
+    for (std::string line; std::getline(metrics, line);) {
+        int code = 0, width = 0;
+        if (std::sscanf(line.c_str(), "C %d ; WX %d", &code, &width) == 2 && code >= 32 && code < 127) {
+            widths += std::to_string(width) + " ";
+        }
+    }
+    pdf.add(
+        "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Arial,Bold /Encoding /WinAnsiEncoding /FirstChar 32 "
+        "/LastChar 126 /Widths [" +
+        widths + "] /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+Arial,Bold /Flags 32 /FontBBox [-627 -376 2000 1055] "
+        "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 120 /FontFile2 7 0 R >>");
+    const std::string program = test::readFile(test::programPath("extfont/LiberationSans-Bold.ttf"));
+    pdf.addStream("/Length1 " + std::to_string(program.size()), program);
+    const std::string input = pdf.text();
+
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-PDFA"}, "notdef.pdf").status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    const auto before = test::boxedWords(converter.dir.write("input.pdf", input));
+    const auto after = test::boxedWords(output);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first);
+        EXPECT_EQ(after[i].first, before[i].first);
+        for (size_t side = 0; side < 4; side += 2) EXPECT_NEAR(after[i].second[side], before[i].second[side], 1);
+    }
+}
+
 // TeX names the variants of a face in brackets, "/FontName /Inconsolatazi4[varl,varqu]Regular def", where PostScript
 // ends the name at the bracket; the checker could not read such a program and refused a file called PDF/A.
 TEST(PDFAProgram, EmbedsAProgramWhoseNameHoldsDelimitersSoThatItCanBeRead) {
