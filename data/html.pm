@@ -348,12 +348,14 @@ sub writeText {
     # The line is a row of the page for text that reads across it, a column for text that reads up or down it.
     my $baseline = $angle % 180 ? px($text->getXPos()) : px($y);
     my ($from, $to) = extentOf($text, $angle);
+    # Blanks show no ink, whatever their font and colour.
     if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{baseline} eq $baseline
-        && $openSpan->{turn} eq $turn && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour) {
+        && $openSpan->{turn} eq $turn && ($blank || $openSpan->{font} eq $font && $openSpan->{colour} eq $colour)) {
         my $em = ($size < $openSpan->{size} ? $size : $openSpan->{size}) / 72 * $resolution;
         my $unspaced = UNSPACED;
         my ($ahead, $back) = $openSpan->{characters} =~ /$unspaced\z/ && $characters =~ /\A$unspaced/
                            ? (0.5, 0.5) : (0.1, 1 / 3);
+        # Where the blanks that the span may go on with end, and the blanks.
         my ($end, $blanks) = @{$openSpan->{blanks} // [$openSpan->{to}, '']};
         if ($from - $end <= $em * $ahead && $end - $from <= $em * $back) {
             if ($blank) {
