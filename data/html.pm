@@ -330,10 +330,14 @@ use constant UNSPACED => qr/[\x{2E80}-\x{9FFF}\x{F900}-\x{FAFF}\x{FE30}-\x{FE4F}
 # or overlap by as much, as a string that begins with the blank half of a full-width bracket is pulled back.
 # The strings of a word may differ in size, as small capitals that a browser makes of smaller capitals do, as long as
 # they share the baseline.
+# A string of blanks is the space between two words, however narrow: where the box of each letter holds the letter
+# spacing after it and the next letter is placed without it, the words would stand closer than a tenth of the size.
+# The blanks go on in the span when the string after them does, and are left out when it begins a span of its own.
 sub writeText {
     my ($text) = @_;
     my $characters = characters($text);
-    return 0 if $characters !~ /\S/;
+    my $blank = $characters !~ /\S/;
+    return 0 if $blank && !$openSpan;
     my $size = sizeOf($text);
     my $y = $text->getYPos();
     my $top = sprintf("%.2fpx", (pels($y) - $size / 72 * $resolution * 0.8) * 96 / $resolution);
@@ -344,18 +348,27 @@ sub writeText {
     # The line is a row of the page for text that reads across it, a column for text that reads up or down it.
     my $baseline = $angle % 180 ? px($text->getXPos()) : px($y);
     my ($from, $to) = extentOf($text, $angle);
+    # Blanks show no ink, whatever their font and colour.
     if ($openSpan && defined $from && defined $openSpan->{to} && $openSpan->{baseline} eq $baseline
-        && $openSpan->{turn} eq $turn && $openSpan->{font} eq $font && $openSpan->{colour} eq $colour) {
+        && $openSpan->{turn} eq $turn && ($blank || $openSpan->{font} eq $font && $openSpan->{colour} eq $colour)) {
         my $em = ($size < $openSpan->{size} ? $size : $openSpan->{size}) / 72 * $resolution;
         my $unspaced = UNSPACED;
         my ($ahead, $back) = $openSpan->{characters} =~ /$unspaced\z/ && $characters =~ /\A$unspaced/
                            ? (0.5, 0.5) : (0.1, 1 / 3);
-        if ($from - $openSpan->{to} <= $em * $ahead && $openSpan->{to} - $from <= $em * $back) {
-            $openSpan->{characters} .= $characters;
-            $openSpan->{to} = $to;
+        # Where the blanks that the span may go on with end, and the blanks.
+        my ($end, $blanks) = @{$openSpan->{blanks} // [$openSpan->{to}, '']};
+        if ($from - $end <= $em * $ahead && $end - $from <= $em * $back) {
+            if ($blank) {
+                $openSpan->{blanks} = [$to, $blanks . $characters];
+            } else {
+                $openSpan->{characters} .= $blanks . $characters;
+                $openSpan->{to} = $to;
+                delete $openSpan->{blanks};
+            }
             return 0;
         }
     }
+    return 0 if $blank;
     closeSpan();
     $openSpan = {left => px($text->getXPos()), top => $top, baseline => $baseline, size => $size, font => $font,
                  colour => $colour, turn => $turn, characters => $characters, from => $from, to => $to};

@@ -169,6 +169,7 @@ private:
         float em = 0;  ///< The size of its font, or 0 where it is not known.
         float letterSpacing = 0;
         bool endsInBlank = false;
+        float spaceFrom = 0;  ///< Where a run of one space, between two words, begins; `x` for any other run.
     };
     std::optional<RunEnd> runEnd_;
     /// The character spacing of the run where it sets its glyphs apart, in the coordinate system's units; else 0.

@@ -354,6 +354,9 @@ bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrienta
     const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
     // A gap below nothing is no space, however the cells fall.
     if (gap < 0 && -gap <= kKerningInEms * em) return true;
+    // A space leaves no ink to overlap: a run set over it, where the letter spacing or a variable space that the
+    // producer widened by it reaches past the next word's place, goes on after it.
+    if (start.x >= runEnd_->spaceFrom && start.x < runEnd_->x) return true;
     if (gap <= -halfCell || gap >= halfCell) return false;
     if (runEnd_->endsInBlank || orEmpty(text.getText())[0] == ' ') return true;
     return em <= 0 || gap <= kWordGapInEms * em;
@@ -372,13 +375,15 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
     const float extent = runExtent(text);
     if (extent <= 0) return;
+    const std::string_view written = orEmpty(text.getText());
     runEnd_ = RunEnd{.x = start.x + extent,
                      .y = start.y,
                      .column = endColumn_,
                      .row = row_,
                      .em = emOf(text),
                      .letterSpacing = letterSpacingOf(text),
-                     .endsInBlank = std::string_view(orEmpty(text.getText())).ends_with(' ')};
+                     .endsInBlank = written.ends_with(' '),
+                     .spaceFrom = written == " " ? start.x : start.x + extent};
 }
 
 float woxASCIIVisitor::letterSpacingOf(const woxTextObject& text) const {

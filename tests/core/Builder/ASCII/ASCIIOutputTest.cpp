@@ -17,6 +17,7 @@
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpFontBuilder.h"
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -566,6 +567,38 @@ TEST(ASCIIOutput, KeepsTheWordsOfLetterSpacedStringsWhole) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
               (std::vector<std::string>{"HUMAN RESOURCES", "DEPARTMENT OF LABOR", "WIDE APART"}));
+}
+
+// The TrueType sample places every glyph, the spaces too, with a move of its own at the advance of the glyph alone.
+// Letter-spaced as a producer of AFP writes such text, by an intercharacter increment of 7 units and a variable space
+// widened by as much, each space reaches past the place of the word after it: the words keep one blank between them,
+// as they do without the spacing.
+TEST(ASCIIOutput, KeepsOneBlankBetweenTheWordsOfALineLetterSpacedGlyphByGlyph) {
+    std::string file;
+    for (WalkedField& walked : walkAfp(readFile(samplePath("truetype.afp")))) {
+        if (walked.id == FieldId::PresentationTextData) {
+            // The sample's variable space is 11 units.
+            const std::string space = hex("04C5") + u16(11);
+            for (size_t at = walked.data.find(space); at != std::string::npos; at = walked.data.find(space, at + 1)) {
+                walked.data.replace(at, space.size(), hex("04C5") + u16(18));
+            }
+            walked.data.insert(0, hex("2BD3 05C2 0007 00"));
+        }
+        file += field(walked.id, walked.data);
+    }
+    const Converter converter;
+    EXPECT_EQ(converter.convert(file, {"-ASCII"}).status, 2);
+    const std::string text = outputOf({"iconv", "-f", "WINDOWS-1252", "-t", "UTF-8", converter.onlyOutput()});
+    const std::string twin = outputOf({"pdftotext", samplePath("truetype.pdf"), "-"});
+    // The first paragraph, line for line.
+    std::vector<std::string> lines, twinLines;
+    std::istringstream textLines(text), twinStream(twin);
+    for (std::string line; lines.size() < 8 && std::getline(textLines, line);) {
+        if (const size_t start = line.find_first_not_of(' '); start != std::string::npos)
+            lines.push_back(line.substr(start));
+    }
+    for (std::string line; twinLines.size() < 8 && std::getline(twinStream, line);) twinLines.push_back(line);
+    EXPECT_EQ(lines, twinLines);
 }
 
 TEST(ASCIIOutput, WarnsOfNoLetterOfLatinText) {

@@ -10,6 +10,7 @@
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
@@ -60,6 +61,40 @@ TEST(HTMLOutputOfText, WritesAWordOfSeveralStringsAsOneSpan) {
     EXPECT_EQ(spansOf(htmlOf(piecesOfWords())),
               (std::vector<std::string>{"Speex", "World", "Hello", "there", "Version", "SMALL", "mc", "2",
                                         "a fee of five euros", "SPACED", "OUT"}));
+}
+
+/// The TrueType sample with its letters spaced 8 units apart, 2.4 points: each text object begins by setting that
+/// intercharacter increment. Every glyph of the sample, the spaces too, is placed with a move of its own at the advance
+/// of the glyph alone, so that the box of each string holds the spacing after its glyph, which the glyph after it
+/// does not keep: between the boxes a space is narrower than a tenth of the size.
+std::string letterSpacedTrueTypeSample() {
+    std::string file;
+    for (const WalkedField& walked : walkAfp(readFile(samplePath("truetype.afp")))) {
+        file += walked.id == FieldId::PresentationTextData ? field(walked.id, hex("2BD3 05C2 0008 00") + walked.data)
+                                                           : field(walked.id, walked.data);
+    }
+    return file;
+}
+
+// The words of a line letter-spaced glyph by glyph stay whole and apart: each space of the input stays a space.
+TEST(HTMLOutputOfText, KeepsTheSpacesOfALineLetterSpacedGlyphByGlyph) {
+    const Converter converter;
+    ASSERT_LE(converter.convert(letterSpacedTrueTypeSample(), {"-HTML"}).status, 2);
+    EXPECT_EQ(sortedWordsOfSpans(readFile(converter.outputPath("input.html"))),
+              sortedWordsOf(outputOf({"pdftotext", samplePath("truetype.pdf"), "-"})));
+
+    // The same in PDF: 10-point Helvetica with a character spacing of 2 points, whose space is 2.78 points wide.
+    const std::map<char, double> widths = {{'D', 722}, {'e', 556}, {'a', 556}, {'r', 333}, {'c', 500}, {'u', 556},
+                                           {'s', 500}, {'t', 278}, {'o', 556}, {'m', 833}, {',', 278}, {' ', 278}};
+    constexpr std::string_view kLine = "Dear customer, to us";
+    std::string content;
+    double x = 72;
+    for (const char glyph : kLine) {
+        content += "BT /F1 10 Tf 2 Tc " + std::to_string(x) + " 700 Td (" + glyph + ") Tj ET\n";
+        x += widths.at(glyph) / 100;
+    }
+    EXPECT_EQ(spansOf(htmlOf(PdfText::helveticaLetterPage("F1", content).text())),
+              (std::vector<std::string>{std::string(kLine)}));
 }
 
 // A heading letter-spaced and kerned between its strings, as a word processor writes it: each word is one span, for
