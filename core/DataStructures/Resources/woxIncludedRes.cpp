@@ -105,17 +105,31 @@ void woxIncludedRes::applyObjectArea(woxGraphicObject& object) const {
 void woxIncludedRes::write(woxVisitor* visitor, bool mediumLevel) {
     if (isCircular()) {
         // MO:DCA lets an overlay include others, but none that includes it: there would be no end to it.
-        warnLineAndLog(LogFlag::General, "Warning! %s %s includes itself: the inner one is not drawn",
-                       resource_->getType() == woxRes::ResType::Overlay ? "Overlay" : "Resource",
+        warnLineAndLog(LogFlag::General, "Warning! %s %s includes itself: the inner one is not drawn", kindOfResource(),
                        orEmpty(resource_->getName()));
         theResources().countUndrawnObject();
         return;
     }
+    if (liesTooDeep()) return tellTooDeep();
     mediumLevel ? writeMediumIncludedRes(*visitor) : writeIncludedRes(*visitor);
+}
+
+const char* woxIncludedRes::kindOfResource() const {
+    return resource_ && resource_->getType() == woxRes::ResType::Overlay ? "Overlay" : "Resource";
+}
+
+void woxIncludedRes::tellTooDeep() const {
+    warnLineAndLog(LogFlag::General, "Warning! %s %s is nested deeper than %d levels: it is not drawn",
+                   kindOfResource(), orEmpty(resource_ ? resource_->getName() : nullptr), woxRes::Visit::kMaxDepth);
+    theResources().countUndrawnObject();
 }
 
 bool woxIncludedRes::isCircular() const {
     return resource_ && woxRes::Visit(*resource_).isCircular();
+}
+
+bool woxIncludedRes::liesTooDeep() const {
+    return resource_ && woxRes::Visit(*resource_).isTooDeep();
 }
 
 int woxIncludedRes::writeIndirectObjectReference(woxVisitor* visitor) {

@@ -18,17 +18,23 @@ const char* fontTypeText(const char* name) {
 
 }  // namespace
 
-woxRes::Visit::Visit(woxRes& resource) : resource_(resource.visited_ ? nullptr : &resource) {
-    if (resource_) {
-        resource.visited_ = true;
-    } else {
+woxRes::Visit::Visit(woxRes& resource) {
+    if (resource.visited_) {
         logLine(LogFlag::Detail, "Warning! Resource (%s) includes itself. The inclusion is skipped.",
                 orEmpty(resource.getName()));
+    } else if (depth_ >= kMaxDepth) {
+        tooDeep_ = true;
+    } else {
+        resource_ = &resource;
+        resource.visited_ = true;
+        ++depth_;
     }
 }
 
 woxRes::Visit::~Visit() {
-    if (resource_) resource_->visited_ = false;
+    if (!resource_) return;
+    resource_->visited_ = false;
+    --depth_;
 }
 
 const char* woxRes::getTypeAsString(ResType type, const char* name) {

@@ -32,21 +32,30 @@ public:
         ObjectContainer = 8,
     };
 
-    /// Marks a resource as being worked on for a scope. Overlays can include themselves, directly or through others:
+    /// Marks a resource as being worked on for a scope. Overlays can include themselves, directly or through others,
+    /// and a file can chain them far deeper than the machine stack goes, so resources are worked on no deeper than
+    /// `kMaxDepth` inside one another:
     ///
     ///     const woxRes::Visit visit(*overlay);
-    ///     if (visit.isCircular()) return;  // it has warned
+    ///     if (!visit.entered()) return;  // it is circular or lies too deep
     class [[nodiscard]] Visit {
     public:
+        static constexpr int kMaxDepth = 100;
+
         explicit Visit(woxRes& resource);
         Visit(const Visit&) = delete;
         Visit& operator=(const Visit&) = delete;
         ~Visit();
 
-        bool isCircular() const { return !resource_; }
+        bool entered() const { return resource_; }
+        bool isCircular() const { return !resource_ && !tooDeep_; }
+        bool isTooDeep() const { return tooDeep_; }
 
     private:
-        woxRes* resource_;
+        woxRes* resource_ = nullptr;
+        bool tooDeep_ = false;
+        /// The resources being worked on inside one another.
+        static inline int depth_ = 0;
     };
 
     woxRes() = default;
