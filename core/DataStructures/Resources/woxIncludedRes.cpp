@@ -110,7 +110,7 @@ void woxIncludedRes::write(woxVisitor* visitor, bool mediumLevel) {
         theResources().countUndrawnObject();
         return;
     }
-    if (liesTooDeep()) return tellTooDeep();
+    if (isLeftOut()) return tellLeftOut();
     mediumLevel ? writeMediumIncludedRes(*visitor) : writeIncludedRes(*visitor);
 }
 
@@ -118,18 +118,37 @@ const char* woxIncludedRes::kindOfResource() const {
     return resource_ && resource_->getType() == woxRes::ResType::Overlay ? "Overlay" : "Resource";
 }
 
-void woxIncludedRes::tellTooDeep() const {
-    warnLineAndLog(LogFlag::General, "Warning! %s %s is nested deeper than %d levels: it is not drawn",
-                   kindOfResource(), orEmpty(resource_ ? resource_->getName() : nullptr), woxRes::Visit::kMaxDepth);
+void woxIncludedRes::tellLeftOut() const {
+    const char* name = orEmpty(resource_ ? resource_->getName() : nullptr);
+    if (resource_ && woxRes::Visit::refusalOf(*resource_) == woxRes::Visit::Refusal::TooOften) {
+        // Told once for each walk from an inclusion of the page; each inclusion left out counts.
+        if (woxRes::Visit::tellsTooOften()) {
+            warnLineAndLog(LogFlag::General,
+                           "Warning! Resources that include one another come more than %ld times: %s %s and those "
+                           "after it are not drawn",
+                           woxRes::Visit::kMostEntered, kindOfResource(), name);
+        }
+    } else {
+        warnLineAndLog(LogFlag::General, "Warning! %s %s is nested deeper than %d levels: it is not drawn",
+                       kindOfResource(), name, woxRes::Visit::kMaxDepth);
+    }
     theResources().countUndrawnObject();
 }
 
 bool woxIncludedRes::isCircular() const {
-    return resource_ && woxRes::Visit(*resource_).isCircular();
+    if (!resource_) return false;
+    const bool circular = woxRes::Visit::refusalOf(*resource_) == woxRes::Visit::Refusal::Circular;
+    if (circular) {
+        logLine(LogFlag::Detail, "Warning! Resource (%s) includes itself. The inclusion is skipped.",
+                orEmpty(resource_->getName()));
+    }
+    return circular;
 }
 
-bool woxIncludedRes::liesTooDeep() const {
-    return resource_ && woxRes::Visit(*resource_).isTooDeep();
+bool woxIncludedRes::isLeftOut() const {
+    if (!resource_) return false;
+    const woxRes::Visit::Refusal refusal = woxRes::Visit::refusalOf(*resource_);
+    return refusal == woxRes::Visit::Refusal::TooDeep || refusal == woxRes::Visit::Refusal::TooOften;
 }
 
 int woxIncludedRes::writeIndirectObjectReference(woxVisitor* visitor) {

@@ -18,17 +18,28 @@ const char* fontTypeText(const char* name) {
 
 }  // namespace
 
+woxRes::Visit::Refusal woxRes::Visit::refusalOf(const woxRes& resource) {
+    if (resource.visited_) return Refusal::Circular;
+    if (depth_ >= kMaxDepth) return Refusal::TooDeep;
+    if (depth_ > 0 && entered_ >= kMostEntered) return Refusal::TooOften;
+    return Refusal::None;
+}
+
 woxRes::Visit::Visit(woxRes& resource) {
-    if (resource.visited_) {
+    if (depth_ == 0) {
+        entered_ = 0;
+        toldTooOften_ = false;
+    }
+    const Refusal refusal = refusalOf(resource);
+    if (refusal == Refusal::Circular) {
         logLine(LogFlag::Detail, "Warning! Resource (%s) includes itself. The inclusion is skipped.",
                 orEmpty(resource.getName()));
-    } else if (depth_ >= kMaxDepth) {
-        tooDeep_ = true;
-    } else {
-        resource_ = &resource;
-        resource.visited_ = true;
-        ++depth_;
     }
+    if (refusal != Refusal::None) return;
+    resource_ = &resource;
+    resource.visited_ = true;
+    ++depth_;
+    ++entered_;
 }
 
 woxRes::Visit::~Visit() {

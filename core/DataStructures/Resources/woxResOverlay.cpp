@@ -116,8 +116,8 @@ void woxResOverlay::writeObjectReference(woxVisitor* visitor) {
     // The overlays that this one includes refer to resources of their own, and may include others.
     for (woxIncludedRes* entry : elementsOf(getInclResList())) {
         if (entry->isCircular()) continue;
-        if (entry->liesTooDeep()) {
-            entry->tellTooDeep();
+        if (entry->isLeftOut()) {
+            entry->tellLeftOut();
             continue;
         }
         entry->writeIndirectObjectReference(visitor);

@@ -222,6 +222,32 @@ TEST(PrintFile, OverlaysNestedTooDeepAreToldAndTheRestIsDrawn) {
     }
 }
 
+// Twenty-four overlays of a few kilobytes, each including the next twice, make eight million words: the PDF road took
+// half a gigabyte, and four more levels would have taken sixteen times as much, with the status 0.
+TEST(PrintFile, OverlaysThatMultiplyAreDrawnUpToABound) {
+    constexpr int kLevels = 24;
+    std::string overlays;
+    for (int level = 1; level <= kLevels; ++level) {
+        const std::string next = "O" + std::to_string(level + 1);
+        overlays += afp::overlay(
+            "O" + std::to_string(level),
+            level < kLevels ? includeOverlay(next, 0, 0) + includeOverlay(next, 2, 2) : afp::text("X", 240, 480));
+    }
+    const std::string input = afp::resourceGroup(overlays) +
+                              afp::document(afp::page("P1", afp::text("PAGE", 240, 240) + includeOverlay("O1", 0, 0)));
+    for (const char* road : {"-ASCII", "-PDF", "-AFP", "-TIFF"}) {
+        SCOPED_TRACE(road);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {road});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_TRUE(toldOnce(result, "Resources that include one another come more than 100000 times: Overlay O"))
+            << result.out << result.err;
+        EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(256 * 1024));
+        ASSERT_THAT(converter.outputs(), Not(testing::IsEmpty()));
+        if (std::string_view(road) == "-ASCII") EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("PAGE"));
+    }
+}
+
 std::string includeObject(std::string_view objectName, int type) {
     const std::string defaultOrigin = u24(0xFFFF) + u24(0xFFFF);
     return field(FieldId::IncludeObject,
