@@ -78,7 +78,7 @@ void woxReferenceObjectList::write(woxVisitor* visitor) {
     if (!resource) return writeObjects(*visitor);
 
     const woxRes::Visit visit(*resource);
-    if (visit.isCircular()) return;
+    if (!visit.entered()) return;
     resource->setParent(inclusion_->getParent());
     resource->setSequenceId(inclusion_->getSequenceId());
     woxIncludedRes::updateResObjects(objects_);

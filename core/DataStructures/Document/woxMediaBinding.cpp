@@ -136,7 +136,7 @@ void woxMedia::bindContentOf(woxRes& resource, const woxIni& settings) {
 void woxMedia::bindNestedMedia(woxRes& resource, woxMedia& content, const woxIni& settings) {
     if (!content.isBounded()) {
         const woxRes::Visit visit(resource);
-        if (visit.isCircular()) return;
+        if (!visit.entered()) return;
         content.bind(settings);
     }
     if (isAsciiOutput(settings)) setMinFontValues(content.minFontWidth_, content.minFontHeight_);

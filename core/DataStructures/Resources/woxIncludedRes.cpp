@@ -105,17 +105,50 @@ void woxIncludedRes::applyObjectArea(woxGraphicObject& object) const {
 void woxIncludedRes::write(woxVisitor* visitor, bool mediumLevel) {
     if (isCircular()) {
         // MO:DCA lets an overlay include others, but none that includes it: there would be no end to it.
-        warnLineAndLog(LogFlag::General, "Warning! %s %s includes itself: the inner one is not drawn",
-                       resource_->getType() == woxRes::ResType::Overlay ? "Overlay" : "Resource",
+        warnLineAndLog(LogFlag::General, "Warning! %s %s includes itself: the inner one is not drawn", kindOfResource(),
                        orEmpty(resource_->getName()));
         theResources().countUndrawnObject();
         return;
     }
+    if (isLeftOut()) return tellLeftOut();
     mediumLevel ? writeMediumIncludedRes(*visitor) : writeIncludedRes(*visitor);
 }
 
+const char* woxIncludedRes::kindOfResource() const {
+    return resource_ && resource_->getType() == woxRes::ResType::Overlay ? "Overlay" : "Resource";
+}
+
+void woxIncludedRes::tellLeftOut() const {
+    const char* name = orEmpty(resource_ ? resource_->getName() : nullptr);
+    if (resource_ && woxRes::Visit::refusalOf(*resource_) == woxRes::Visit::Refusal::TooOften) {
+        // Told once for each walk from an inclusion of the page; each inclusion left out counts.
+        if (woxRes::Visit::tellsTooOften()) {
+            warnLineAndLog(LogFlag::General,
+                           "Warning! Resources that include one another come more than %ld times: %s %s and those "
+                           "after it are not drawn",
+                           woxRes::Visit::kMostEntered, kindOfResource(), name);
+        }
+    } else {
+        warnLineAndLog(LogFlag::General, "Warning! %s %s is nested deeper than %d levels: it is not drawn",
+                       kindOfResource(), name, woxRes::Visit::kMaxDepth);
+    }
+    theResources().countUndrawnObject();
+}
+
 bool woxIncludedRes::isCircular() const {
-    return resource_ && woxRes::Visit(*resource_).isCircular();
+    if (!resource_) return false;
+    const bool circular = woxRes::Visit::refusalOf(*resource_) == woxRes::Visit::Refusal::Circular;
+    if (circular) {
+        logLine(LogFlag::Detail, "Warning! Resource (%s) includes itself. The inclusion is skipped.",
+                orEmpty(resource_->getName()));
+    }
+    return circular;
+}
+
+bool woxIncludedRes::isLeftOut() const {
+    if (!resource_) return false;
+    const woxRes::Visit::Refusal refusal = woxRes::Visit::refusalOf(*resource_);
+    return refusal == woxRes::Visit::Refusal::TooDeep || refusal == woxRes::Visit::Refusal::TooOften;
 }
 
 int woxIncludedRes::writeIndirectObjectReference(woxVisitor* visitor) {

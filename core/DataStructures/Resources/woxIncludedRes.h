@@ -35,6 +35,11 @@ public:
     void setObjectList(woxRes* resource, woxReferenceObjectList* list, woxVisitor* visitor);
     /// Whether the resource is one that is being worked on further up, which makes it include itself. Warns if so.
     bool isCircular() const;
+    /// Whether the resource lies deeper inside others than they are worked on, or comes more often inside the
+    /// outermost one, where it is left out.
+    bool isLeftOut() const;
+    /// Tells of the resource left out so, and counts it.
+    void tellLeftOut() const;
     /// Puts the objects at the origin, since the list that refers to them carries the position.
     static void updateResObjects(woxLinkedList<woxGraphicObject>* objects);
     /// The entry as the resource listing shows it.
@@ -102,6 +107,8 @@ public:
     void setObjectOffset(const _zul_object_offset_triplet_data& offset) { objectOffset_ = offset; }
 
 private:
+    /// "Overlay", or "Resource" for the others, as the warnings name it.
+    const char* kindOfResource() const;
     void writeIncludedRes(woxVisitor& visitor);
     void writeMediumIncludedRes(woxVisitor& visitor);
     /// The resource, if the visitor wants its content now.

@@ -18,17 +18,34 @@ const char* fontTypeText(const char* name) {
 
 }  // namespace
 
-woxRes::Visit::Visit(woxRes& resource) : resource_(resource.visited_ ? nullptr : &resource) {
-    if (resource_) {
-        resource.visited_ = true;
-    } else {
+woxRes::Visit::Refusal woxRes::Visit::refusalOf(const woxRes& resource) {
+    if (resource.visited_) return Refusal::Circular;
+    if (depth_ >= kMaxDepth) return Refusal::TooDeep;
+    if (depth_ > 0 && entered_ >= kMostEntered) return Refusal::TooOften;
+    return Refusal::None;
+}
+
+woxRes::Visit::Visit(woxRes& resource) {
+    if (depth_ == 0) {
+        entered_ = 0;
+        toldTooOften_ = false;
+    }
+    const Refusal refusal = refusalOf(resource);
+    if (refusal == Refusal::Circular) {
         logLine(LogFlag::Detail, "Warning! Resource (%s) includes itself. The inclusion is skipped.",
                 orEmpty(resource.getName()));
     }
+    if (refusal != Refusal::None) return;
+    resource_ = &resource;
+    resource.visited_ = true;
+    ++depth_;
+    ++entered_;
 }
 
 woxRes::Visit::~Visit() {
-    if (resource_) resource_->visited_ = false;
+    if (!resource_) return;
+    resource_->visited_ = false;
+    --depth_;
 }
 
 const char* woxRes::getTypeAsString(ResType type, const char* name) {

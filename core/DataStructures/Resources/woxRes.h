@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/Base/woxGeometry.h"
 #include "deplibs/wox/common/woxNullableText.h"
@@ -32,21 +33,37 @@ public:
         ObjectContainer = 8,
     };
 
-    /// Marks a resource as being worked on for a scope. Overlays can include themselves, directly or through others:
+    /// Marks a resource as being worked on for a scope. Overlays can include themselves, directly or through others;
+    /// a file can chain them far deeper than the machine stack goes, and a few kilobytes of overlays that each include
+    /// the next twice make millions of inclusions. So resources are worked on no deeper than `kMaxDepth` inside one
+    /// another, and no more than `kMostEntered` times inside the outermost one:
     ///
     ///     const woxRes::Visit visit(*overlay);
-    ///     if (visit.isCircular()) return;  // it has warned
+    ///     if (!visit.entered()) return;  // it is circular, lies too deep or comes too often
     class [[nodiscard]] Visit {
     public:
+        static constexpr int kMaxDepth = 100;
+        static constexpr long kMostEntered = 100'000;
+
         explicit Visit(woxRes& resource);
         Visit(const Visit&) = delete;
         Visit& operator=(const Visit&) = delete;
         ~Visit();
 
-        bool isCircular() const { return !resource_; }
+        /// Why a resource would not be entered here; `None` where it would.
+        enum class Refusal { None, Circular, TooDeep, TooOften };
+        static Refusal refusalOf(const woxRes& resource);
+        /// True the first time that it is asked after resources came too often inside the outermost one.
+        static bool tellsTooOften() { return !std::exchange(toldTooOften_, true); }
+
+        bool entered() const { return resource_; }
 
     private:
-        woxRes* resource_;
+        woxRes* resource_ = nullptr;
+        /// The resources being worked on inside one another, and how many were entered inside the outermost one.
+        static inline int depth_ = 0;
+        static inline long entered_ = 0;
+        static inline bool toldTooOften_ = false;
     };
 
     woxRes() = default;

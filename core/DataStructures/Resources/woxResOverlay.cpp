@@ -40,7 +40,7 @@ std::string woxResOverlay::toString(const ListingOptions&) {
 void woxResOverlay::fixAbsPosition(woxCoordinateSystem& coordinates) {
     if (isAbsolutePositionFixed()) return;
     const Visit visit(*this);
-    if (visit.isCircular()) return;
+    if (!visit.entered()) return;
 
     for (woxIncludedRes* entry : elementsOf(getInclResList())) {
         if (woxRes* resource = entry->getIncludeRes()) fixIncluded(*resource, coordinates);
@@ -67,7 +67,7 @@ void woxResOverlay::write(woxVisitor* visitor, _woxFloatPoint position) {
     if (!getObjectList() && !getInclResList()) return;
 
     const Visit visit(*this);
-    if (visit.isCircular()) return;
+    if (!visit.entered()) return;
     writeInclusions(visitor);
     writeObjects(visitor, position);
     trace("End", "write", getName());
@@ -75,7 +75,7 @@ void woxResOverlay::write(woxVisitor* visitor, _woxFloatPoint position) {
 
 void woxResOverlay::writeIncludedRes(woxVisitor* visitor, _woxFloatPoint) {
     const Visit visit(*this);
-    if (!visit.isCircular()) writeInclusions(visitor);
+    if (visit.entered()) writeInclusions(visitor);
 }
 
 void woxResOverlay::writeInclusions(woxVisitor* visitor) {
@@ -109,12 +109,19 @@ void woxResOverlay::writeObjects(woxVisitor* visitor, _woxFloatPoint position) {
 
 void woxResOverlay::writeObjectReference(woxVisitor* visitor) {
     const Visit visit(*this);
-    if (visit.isCircular()) return;
+    if (!visit.entered()) return;
 
     trace("Begin", "writeObjectReference", getName());
     for (woxMappedRes* entry : elementsOf(getMappedResList())) entry->writeIndirectObjectReference(visitor);
+    // The overlays that this one includes refer to resources of their own, and may include others.
     for (woxIncludedRes* entry : elementsOf(getInclResList())) {
-        if (!entry->isCircular()) entry->writeIndirectObjectReference(visitor);
+        if (entry->isCircular()) continue;
+        if (entry->isLeftOut()) {
+            entry->tellLeftOut();
+            continue;
+        }
+        entry->writeIndirectObjectReference(visitor);
+        if (woxRes* included = entry->getIncludeRes()) included->writeObjectReference(visitor);
     }
     trace("End", "writeObjectReference", getName());
 }

@@ -248,12 +248,14 @@ void woxPresentationTextParser::interpretSequence() {
 // A length byte that says more than follows, where a damaged or a careless producer wrote it, would take the text and
 // the sequences after it for its data. The text of a cut Transparent Data is shown as far as it was read; a sequence of
 // one length only is taken at that length, and the bytes after it are read as the sequences that they are. The run
-// tells of each; it counts those that lose text or rules, and those whose bytes are read otherwise than they say.
+// tells of each; it counts those that lose text or rules, those whose bytes are read otherwise than they say, and those
+// of many lengths that read bytes past their type, which may have been the text after them.
 void woxPresentationTextParser::salvageCutSequence(const char* cutBy) {
     const uint8_t type = sequence_.getId();
     const uint8_t read = sequence_.getReadDataLength();
     const uint8_t fixed = fixedLengthOf(type);
-    if (drawsContent(type) || (fixed != 0 && read > fixed)) theResources().countUndrawnObject();
+    const bool swallowed = fixed != 0 ? read > fixed : read > kSequenceHeader;
+    if (drawsContent(type) || swallowed) theResources().countUndrawnObject();
     warnLineAndLog(LogFlag::Detail, "Warning! Control sequence 0x%02X cut by the end of %s (%d of %d bytes)", type,
                    cutBy, read, sequence_.getLength());
     const std::string data(asText(sequence_.getData()));

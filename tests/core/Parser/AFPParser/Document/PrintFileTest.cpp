@@ -179,6 +179,75 @@ TEST(PrintFile, AnOverlayDrawsTheOverlaysThatItIncludesButNotItself) {
     EXPECT_NE(text.find("SELF"), std::string::npos) << text;
 }
 
+/// A page that includes overlay 1 of a chain in which each overlay includes the next, the last showing a word.
+std::string chainOfOverlays(int levels) {
+    std::string overlays;
+    for (int level = 1; level <= levels; ++level) {
+        const std::string content =
+            level < levels ? includeOverlay("O" + std::to_string(level + 1), 0, 0) : afp::text("INNERMOST", 240, 480);
+        overlays += afp::overlay("O" + std::to_string(level), content);
+    }
+    return afp::resourceGroup(overlays) +
+           afp::document(afp::page("P1", afp::text("PAGE", 240, 240) + includeOverlay("O1", 0, 0)));
+}
+
+// Binding and drawing an overlay took the machine stack for each level that it nested: a chain of a hundred thousand
+// overlays ended every road with SIGSEGV, and no output. Overlays are drawn a hundred levels deep; the AFP road
+// carried two levels of them into its resource file, and left out the third without a word.
+TEST(PrintFile, OverlaysNestedTooDeepAreToldAndTheRestIsDrawn) {
+    const struct {
+        int levels;
+        int status;
+    } cases[] = {{3, 0}, {100, 0}, {101, 2}, {100'000, 2}};
+    for (const auto& [levels, status] : cases) {
+        const std::string input = chainOfOverlays(levels);
+        for (const char* road : {"-ASCII", "-PDF", "-AFP", "-TIFF"}) {
+            SCOPED_TRACE(std::to_string(levels) + " " + road);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {road});
+            EXPECT_EQ(result.status, status) << result.out << result.err;
+            EXPECT_EQ(toldOnce(result, "is nested deeper than 100 levels: it is not drawn"), status == 2)
+                << result.out << result.err;
+            ASSERT_THAT(converter.outputs(), Not(testing::IsEmpty()));
+            // What the AFP road leaves out of its resource file is missing where its output is read back.
+            if (std::string_view(road) == "-TIFF" || (std::string_view(road) == "-AFP" && status != 0)) continue;
+            const Converter reader;
+            const std::string text = std::string_view(road) == "-ASCII" ? readFile(converter.onlyOutput())
+                                     : std::string_view(road) == "-AFP"
+                                         ? readFile(readBackAfp(converter, reader, {"-ASCII"}))
+                                         : outputOf({"pdftotext", converter.onlyOutput(), "-"});
+            EXPECT_THAT(text, HasSubstr("PAGE"));
+            EXPECT_EQ(text.find("INNERMOST") != std::string::npos, status == 0) << text;
+        }
+    }
+}
+
+// Twenty-four overlays of a few kilobytes, each including the next twice, make eight million words: the PDF road took
+// half a gigabyte, and four more levels would have taken sixteen times as much, with the status 0.
+TEST(PrintFile, OverlaysThatMultiplyAreDrawnUpToABound) {
+    constexpr int kLevels = 24;
+    std::string overlays;
+    for (int level = 1; level <= kLevels; ++level) {
+        const std::string next = "O" + std::to_string(level + 1);
+        overlays += afp::overlay(
+            "O" + std::to_string(level),
+            level < kLevels ? includeOverlay(next, 0, 0) + includeOverlay(next, 2, 2) : afp::text("X", 240, 480));
+    }
+    const std::string input = afp::resourceGroup(overlays) +
+                              afp::document(afp::page("P1", afp::text("PAGE", 240, 240) + includeOverlay("O1", 0, 0)));
+    for (const char* road : {"-ASCII", "-PDF", "-AFP", "-TIFF"}) {
+        SCOPED_TRACE(road);
+        Converter converter;
+        const ProcessResult result = converter.convert(input, {road});
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        EXPECT_TRUE(toldOnce(result, "Resources that include one another come more than 100000 times: Overlay O"))
+            << result.out << result.err;
+        EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(256 * 1024));
+        ASSERT_THAT(converter.outputs(), Not(testing::IsEmpty()));
+        if (std::string_view(road) == "-ASCII") EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("PAGE"));
+    }
+}
+
 std::string includeObject(std::string_view objectName, int type) {
     const std::string defaultOrigin = u24(0xFFFF) + u24(0xFFFF);
     return field(FieldId::IncludeObject,

@@ -418,6 +418,12 @@ TEST_F(PresentationText, KeepsWhatCanBeReadOfASequenceThatItsObjectOrFieldCutsSh
          {hex("2BD3 10 C7") + u16(100) + hello.substr(2), unchained({trn("World")})},
          {"Hello", "World"},
          1},
+        // Which of the bytes of a sequence of many lengths are its own is not known: those that it swallowed are lost.
+        {"a colour that says more than follows", {hex("2BD3 20 81 0000") + hello.substr(2)}, {}, 1},
+        {"a comment that runs past its field",
+         {hex("2BD3 30 F9") + hello.substr(2), unchained({trn("World")})},
+         {"World"},
+         1},
         {"text that goes on in the next field",
          {hex("2BD3 0C DA") + ebcdic("Hello"), ebcdic("World")},
          {"HelloWorld"},
@@ -447,6 +453,7 @@ TEST_F(PresentationText, CountsTextOrRulesThatDamagedSequencesLose) {
         {"text that the object end cuts off", unchained({trn("A")}) + hex("2BD3 0A DA C1"), 1},
         {"a rule that the object end cuts off", hex("2BD3 07 E4") + u16(400), 1},
         {"a move that the object end cuts off", unchained({trn("A")}) + hex("2BD3 04 C6 01"), 0},
+        {"a colour that the object end cuts off after its type", unchained({trn("A")}) + hex("2BD3 06 81"), 0},
         {"text behind a sequence of length 1", hex("2BD3 01 C7") + trn("LOST"), 1},
         {"zeros that pad the field", hex("2BD3") + control(0xC7, u16(5)) + hex("00 00 00 00"), 0},
     };
