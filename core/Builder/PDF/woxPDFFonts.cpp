@@ -237,6 +237,11 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     woxAFPFont* font = fontOf(text);
     if (!font) return standardFont(standardFontFor(nullptr));
     if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
+    // Texts come in long runs of a few fonts, whose record and program were found for the first text.
+    const EmbeddedChoice choice{text.getMappedFont(), text.getFontSubsetId()};
+    if (const auto known = embeddedChoices_.find(font); known != embeddedChoices_.end() && known->second == choice) {
+        return *known->second.chosen;
+    }
 
     using enum WOX_OP_FONT_TYPE;
     woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
@@ -259,6 +264,7 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     if (font->isPDFFont() && font->isFontEmbeded()) {
         WOX_OP_FONT_TYPE kind = NotSet;
         if (woxPDFOutputFont* embedded = embeddedFont(text, *font, kind)) {
+            if (record) embeddedChoices_[font] = {choice.mapped, choice.subsetId, embedded};
             return note(*embedded, kind, true, orEmpty(font->getFontProgramFile()));
         }
         return note(standardFont(standardNameFor(*font)), DefaultTypeface, canvas_.embedsAllFonts());
@@ -585,6 +591,7 @@ void woxPDFFonts::forgetResources() {
     for (const std::string& key : inputKeys_) current_.erase(key);
     inputKeys_.clear();
     lastEmbedded_ = {};
+    embeddedChoices_.clear();
 }
 
 void woxPDFFonts::finish() {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Builder/PDF/woxPDFOutputFont.h"
@@ -18,6 +19,7 @@
 class woxAFPFont;
 class woxCodePage;
 class woxIni;
+class woxMappedRes;
 class woxPDFCanvas;
 class woxPDFInvisibleFont;
 struct _zul_text_chunk;
@@ -105,6 +107,18 @@ private:
         woxPDFOutputFont* font = nullptr;
         WOX_OP_FONT_TYPE kind = WOX_OP_FONT_TYPE::NotSet;
     } lastEmbedded_;
+    /// The font chosen for the texts of a font whose program the input embedded, by what else the choice and the
+    /// used-character record that notes it depend on.
+    struct EmbeddedChoice {
+        const woxMappedRes* mapped = nullptr;
+        int subsetId = 0;
+        woxPDFOutputFont* chosen = nullptr;
+
+        bool operator==(const EmbeddedChoice& other) const {
+            return mapped == other.mapped && subsetId == other.subsetId;
+        }
+    };
+    std::unordered_map<const woxAFPFont*, EmbeddedChoice> embeddedChoices_;
     /// The standard font that the last text's font stood for, by what it was chosen by.
     struct LastStandard {
         std::string face;

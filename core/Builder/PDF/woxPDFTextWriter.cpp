@@ -260,6 +260,8 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
         }
     }
     codeStarts_.push_back(codes.size());
+    // What follows the last glyph only moves the text position, which the next text sets anew.
+    if (!extraAdvances.empty()) extraAdvances.back() = 0;
 
     const auto [along, down, up] = axesOf(text, invisible_);
     // Glyphs stretched or narrowed along the baseline are drawn so, and their advances with them.

@@ -103,20 +103,28 @@ int createExclusively(const std::string& stem, std::string& path) {
 }
 
 /// Copies the decoded bytes of the stream into the file; false when a write fails.
+bool writeAll(int fd, const unsigned char* bytes, size_t count) {
+    for (size_t done = 0; done < count;) {
+        const ssize_t wrote = ::write(fd, bytes + done, count - done);
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
 bool copyStream(Stream* stream, int fd) {
     stream->reset();
     std::vector<unsigned char> block(64 * 1024);
     bool written = true;
     for (int got; written && (got = stream->doGetChars(static_cast<int>(block.size()), block.data())) > 0;) {
-        for (int done = 0; written && done < got;) {
-            const ssize_t wrote = ::write(fd, block.data() + done, static_cast<size_t>(got - done));
-            written = wrote > 0;
-            done += written ? static_cast<int>(wrote) : 0;
-        }
+        written = writeAll(fd, block.data(), static_cast<size_t>(got));
     }
     stream->close();
     return written;
 }
+
+/// The most that an embedded program may inflate to in one call; a larger one is copied as the library reads it.
+constexpr size_t kLargestProgram = size_t{64} << 20;
 
 /// The CID to GID table of a font file that the library loaded. Empty when the file has none.
 template <typename FontFile>
@@ -351,7 +359,10 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     const int fd = createExclusively(stem, path);
     // Without its file the font could be drawn by no output, and would later fail for a reason that says nothing.
     if (fd < 0) throwMessage(ErrorId::FileOpenFailed, path, std::strerror(errno));
-    const bool written = copyStream(program.getStream(), fd);
+    program_.clear();
+    const bool written = inflater_.inflate(*program.getStream(), program_, kLargestProgram)
+                             ? writeAll(fd, reinterpret_cast<const unsigned char*>(program_.data()), program_.size())
+                             : copyStream(program.getStream(), fd);
     const int writeError = errno;
     ::close(fd);
     if (!written) {
@@ -404,8 +415,12 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
     readAndStoreGID(font, afpFont->getFontResource(), fontFile.c_str(), type, FontFile::Shared);
 }
 
+bool woxIPSFontSetup::needsFontFile(const woxAFPFont* afpFont) const {
+    return !hasFontFile(afpFont) && outputDrawsGlyphs(ini_);
+}
+
 void woxIPSFontSetup::chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont) {
-    if (!font || hasFontFile(afpFont) || !outputDrawsGlyphs(ini_)) return;
+    if (!font || !needsFontFile(afpFont)) return;
     XRef* xref = device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr;
     if (!xref) {
         if (device_.logsInfo()) device_.logStream_->log("Document Reference is NULL\r\n");

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxFlateInflater.h"
 #include "core/Parser/PDFParser/woxFreeTypeFaces.h"
 #include "core/Parser/PDFParser/woxPDFFontIdentity.h"
 #include "pdfext/woxPDFFontFacts.h"
@@ -47,6 +48,9 @@ public:
     int pageNumber() const { return pageNum_; }
     /// Makes sure that the model font of a text run that is to be rasterised has a font file.
     void chkAndProcessFontForRasterization(GfxFont* font, woxAFPFont* afpFont);
+    /// Whether `chkAndProcessFontForRasterization` would look for a font file for the model font: it has none, and
+    /// the output draws glyphs.
+    bool needsFontFile(const woxAFPFont* afpFont) const;
 
     const woxPDFFontFacts& factsOf(GfxFont* font);
     /// The identifier under which the model font of the font is registered.
@@ -119,6 +123,9 @@ private:
     std::map<std::string, std::unique_ptr<FoFiTrueType>, std::less<>> sharedTrueTypeFiles_;
     /// The temporary file of each embedded font program written in this input, by the program's object.
     std::map<std::pair<int, int>, std::string> programFiles_;
+    /// Inflates the embedded programs, whose bytes are written out from `program_`.
+    woxFlateInflater inflater_;
+    std::vector<char> program_;
     /// The file, the font object by its number and generation, and the font's type.
     using GlyphIdsKey = std::tuple<std::string, int, int, GfxFontType>;
     /// The glyph ids read of each font file for each font object.

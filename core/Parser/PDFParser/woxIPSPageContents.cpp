@@ -8,43 +8,25 @@
 #include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
-#include <libdeflate.h>
 
-#include <algorithm>
-#include <climits>
 #include <memory>
 #include <utility>
 
 namespace {
 
-/// Content streams inflate to several times their size; the first guess leaves room for most in one pass.
-constexpr size_t kGrowth = 8;
-constexpr size_t kSmallestRoom = size_t{64} << 10;
 /// The memory kept for the next page; what a rare large page took beyond it goes back at once.
 constexpr size_t kKeptRoom = size_t{4} << 20;
-
-/// Flate straight over the file's bytes, as the library builds a stream whose only filter is Flate: no decryption
-/// and no predictor in between.
-bool isPlainFlate(Stream& stream) {
-    if (stream.getKind() != strFlate || stream.getNextStream() != stream.getBaseStream()) return false;
-    Dict* dict = stream.getDict();
-    return dict && dict->lookupNF("DecodeParms").isNull() && dict->lookupNF("DP").isNull();
-}
 
 }  // namespace
 
 woxIPSPageContents::woxIPSPageContents() = default;
 woxIPSPageContents::~woxIPSPageContents() = default;
 
-void woxIPSPageContents::Deleter::operator()(libdeflate_decompressor* decompressor) const {
-    libdeflate_free_decompressor(decompressor);
-}
-
 void woxIPSPageContents::release() {
     contents_ = Object();
     text_.clear();
     if (text_.capacity() > kKeptRoom) text_ = {};
-    if (stored_.capacity() > kKeptRoom) stored_ = {};
+    inflater_.trim();
 }
 
 bool woxIPSPageContents::inflate(Page& page, XRef* xref) {
@@ -81,9 +63,6 @@ bool woxIPSPageContents::drawInflated(Page* page, OutputDev& device, const woxPa
 }
 
 bool woxIPSPageContents::inflateContents(Page& page, XRef* xref) {
-    if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
-    if (!decompressor_) return false;
-
     Object stored = page.getContents();
     if (stored.isStream()) {
         if (!inflateStream(*stored.getStream())) return false;
@@ -106,31 +85,7 @@ bool woxIPSPageContents::inflateContents(Page& page, XRef* xref) {
 }
 
 bool woxIPSPageContents::inflateStream(Stream& stream) {
-    if (!isPlainFlate(stream)) return false;
-    BaseStream* file = stream.getBaseStream();
-    const Goffset storedLength = file->getLength();
-    if (storedLength <= 0 || storedLength > INT_MAX) return false;
-    stored_.resize(static_cast<size_t>(storedLength));
-    file->reset();
-    const int read = file->doGetChars(static_cast<int>(storedLength), stored_.data());
-    file->close();
-
-    const size_t start = text_.size();
-    size_t room = std::max(kSmallestRoom, static_cast<size_t>(read) * kGrowth);
-    for (;;) {
-        room = std::min(room, kLargestInflated - std::min(start, kLargestInflated));
-        text_.resize(start + room);
-        size_t used = 0;
-        size_t made = 0;
-        const libdeflate_result result = libdeflate_zlib_decompress_ex(
-            decompressor_.get(), stored_.data(), static_cast<size_t>(read), text_.data() + start, room, &used, &made);
-        if (result == LIBDEFLATE_SUCCESS) {
-            text_.resize(start + made);
-            return true;
-        }
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || start + room >= kLargestInflated) return false;
-        room *= 2;
-    }
+    return inflater_.inflate(stream, text_, kLargestInflated);
 }
 
 Object woxIPSPageContents::streamOver(size_t start, size_t length, XRef* xref) const {

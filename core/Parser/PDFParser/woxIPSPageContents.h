@@ -11,10 +11,10 @@
 #include <Object.h>
 
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxFlateInflater.h"
 #include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "pdfext/woxDeviceFailure.h"
 
@@ -22,7 +22,6 @@ class Annot;
 class OutputDev;
 class Page;
 class XRef;
-struct libdeflate_decompressor;
 
 /// How the library asks a device to draw a page: the arguments of `OutputDev::checkPageSlice`.
 struct woxPageSliceRequest {
@@ -70,16 +69,12 @@ public:
     woxPDFFontStore& fonts() { return fonts_; }
 
 private:
-    struct Deleter {
-        void operator()(libdeflate_decompressor* decompressor) const;
-    };
     bool inflateContents(Page& page, XRef* xref);
     /// Appends the inflated data of one stream to the text; false when it is not taken.
     bool inflateStream(Stream& stream);
     Object streamOver(size_t start, size_t length, XRef* xref) const;
 
-    std::unique_ptr<libdeflate_decompressor, Deleter> decompressor_;
-    std::vector<unsigned char> stored_;
+    woxFlateInflater inflater_;
     std::vector<char> text_;
     Object contents_;
     woxPDFFontStore fonts_;

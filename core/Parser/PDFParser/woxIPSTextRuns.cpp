@@ -428,8 +428,11 @@ void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const wo
     woxTextObject* added = object.get();
     device_.pdfPage_->addObject(std::move(object));
     device_.drewInsideClip(ControlFlag::OnlyImages);
-    // The rasteriser draws such text from the font's file.
-    if (device_.pdfPage_->hasTextTobeRasterized(added) && run.font->getType() != fontType3) {
+    // The rasteriser draws such text from the font's file. The raster analysis of the page decides on the text again:
+    // here the answer only matters for a font still without a file, and for the log that tells every decision.
+    woxPDFPage& page = *device_.pdfPage_;
+    const bool asks = page.logsAll() || (run.font->getType() != fontType3 && fonts_.needsFontFile(font.afpFont));
+    if (asks && page.hasTextTobeRasterized(added) && run.font->getType() != fontType3) {
         fonts_.chkAndProcessFontForRasterization(run.font, font.afpFont);
     }
 }

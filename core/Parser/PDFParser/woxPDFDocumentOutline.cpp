@@ -211,16 +211,17 @@ std::string woxPDFDocumentParser::getOutlineTitle(const woxPDFOutlineItem& item,
     return title;
 }
 
-void woxPDFDocumentParser::checkActionSupported(const woxPDFAction* action) {
-    if (action && !targetOf(action)) incUnsupportedObjectCount();
+void woxPDFDocumentParser::checkActionSupported(const woxPDFAction* action,
+                                                const std::optional<woxPDFDestination>& target) {
+    if (action && !target) incUnsupportedObjectCount();
 }
 
 std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const woxPDFOutlineItem& item,
                                                                    const UnicodeMap* map) {
     if (!map) return nullptr;
     if (outlineLogging_) logOutlineItem(item, map);
-    checkActionSupported(item.action.get());
     const std::optional<woxPDFDestination> target = targetOf(item.action.get());
+    checkActionSupported(item.action.get(), target);
     if (!target) return nullptr;
     const std::string page = std::to_string(pageOf(*target));
 

@@ -195,7 +195,8 @@ private:
     static std::string getOutlineTitle(const woxPDFOutlineItem& item, const UnicodeMap* map);
     void logOutlineItem(const woxPDFOutlineItem& item, const UnicodeMap* map);
     std::unique_ptr<woxPDFAction> actionOf(const OutlineItem& item) const;
-    void checkActionSupported(const woxPDFAction* action);
+    /// `target` is the action's, as `targetOf` found it.
+    void checkActionSupported(const woxPDFAction* action, const std::optional<woxPDFDestination>& target);
     /// 0 when the destination names no page of this document.
     int pageOf(const woxPDFDestination& destination);
     /// Fills `pageNumbers_` from the page tree.

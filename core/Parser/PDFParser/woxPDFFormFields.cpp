@@ -162,7 +162,10 @@ std::string woxPDFFormFields::prepare(Page& page) {
     }
     int64_t pageWidgets = 0, pageClimb = 0;
     for (int i = 0; i < count; ++i) {
-        const Object annotation = annotations.arrayGet(i);
+        const Object& entry = annotations.arrayGetNF(i);
+        const Object annotation = entry.fetch(xref);
+        // The library reads them next, as kept here: each is read from the file once.
+        if (entry.isRef() && annotation.isDict()) hold(*xref, entry.getRef(), annotation);
         if (!annotation.isDict() || !annotation.dictLookup("Subtype").isName("Widget")) continue;
         ++pageWidgets;
         pageClimb += 1 + depthOf(annotation.dictLookupNF("Parent"));

@@ -28,8 +28,9 @@ class woxPDFFormFields {
 public:
     explicit woxPDFFormFields(PDFDoc& document);
 
-    /// Keeps the parents of the widgets of `page` as read: the library makes a field of each widget that the form
-    /// does not hold, and reads its parents as it does for those of the form. Where the library would take too long
+    /// Keeps the annotations of `page`, which the library reads next, and the parents of its widgets as read: the
+    /// library makes a field of each widget that the form does not hold, and reads its parents as it does for those
+    /// of the form. Where the library would take too long
     /// to set up the page's annotations, it is given none, so that it draws the page without them and never builds
     /// the form for it; the answer then says why, and is empty otherwise. A page whose annotations the library has
     /// read already is left as it is.

@@ -180,10 +180,11 @@ public:
 
     /// One line that describes the object, for every diagnostic of the page. Empty for a kind without one.
     std::string getObjectLogInfo(woxGraphicObject* object);
+    /// Whether the page's log takes every line, those of each raster decision too.
+    bool logsAll() const;
 
 private:
     bool logsDevTest() const;
-    bool logsAll() const;
     bool hasImageTobeRasterized(woxReferenceObject* reference) const;
     bool hasType3TextTobeRasterized(const woxAFPFont& font) const;
     bool hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const;

@@ -257,6 +257,30 @@ TEST(EmbeddedFonts, ATrueTypeProgramWithTheHeaderTrueIsEmbeddedAgain) {
     });
 }
 
+// A program stored with Flate is inflated in one call, and left to the library where that fails: the library reads
+// data whose checksum is wrong whole.
+TEST(EmbeddedFonts, ATrueTypeProgramStoredWithFlateIsEmbeddedAgainEvenWithAWrongChecksum) {
+    const std::string program = extFont("LiberationSerif-Italic.ttf");
+    for (const bool wrongChecksum : {false, true}) {
+        SCOPED_TRACE(wrongChecksum ? "wrong checksum" : "right checksum");
+        std::string stored = test::deflated(program);
+        if (wrongChecksum) stored.back() = static_cast<char>(stored.back() ^ 0x55);
+        const std::string input = pageWithProgram(
+            "TrueType", "FontFile2",
+            [&](test::PdfPageFile& pdf) {
+                return std::to_string(
+                    pdf.addStream("/Filter /FlateDecode /Length1 " + std::to_string(program.size()), stored));
+            },
+            afmWidths(extFont("NimbusRoman-Italic.afm")), "/Encoding /WinAnsiEncoding");
+        onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+            EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+            EXPECT_LT(page.differing, 60);
+        });
+    }
+}
+
 /// The page in a TrueType font whose program is no font program at all.
 std::string pageWithUnusableProgram() {
     return pageWithProgram(
