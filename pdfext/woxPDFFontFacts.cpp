@@ -296,6 +296,34 @@ void readCIDWidths(woxPDFFontFacts& facts, Dict* fontDict) {
                      [](const woxCIDWidthException& a, const woxCIDWidthException& b) { return a.first < b.first; });
 }
 
+/// Whether the widths of a CID font of an identity map set one of the narrow characters and one of the wide ones
+/// apart. Each code of the font's widths is read through the font for its Unicode value; no more than a Unicode plane
+/// of them, so that a range of widths over every code costs no more than a font of that many glyphs.
+bool readsNarrowAndWideApart(const GfxCIDFont& font, const woxPDFFontFacts& facts) {
+    constexpr std::string_view kNarrow = "iIl.,:;!|", kWide = "mMwW@";
+    constexpr uint32_t kCodesRead = 0x10000;
+    std::vector<double> narrow, wide;
+    uint32_t read = 0;
+    for (const woxCIDWidthException& range : facts.widths) {
+        for (uint32_t cid = range.first; cid <= range.last && cid < kCodesRead && read < kCodesRead; ++cid, ++read) {
+            const char bytes[] = {static_cast<char>(cid >> 8), static_cast<char>(cid & 0xFF)};
+            CharCode code = 0;
+            const Unicode* unicode = nullptr;
+            int length = 0;
+            double dx = 0, dy = 0, ox = 0, oy = 0;
+            if (font.getNextChar(bytes, sizeof bytes, &code, &unicode, &length, &dx, &dy, &ox, &oy) != sizeof bytes ||
+                code != cid || length != 1 || !unicode || unicode[0] > 0x7F || range.width <= 0) {
+                continue;
+            }
+            const char character = static_cast<char>(unicode[0]);
+            if (kNarrow.find(character) != std::string_view::npos) narrow.push_back(range.width);
+            if (kWide.find(character) != std::string_view::npos) wide.push_back(range.width);
+        }
+    }
+    return std::ranges::any_of(
+        narrow, [&wide](double n) { return std::ranges::any_of(wide, [n](double w) { return n != w; }); });
+}
+
 bool hasGlyphNamesWithoutUnicode(GfxFont* font) {
     if (font->isCIDFont() || !globalParams) return false;
     char** names = static_cast<Gfx8BitFont*>(font)->getEncoding();
@@ -391,6 +419,9 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref) {
 woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict) {
     woxPDFFontFacts facts = readFromDictionary(font, xref, fontDict);
     sortTextEncoding(font, facts);
+    if (font->isCIDFont() && font->isFixedWidth() && facts.textEncoding.cidIdentity) {
+        facts.setsNarrowAndWideApart = readsNarrowAndWideApart(*static_cast<GfxCIDFont*>(font), facts);
+    }
     return facts;
 }
 

@@ -59,6 +59,10 @@ struct woxPDFFontFacts {
     /// The /Supplement of a CID font's /CIDSystemInfo.
     int supplement = 0;
     std::vector<woxCIDWidthException> widths;
+    /// Of a CID font of an identity character map that its descriptor calls one of fixed pitch: whether its widths set
+    /// a narrow Latin letter or sign and a wide one apart, as no font of fixed pitch does, by the Unicode values of its
+    /// codes.
+    bool setsNarrowAndWideApart = false;
     woxPDFTextEncoding textEncoding;
     /// Whether the library's Unicode values of the font's codes tell its characters: it gives every simple font
     /// values, from its encoding when nothing else, but makes them up for an identity collection. A symbolic

@@ -405,7 +405,8 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
         // The text holds only the first letter of a ligature.
         characters = text->getSpelledUnicodeText();
     }
-    const ScriptCharacters given(*text, characters);
+    // The run is measured by its own glyphs, before the script is handed characters of its own, such as the spaces
+    // that a word's gap of character spacing stands for.
     measureContainerFontRun(*text, coordinateSystem_->getNativePos());
     const _woxFloatPoint start = readingStartOf(*text, coordinateSystem_->getNativePos());
     const std::optional<LineAxis> axis = LineAxis::of(*text);
@@ -422,6 +423,7 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
         line.end = *box.end();
         lastRun_ = line;
     }
+    const ScriptCharacters given(*text, characters);
     const ScriptAngle turned(*text);
     const ScriptSlant slanted(*text);
     return callAt(*text, box.start(), &woxVisitorMethodsFactory::writeText, "writeText");

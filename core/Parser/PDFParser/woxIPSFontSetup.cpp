@@ -675,10 +675,12 @@ const char* woxIPSFontSetup::getFontEncodingName(GfxFont* font) {
 
 // Producers often leave the flag out of the descriptor. The widths tell a font of fixed pitch then, where they hold
 // both a narrow character and a wide one as wide as each other: digits alone are as wide in most proportional fonts.
+// Some set the flag for a proportional font (FOP for each TrueType font that it embeds in two bytes): the widths win
+// over it where they tell a narrow character and a wide one apart, as the library's own widths of a simple font do.
 bool woxIPSFontSetup::isFixedPitch(GfxFont* font) {
     if (!font || font->getType() == fontType3) return false;
+    if (font->isCIDFont()) return font->isFixedWidth() && !factsOf(font).setsNarrowAndWideApart;
     if (font->isFixedWidth()) return true;
-    if (font->isCIDFont()) return false;
     const auto& simple = *static_cast<Gfx8BitFont*>(font);
     const auto widthOf = [&simple](int code) { return simple.getWidth(static_cast<unsigned char>(code)); };
     constexpr std::string_view kNarrow = "iIl.,:;!|", kWide = "mMwW@";

@@ -60,8 +60,8 @@ public:
     static std::string fontNameOf(GfxFont* font);
     /// The name without its style words, and the style that the name or the font states.
     static std::string parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic);
-    /// Whether the font sets every character in one width: as its descriptor says, or as its widths show.
-    static bool isFixedPitch(GfxFont* font);
+    /// Whether the font sets every character in one width: as its widths show, or else as its descriptor says.
+    bool isFixedPitch(GfxFont* font);
     /// The name of each glyph of the font file, as `woxFreeTypeFaces::glyphNames` gives them.
     std::optional<std::vector<std::string>> glyphNames(const char* path, std::span<const unsigned> glyphs) {
         return freeTypeFaces_.glyphNames(path, glyphs);

@@ -813,33 +813,64 @@ std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fie
 }
 
 // Columns of a report set in a font of fixed pitch line up only in a face of fixed pitch. The font need not say so in
-// its descriptor: its widths tell it.
+// its descriptor: its widths tell it. They tell a proportional font too whose descriptor calls it one of fixed pitch,
+// as FOP's descriptors of TrueType fonts do, simple and two-byte alike: set in Courier at its own advances, its
+// letters would run into each other.
 TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourier) {
     struct Case {
         const char* font;
         int flags;        ///< of the font descriptor
         bool sameWidths;  ///< every character 600 wide
         const char* weight;
+        bool twoByte;  ///< a Type 0 font of the Identity encoding
         const char* characterSet;
     };
     const Case cases[] = {
-        {"DejaVuSansMono", 1 | 32, true, "", "CZ4200"},
-        {"Courier10PitchBT", 32, true, "", "CZ4200"},
-        {"DejaVuSansMono-Bold", 1 | 32, true, "Bold", "CZ4400"},
-        {"ProportionalSans", 32, false, "", "CZH200"},
+        {"DejaVuSansMono", 1 | 32, true, "", false, "CZ4200"},
+        {"Courier10PitchBT", 32, true, "", false, "CZ4200"},
+        {"DejaVuSansMono-Bold", 1 | 32, true, "Bold", false, "CZ4400"},
+        {"ProportionalSans", 32, false, "", false, "CZH200"},
+        {"FlaggedProportionalSans", 1 | 32, false, "", false, "CZH200"},
+        {"EAAAAA+DejaVuSansMono", 1 | 32, true, "", true, "CZ4200"},
+        {"EAAAAB+DejaVuSans", 1 | 32, false, "", true, "CZH200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
-        std::string widths;
+        const std::string_view line = "Total    1234.56";
+        std::string widths, codes;
         for (int code = ' '; code <= '~'; ++code)
             widths += std::to_string(c.sameWidths ? 600 : 300 + code * 37 % 400) + " ";
-        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Total    1234.56) Tj ET");
-        pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(c.font) +
-                " /FirstChar 32 /LastChar 126 /Widths [" + widths +
-                "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
-        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(c.font) + " /Flags " + std::to_string(c.flags) +
-                " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV " +
-                (*c.weight ? "160" : "80") + " >>");
+        for (const char character : line) {
+            char code[5];
+            std::snprintf(code, sizeof code, "%04X", static_cast<unsigned char>(character));
+            codes += code;
+        }
+        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>",
+                                          c.twoByte ? "BT /F1 12 Tf 72 700 Td <" + codes + "> Tj ET"
+                                                    : "BT /F1 12 Tf 72 700 Td (" + std::string(line) + ") Tj ET");
+        const std::string descriptor = "<< /Type /FontDescriptor /FontName /" + std::string(c.font) + " /Flags " +
+                                       std::to_string(c.flags) +
+                                       " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 "
+                                       "/CapHeight 700 /StemV " +
+                                       (*c.weight ? "160" : "80") + " >>";
+        if (c.twoByte) {
+            pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /" + std::string(c.font) +
+                    " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>");
+            pdf.add("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + std::string(c.font) +
+                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity "
+                    "/DW 0 /W [32 [" +
+                    widths + "]] /FontDescriptor 8 0 R >>");
+            pdf.addStream("",
+                          "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Line def "
+                          "/CMapType 2 def\n1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                          "1 beginbfrange <0020> <007E> <0020> endbfrange\n"
+                          "endcmap CMapName currentdict /CMap defineresource pop end end");
+        } else {
+            pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(c.font) +
+                    " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                    "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
+        }
+        pdf.add(descriptor);
         Converter converter;
         const ProcessResult result = converter.convert(pdf.text(), {"-AFP"}, "report.pdf");
         ASSERT_EQ(result.status, 0) << result.err;

@@ -108,6 +108,19 @@ TEST(HTMLOutputOfText, WritesALetterSpacedWordOfSeveralStringsAsOneSpan) {
               (std::vector<std::string>{"HUMAN RESOURCES", "DEPARTMENT OF LABOR", "WIDE", "APART"}));
 }
 
+// Ghostscript writes the space after a comma at times as the character spacing of a string of the comma and the
+// first letter of the next word, which the next string goes on from where that letter ends. The script is told that
+// the spacing stands for a space, but the string is measured by its own two glyphs, or the word would part there.
+TEST(HTMLOutputOfText, WritesAWordThatGoesOnAfterASpaceOfCharacterSpacingAsOneSpan) {
+    const std::string content =
+        "BT /F1 10 Tf 72 700 Td 0.254 Tw (open the file in the current directory)Tj 2.754 Tc 144.734 0 Td (,a)Tj "
+        "0 Tc 9.69414 0 Td 0.253 Tw (nd, if no file is found)Tj ET";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", content);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>");
+    EXPECT_EQ(spansOf(htmlOf(pdf.text())),
+              (std::vector<std::string>{"open the file in the current directory, and, if no file is found"}));
+}
+
 // The cells of a table clip what overflows them; what they hide must not show beside them, on a page turned any way.
 TEST(HTMLOutputOfText, LeavesOutWhatAClipHides) {
     // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
