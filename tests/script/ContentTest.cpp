@@ -402,10 +402,8 @@ TEST_F(Content, TheShippedScriptWritesTheLettersThatSingleByteTextLacks) {
     const test::ProcessResult result = converter.run({"-HTML", "-q", test::samplePath("truetype.afp")});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string html = test::readFile(only(".html"));
-    // The sample places each glyph on its own; the script joins them into its words.
-    for (const char* word : {"Łódź", "Ελλάδα", "Москва"}) {
-        EXPECT_THAT(html, HasSubstr(std::string(">") + word + "<")) << word;
-    }
+    // The sample places each glyph on its own, the blanks too; the script joins them into the words of its line.
+    EXPECT_THAT(html, HasSubstr(">Łódź Ελλάδα Москва<"));
 }
 
 TEST_F(Content, HtmlOutputNamesAndCountsTheGraphicsThatNoCallbackHas) {

@@ -266,6 +266,23 @@ TEST_F(PDFAOutput, FailsWithoutItsProfileAndLeavesNoFile) {
 
 namespace {
 
+// Converts the input to PDF/A, which its checker must find valid, with the same words as the input, each within a
+// point of where the input sets its start and its end.
+void convertsToValidPDFAWithEachWordWhereItStood(const std::string& input, const std::string& name) {
+    test::Converter converter;
+    ASSERT_EQ(converter.convert(input, {"-PDFA"}, name).status, 0);
+    const std::string output = converter.onlyOutput();
+    EXPECT_EQ(test::pdfA1bFindings(output), "");
+    const auto before = test::boxedWords(converter.dir.write("input.pdf", input));
+    const auto after = test::boxedWords(output);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first);
+        EXPECT_EQ(after[i].first, before[i].first);
+        for (size_t side = 0; side < 4; side += 2) EXPECT_NEAR(after[i].second[side], before[i].second[side], 1);
+    }
+}
+
 // Quartz and iText clip to the "infinite" rectangle of their coordinates, which the output wrote as it came, beyond
 // the numbers of PDF/A-1, and called the file PDF/A all the same.
 TEST(PDFAProgram, KeepsEveryNumberWithinTheLimitsOrDoesNotClaimPDFA) {
@@ -331,18 +348,7 @@ TEST(PDFAProgram, GivesAnEmbeddedProgramItsOwnWidthsAndKeepsTheTextWhereItStood)
     pdf.add(test::type1Stream(test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"))));
     const std::string input = pdf.text();
 
-    test::Converter converter;
-    ASSERT_EQ(converter.convert(input, {"-PDFA"}, "widths.pdf").status, 0);
-    const std::string output = converter.onlyOutput();
-    EXPECT_EQ(test::pdfA1bFindings(output), "");
-    const auto before = test::boxedWords(converter.dir.write("input.pdf", input));
-    const auto after = test::boxedWords(output);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        SCOPED_TRACE(before[i].first);
-        EXPECT_EQ(after[i].first, before[i].first);
-        for (size_t side = 0; side < 4; side += 2) EXPECT_NEAR(after[i].second[side], before[i].second[side], 1);
-    }
+    convertsToValidPDFAWithEachWordWhereItStood(input, "widths.pdf");
 }
 
 // pdfTeX adds a second font of the same program for the characters that the first one's encoding leaves out, such as
@@ -396,18 +402,7 @@ TEST(PDFAProgram, ShowsNoNotdefGlyphAndKeepsTheTextAroundItWhereItStood) {
     pdf.addStream("/Length1 " + std::to_string(program.size()), program);
     const std::string input = pdf.text();
 
-    test::Converter converter;
-    ASSERT_EQ(converter.convert(input, {"-PDFA"}, "notdef.pdf").status, 0);
-    const std::string output = converter.onlyOutput();
-    EXPECT_EQ(test::pdfA1bFindings(output), "");
-    const auto before = test::boxedWords(converter.dir.write("input.pdf", input));
-    const auto after = test::boxedWords(output);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        SCOPED_TRACE(before[i].first);
-        EXPECT_EQ(after[i].first, before[i].first);
-        for (size_t side = 0; side < 4; side += 2) EXPECT_NEAR(after[i].second[side], before[i].second[side], 1);
-    }
+    convertsToValidPDFAWithEachWordWhereItStood(input, "notdef.pdf");
 }
 
 // TeX names the variants of a face in brackets, "/FontName /Inconsolatazi4[varl,varqu]Regular def", where PostScript
