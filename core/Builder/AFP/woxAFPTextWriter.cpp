@@ -27,6 +27,7 @@
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxReadingAxes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "deplibs/wox/common/woxChecked.h"
@@ -641,9 +642,11 @@ woxAFPFont* woxAFPTextWriter::takeFontOf(woxTextObject& text) {
     return font;
 }
 
-// A run of AFP input turned by a quarter has its absolute flags the other way round, for the time it is written.
+// A run of AFP input turned by a quarter has its absolute flags the other way round, for the time it is written; one
+// that reads the other way along its axes, the axes that it reads by.
 void woxAFPTextWriter::writeByFidelity(woxTextObject& text, woxAFPFont& font, TextFidelity fidelity,
                                        wox::ResFont* carried) {
+    const woxReadingAxes axes(text);
     const bool swapFlags = context_.pageKind == woxPage::Type::Ptoca && !text.isSFObject() &&
                            (text.getIAxisRot() == 90 || text.getIAxisRot() == 270);
     const auto swap = [&] {

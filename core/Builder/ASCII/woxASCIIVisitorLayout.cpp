@@ -20,9 +20,11 @@
 #include "core/DataStructures/Fonts/woxFontLog.h"
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Resources/woxMappedRes.h"
+#include "core/DataStructures/Text/woxReadingAxes.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 #include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/StandardFonts.h"
 
@@ -131,41 +133,6 @@ float beyondLetterSpacing(float gap, float letterSpacing) {
     return gap > 0 ? std::max(0.0F, gap - letterSpacing) : gap;
 }
 
-/// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline, as
-/// a negative font size mirrors them: turned about and mirrored twice, it reads upright the other way along its axis.
-bool readsTheOtherWay(const woxTextObject& text) {
-    return text.getHScaleFactor() < 0 && text.mirrorsGlyphs();
-}
-
-/// Lays a run that reads the other way out along the axes that it reads by, for as long as it is placed.
-class ReadingAxes {
-public:
-    explicit ReadingAxes(woxTextObject& text)
-        : text_(text),
-          inline_(text.getIAxisRotAsSet()),
-          baseline_(text.getBAxisRot()),
-          turned_(readsTheOtherWay(text)) {
-        constexpr int kTurn = 360, kHalfTurn = 180;
-        if (!turned_) return;
-        text.setIAxisRot(static_cast<uint16_t>((text.getIAxisRot() + kHalfTurn) % kTurn));
-        text.setBAxisRot(static_cast<uint16_t>((baseline_ + kHalfTurn) % kTurn));
-    }
-    ~ReadingAxes() {
-        if (!turned_) return;
-        text_.setIAxisRot(inline_);
-        text_.setBAxisRot(baseline_);
-        text_.setRotation(text_.getIAxisRot(), woxGraphicObject::rotation::Clockwise);
-    }
-    ReadingAxes(const ReadingAxes&) = delete;
-    ReadingAxes& operator=(const ReadingAxes&) = delete;
-
-private:
-    woxTextObject& text_;
-    const uint16_t inline_;
-    const uint16_t baseline_;
-    const bool turned_;
-};
-
 }  // namespace
 
 void woxASCIIVisitor::chooseFirstRatios(const woxDocument& document) {
@@ -213,7 +180,10 @@ void woxASCIIVisitor::layOutGrid(woxPage& page) {
 
 int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
-    const ReadingAxes axes(*text);
+    // The run keeps the rotation of its own axes after it is placed.
+    const woxScopeExit rotation(
+        [text] { text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise); });
+    const woxReadingAxes axes(*text);
     moveAbsolutePosition(text);
     const float offAxis = offRightAngle(text->getRotation());
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
@@ -272,7 +242,7 @@ woxASCIIVisitor::ClippedRun woxASCIIVisitor::clippedRun(const woxTextObject& tex
     ClippedRun run{.text = std::move(shown), .start = 0, .extent = {}, .hidden = false};
     if (!clipBox_) return run;
     // A run that reads the other way goes on along the page's own axes too.
-    const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
+    const float scale = text.readsTheOtherWay() ? -text.getHScaleFactor() : text.getHScaleFactor();
     if (!text.hasLetters() && glyphCount(text) != run.text.size()) return run;
     const woxShownGlyphs glyphs = woxShownGlyphs::of(text, *clipBox_, clipResolution_, scale);
     switch (glyphs.kind) {
@@ -394,7 +364,7 @@ float woxASCIIVisitor::runExtent(const woxTextObject& text) {
     if (clippedExtent_) return *clippedExtent_;
     const float width = text.getTextWidthUsingFontWidthInfo();
     const float length = static_cast<float>(glyphCount(text));
-    const float scale = readsTheOtherWay(text) ? -text.getHScaleFactor() : text.getHScaleFactor();
+    const float scale = text.readsTheOtherWay() ? -text.getHScaleFactor() : text.getHScaleFactor();
     const float extent =
         width > 0 ? width * scale + text.getInterCharacterIncrement() * (length - 1) : afpRunAdvance(text);
     return extent > 0 ? extent * text.scaleTo(coordinateSystem_->getResolution()) : 0;

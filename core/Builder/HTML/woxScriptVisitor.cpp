@@ -112,12 +112,6 @@ private:
     bool replaced_ = false;
 };
 
-/// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs mirrored across its baseline: as
-/// a conversion from AFP writes upright text, turned about and mirrored twice, it then reads the other way.
-bool readsTheOtherWay(const woxTextObject& text) {
-    return text.getHScaleFactor() < 0 && text.mirrorsGlyphs();
-}
-
 /// Hands the script the angle at which a run reads on the page where its axes do not hold it: turned by other than a
 /// right angle, such as a watermark of PDF input, or reading the other way; and gives the run its own axis back after.
 class ScriptAngle {
@@ -125,7 +119,7 @@ public:
     explicit ScriptAngle(woxTextObject& text) : text_(text), kept_(text.getIAxisRotAsSet()) {
         constexpr long kTurn = 360, kRightAngle = 90, kHalfTurn = 180;
         long degrees = std::lround(text.getRotation()) % kTurn;
-        const bool otherWay = readsTheOtherWay(text);
+        const bool otherWay = text.readsTheOtherWay();
         if (degrees % kRightAngle == 0 && !otherWay) return;
         if (otherWay) degrees += kHalfTurn;
         text.setIAxisRot(static_cast<uint16_t>(kTurn - (degrees + kTurn) % kTurn));
@@ -478,7 +472,7 @@ float woxScriptVisitor::spacingAfter(const woxTextObject& text) const {
 _woxFloatPoint woxScriptVisitor::readingStartOf(woxTextObject& text, _woxFloatPoint at) {
     // A run set backwards in upright glyphs, as a negative horizontal scale sets them, lies behind its position along
     // its line: it is read from the far end of its box, in the box that the script would be given there.
-    if (text.getHScaleFactor() >= 0 || readsTheOtherWay(text)) return at;
+    if (text.getHScaleFactor() >= 0 || text.readsTheOtherWay()) return at;
     const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
     text.setAbsolutePos(at);
     const _BBox* box = text.getBBox();

@@ -191,6 +191,12 @@ public:
     /// downwards, so upright glyphs have a negative determinant from glyph space to the page, mirrored ones a
     /// positive one; text without these matrices is upright. The font matrix counts for Type 3 fonts alone.
     bool mirrorsGlyphs() const;
+    /// Whether a run is set backwards, as a negative horizontal scale sets it, in glyphs that its matrices mirror as
+    /// well: mirrored twice, they stand upright, turned half a turn from the run's axes, and read the other way along
+    /// them. Forms set their labels so, and readers show them upright.
+    bool readsTheOtherWay() const { return getHScaleFactor() < 0 && mirrorsGlyphs(); }
+    /// Whether the glyphs come out mirrored, by the matrices or by a negative horizontal scale, but not by both.
+    bool showsGlyphsMirrored() const { return (getHScaleFactor() < 0) != mirrorsGlyphs(); }
     /// The height, in tenths of a point, of the em that the run's glyphs are drawn on: the current font height, but
     /// for a Type 3 font whose glyphs the font matrix does not draw on an em of one unit of text space.
     int getDrawnFontHeight() const;

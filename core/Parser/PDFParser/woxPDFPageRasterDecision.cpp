@@ -273,10 +273,9 @@ bool woxPDFPage::hasTextTobeRasterized(woxTextObject* text) {
         return true;
     }
     // AFP text has no way to mirror its characters, nor to set them backwards or at a slant other than that of an
-    // italic face.
+    // italic face. Glyphs that two flips stand upright again it sets along the axes that they read by.
     if (hasAny(settings_.getOutputFormat(), OutputFormat::AFP) &&
-        (text->mirrorsGlyphs() || text->getHScaleFactor() < 0 ||
-         (text->slantOfGlyphs() != 0 && !setsInItalicFace(*text)))) {
+        (text->showsGlyphsMirrored() || (text->slantOfGlyphs() != 0 && !setsInItalicFace(*text)))) {
         return true;
     }
     woxAFPFont* font = text->getAfpFont();

@@ -106,7 +106,7 @@ TEST(TextSize, KeepsTheWidthOfStretchedAndNarrowedGlyphsInPdfOutput) {
 // A negative font size turns the glyphs half a turn, a negative horizontal scaling mirrors them along the baseline, a
 // text matrix that mirrors across the baseline hangs them from it, and all three together stand them upright again.
 // AFP text has no mirrored glyphs: AFP output draws mirrored text as an image of its place, which must hold the glyphs
-// on whichever side of the baseline they hang, and says that its words are lost.
+// on whichever side of the baseline they hang, and says that its words are lost; upright glyphs it writes as text.
 TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
     struct Case {
         const char* name;
@@ -119,7 +119,7 @@ TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
         {"both", "/F1 -40 Tf -100 Tz 1 0 0 1 300 400 Tm", 2},
         {"a matrix that mirrors", "/F1 40 Tf 1 0 0 -1 100 400 Tm", 2},
         {"negative size and a matrix that mirrors", "/F1 -40 Tf 1 0 0 -1 300 400 Tm", 2},
-        {"both, and a matrix that mirrors", "/F1 -80 Tf 0.5 0 0 -0.5 100 400 Tm -100 Tz", 2},
+        {"both, and a matrix that mirrors", "/F1 -80 Tf 0.5 0 0 -0.5 100 400 Tm -100 Tz", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,8 +157,9 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
                 SCOPED_TRACE(road.name);
                 Converter converter;
                 const ProcessResult result = convertOn(road, input, converter);
-                // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image.
-                const bool text = road.readBack == ReadBack::Afp && font.characterSet && !mirrored;
+                // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image; the
+                // three turns stand them upright again.
+                const bool text = road.readBack == ReadBack::Afp && font.characterSet && layout != Layout::Mirrored;
                 ASSERT_EQ(result.status, text ? 0 : road.status) << result.out << result.err;
                 // A run that loses glyphs, or draws them elsewhere or in another font, scores 0.6 or less.
                 EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
