@@ -105,7 +105,7 @@ void GrayRowReader::read(int y, uint8_t* gray) const {
             unpackIndexes(pixels, width, source_.bits, gray);
             pixels = gray;
         }
-        const std::array<uint8_t, 256> levels = levels_;
+        const GrayLevels levels = levels_;
         int x = 0;
 #if defined(__SSE2__)
         // Pages are mostly blank: a run of 16 pixels of one index takes one look and one store.
