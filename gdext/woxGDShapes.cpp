@@ -1,9 +1,11 @@
 #include "gdext/woxGDShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 void gdImageRoundedRectangle(gdImagePtr image, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight,
                              int color) {
@@ -419,4 +421,55 @@ void gdImageWidePolyline(gdImagePtr image, std::span<const gdPathPoint> points, 
         if (t1 < 1) flush();
     }
     flush();
+}
+
+bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y, int width, int height) {
+    if (image->trueColor || source->trueColor || image == source) return false;
+    const int sourceWidth = gdImageSX(source), sourceHeight = gdImageSY(source);
+    if (sourceWidth <= 0 || sourceHeight <= 0) return true;
+    // Each source pixel covers as many columns and rows as its share of the size gives it; the source's transparent
+    // index is left out, and each other index is matched to the image's palette once, in the order libgd meets them.
+    const auto shares = [](int64_t size, int64_t sourceSize) {
+        std::vector<int> counts(static_cast<size_t>(sourceSize));
+        for (int64_t i = 0; i < sourceSize; ++i) {
+            counts[static_cast<size_t>(i)] = static_cast<int>(size * (i + 1) / sourceSize - size * i / sourceSize);
+        }
+        return counts;
+    };
+    const std::vector<int> columns = shares(width, sourceWidth), rows = shares(height, sourceHeight);
+    const auto withinClip = [](const gdImageStruct& image, int column, int row) {
+        return column >= image.cx1 && column <= image.cx2 && row >= image.cy1 && row <= image.cy2;
+    };
+    constexpr int kUnmatched = -1;
+    std::array<int, gdMaxColors> matched;
+    matched.fill(kUnmatched);
+    int toY = y;
+    for (int sourceY = 0; sourceY < sourceHeight; ++sourceY) {
+        for (int repeat = 0; repeat < rows[static_cast<size_t>(sourceY)]; ++repeat, ++toY) {
+            const bool rowWithinClip = toY >= image->cy1 && toY <= image->cy2;
+            int toX = x;
+            for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
+                const int count = columns[static_cast<size_t>(sourceX)];
+                if (count == 0) continue;
+                const int index = withinClip(*source, sourceX, sourceY) ? source->pixels[sourceY][sourceX] : 0;
+                if (index == source->transparent) {
+                    toX += count;
+                    continue;
+                }
+                int& colour = matched[static_cast<size_t>(index)];
+                if (colour == kUnmatched) {
+                    colour = gdImageColorResolveAlpha(image, source->red[index], source->green[index],
+                                                      source->blue[index], source->alpha[index]);
+                }
+                for (int i = 0; i < count; ++i, ++toX) {
+                    if (colour < 0) {
+                        gdImageSetPixel(image, toX, toY, colour);
+                    } else if (rowWithinClip && toX >= image->cx1 && toX <= image->cx2) {
+                        image->pixels[toY][toX] = static_cast<unsigned char>(colour);
+                    }
+                }
+            }
+        }
+    }
+    return true;
 }
