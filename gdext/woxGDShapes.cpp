@@ -437,22 +437,26 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
         return counts;
     };
     const std::vector<int> columns = shares(width, sourceWidth), rows = shares(height, sourceHeight);
-    const auto withinClip = [](const gdImageStruct& image, int column, int row) {
-        return column >= image.cx1 && column <= image.cx2 && row >= image.cy1 && row <= image.cy2;
-    };
+    // Locals, as the stores into the pixels could alias the fields.
+    const int fromLeft = source->cx1, fromRight = source->cx2, fromTop = source->cy1, fromBottom = source->cy2;
+    const int toLeft = image->cx1, toRight = image->cx2, toTop = image->cy1, toBottom = image->cy2;
+    const int transparent = source->transparent;
     constexpr int kUnmatched = -1;
     std::array<int, gdMaxColors> matched;
     matched.fill(kUnmatched);
     int toY = y;
     for (int sourceY = 0; sourceY < sourceHeight; ++sourceY) {
+        const unsigned char* sourceRow = source->pixels[sourceY];
+        const bool sourceRowWithinClip = sourceY >= fromTop && sourceY <= fromBottom;
         for (int repeat = 0; repeat < rows[static_cast<size_t>(sourceY)]; ++repeat, ++toY) {
-            const bool rowWithinClip = toY >= image->cy1 && toY <= image->cy2;
+            unsigned char* row = toY >= toTop && toY <= toBottom ? image->pixels[toY] : nullptr;
             int toX = x;
             for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
                 const int count = columns[static_cast<size_t>(sourceX)];
                 if (count == 0) continue;
-                const int index = withinClip(*source, sourceX, sourceY) ? source->pixels[sourceY][sourceX] : 0;
-                if (index == source->transparent) {
+                const bool withinClip = sourceRowWithinClip && sourceX >= fromLeft && sourceX <= fromRight;
+                const int index = withinClip ? sourceRow[sourceX] : 0;
+                if (index == transparent) {
                     toX += count;
                     continue;
                 }
@@ -464,8 +468,8 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
                 for (int i = 0; i < count; ++i, ++toX) {
                     if (colour < 0) {
                         gdImageSetPixel(image, toX, toY, colour);
-                    } else if (rowWithinClip && toX >= image->cx1 && toX <= image->cx2) {
-                        image->pixels[toY][toX] = static_cast<unsigned char>(colour);
+                    } else if (row && toX >= toLeft && toX <= toRight) {
+                        row[toX] = static_cast<unsigned char>(colour);
                     }
                 }
             }
