@@ -127,6 +127,26 @@ TEST_F(Converter, DithersPaletteIndexesAsTheirGreyLevels) {
     }
 }
 
+TEST(GrayRows, UnpackIndexesOfEachDepthUpToTheLastPixel) {
+    const struct {
+        int bits, width;
+        woxBytes packed;
+        std::vector<uint8_t> indexes;
+    } kCases[] = {
+        {1, 21, {0xA6, 0x1D, 0xF7}, {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0}},
+        {1, 3, {0x60}, {0, 1, 1}},
+        {2, 6, {0x1B, 0x20}, {0, 1, 2, 3, 0, 2}},
+        {4, 5, {0x12, 0x34, 0x5F}, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& [bits, width, packed, indexes] : kCases) {
+        // One index more than the row, which must stay as it was.
+        std::vector<uint8_t> unpacked(indexes.size() + 1, 0xEE);
+        wox::kit::unpackIndexes(packed.data(), width, bits, unpacked.data());
+        EXPECT_EQ(std::vector<uint8_t>(unpacked.begin(), unpacked.end() - 1), indexes) << bits << " bits";
+        EXPECT_EQ(unpacked.back(), 0xEE) << bits << " bits";
+    }
+}
+
 TEST(GrayRows, GreyRunsOfOneIndexAsSinglePixels) {
     std::vector<_woxRGBQuad> palette(256);
     for (size_t i = 0; i < palette.size(); ++i) {
