@@ -1,9 +1,11 @@
 #include "gdext/woxGDShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 void gdImageRoundedRectangle(gdImagePtr image, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight,
                              int color) {
@@ -419,4 +421,59 @@ void gdImageWidePolyline(gdImagePtr image, std::span<const gdPathPoint> points, 
         if (t1 < 1) flush();
     }
     flush();
+}
+
+bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y, int width, int height) {
+    if (image->trueColor || source->trueColor || image == source) return false;
+    const int sourceWidth = gdImageSX(source), sourceHeight = gdImageSY(source);
+    if (sourceWidth <= 0 || sourceHeight <= 0) return true;
+    // Each source pixel covers as many columns and rows as its share of the size gives it; the source's transparent
+    // index is left out, and each other index is matched to the image's palette once, in the order libgd meets them.
+    const auto shares = [](int64_t size, int64_t sourceSize) {
+        std::vector<int> counts(static_cast<size_t>(sourceSize));
+        for (int64_t i = 0; i < sourceSize; ++i) {
+            counts[static_cast<size_t>(i)] = static_cast<int>(size * (i + 1) / sourceSize - size * i / sourceSize);
+        }
+        return counts;
+    };
+    const std::vector<int> columns = shares(width, sourceWidth), rows = shares(height, sourceHeight);
+    // Locals, as the stores into the pixels could alias the fields.
+    const int fromLeft = source->cx1, fromRight = source->cx2, fromTop = source->cy1, fromBottom = source->cy2;
+    const int toLeft = image->cx1, toRight = image->cx2, toTop = image->cy1, toBottom = image->cy2;
+    const int transparent = source->transparent;
+    constexpr int kUnmatched = -1;
+    std::array<int, gdMaxColors> matched;
+    matched.fill(kUnmatched);
+    int toY = y;
+    for (int sourceY = 0; sourceY < sourceHeight; ++sourceY) {
+        const unsigned char* sourceRow = source->pixels[sourceY];
+        const bool sourceRowWithinClip = sourceY >= fromTop && sourceY <= fromBottom;
+        for (int repeat = 0; repeat < rows[static_cast<size_t>(sourceY)]; ++repeat, ++toY) {
+            unsigned char* row = toY >= toTop && toY <= toBottom ? image->pixels[toY] : nullptr;
+            int toX = x;
+            for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
+                const int count = columns[static_cast<size_t>(sourceX)];
+                if (count == 0) continue;
+                const bool withinClip = sourceRowWithinClip && sourceX >= fromLeft && sourceX <= fromRight;
+                const int index = withinClip ? sourceRow[sourceX] : 0;
+                if (index == transparent) {
+                    toX += count;
+                    continue;
+                }
+                int& colour = matched[static_cast<size_t>(index)];
+                if (colour == kUnmatched) {
+                    colour = gdImageColorResolveAlpha(image, source->red[index], source->green[index],
+                                                      source->blue[index], source->alpha[index]);
+                }
+                for (int i = 0; i < count; ++i, ++toX) {
+                    if (colour < 0) {
+                        gdImageSetPixel(image, toX, toY, colour);
+                    } else if (row && toX >= toLeft && toX <= toRight) {
+                        row[toX] = static_cast<unsigned char>(colour);
+                    }
+                }
+            }
+        }
+    }
+    return true;
 }

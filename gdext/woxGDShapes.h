@@ -25,6 +25,11 @@ void gdImageBezierCurve(gdImagePtr image, int points, int color, float x0, float
 /// true-colour image that does not overlay or multiply; for any other it draws nothing and gives false.
 bool gdImageAxisLine(gdImagePtr image, int x1, int y1, int x2, int y2, int color);
 
+/// Copies the whole of a palette image, scaled to `width` by `height`, onto another palette image at (x, y): what
+/// `gdImageCopyResized` copies, pixel for pixel and palette entry for entry, without its calls for each pixel. For an
+/// image of true colour it copies nothing and gives false.
+bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y, int width, int height);
+
 /// A point of a path in pixels, not rounded.
 struct gdPathPoint {
     double x = 0, y = 0;

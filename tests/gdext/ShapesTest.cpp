@@ -205,6 +205,63 @@ TEST(Shapes, DrawLinesAlongAnAxisPixelForPixelAsLibgdDoes) {
     }
 }
 
+/// The indexes of a palette image as stored, beyond its clip too, which `gdImageGetPixel` reads as 0.
+std::vector<int> storedIndexesOf(gdImagePtr image) {
+    std::vector<int> indexes;
+    for (int y = 0; y < gdImageSY(image); ++y)
+        indexes.insert(indexes.end(), image->pixels[y], image->pixels[y] + gdImageSX(image));
+    return indexes;
+}
+
+/// The palette entries in use, each as red, green, blue and alpha.
+std::vector<int> paletteOf(gdImagePtr image) {
+    std::vector<int> entries;
+    for (int i = 0; i < gdImageColorsTotal(image); ++i) {
+        entries.insert(entries.end(), {image->red[i], image->green[i], image->blue[i], image->alpha[i]});
+    }
+    return entries;
+}
+
+// Images larger and smaller than their place, partly beyond the page and its clip, clipped themselves, with a
+// transparent index or none, onto pages whose palettes hold some of their colours, are filling up or are full.
+TEST(Shapes, CopyScaledPaletteImagesPixelForPixelAsLibgdDoes) {
+    std::mt19937 random(11);
+    const auto any = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random); };
+    for (int round = 0; round < 3000; ++round) {
+        const int width = any(1, 24), height = any(1, 24);
+        const std::unique_ptr<gdImage, ImageDeleter> source(gdImageCreate(width, height));
+        const int colours = any(1, 12);
+        for (int i = 0; i < colours; ++i)
+            gdImageColorAllocateAlpha(source.get(), any(0, 3) * 85, any(0, 255), 0, any(0, 1) * 60);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) gdImageSetPixel(source.get(), x, y, any(0, colours - 1));
+        }
+        if (round % 2 == 0) gdImageColorTransparent(source.get(), any(0, colours - 1));
+        if (round % 7 == 0) gdImageSetClip(source.get(), any(0, width - 1), any(0, height - 1), width - 1, height - 1);
+
+        const std::unique_ptr<gdImage, ImageDeleter> ours(gdImageCreate(40, 30));
+        const int taken = round % 5 == 0 ? gdMaxColors : any(1, 8);
+        for (int i = 0; i < taken; ++i) gdImageColorAllocate(ours.get(), (i * 37) % 256, (i * 91) % 256, i % 256);
+        if (round % 3 == 0) gdImageSetClip(ours.get(), any(0, 20), any(0, 15), any(20, 39), any(15, 29));
+        const std::unique_ptr<gdImage, ImageDeleter> theirs(gdImageCreate(40, 30));
+        gdImagePaletteCopy(theirs.get(), ours.get());
+        theirs->colorsTotal = ours->colorsTotal;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        gdImageGetClip(ours.get(), &left, &top, &right, &bottom);
+        gdImageSetClip(theirs.get(), left, top, right, bottom);
+
+        const int x = any(-15, 35), y = any(-15, 25), toWidth = any(0, 60), toHeight = any(0, 60);
+        ASSERT_TRUE(gdImageCopyScaledPalette(ours.get(), source.get(), x, y, toWidth, toHeight));
+        gdImageCopyResized(theirs.get(), source.get(), x, y, 0, 0, toWidth, toHeight, width, height);
+        ASSERT_EQ(storedIndexesOf(ours.get()), storedIndexesOf(theirs.get()))
+            << width << "x" << height << " to " << toWidth << "x" << toHeight << " at " << x << "," << y;
+        ASSERT_EQ(paletteOf(ours.get()), paletteOf(theirs.get()));
+    }
+    const std::unique_ptr<gdImage, ImageDeleter> page(gdImageCreate(10, 10)), colour(gdImageCreateTrueColor(4, 4));
+    EXPECT_FALSE(gdImageCopyScaledPalette(page.get(), colour.get(), 0, 0, 8, 8));
+    EXPECT_FALSE(gdImageCopyScaledPalette(colour.get(), page.get(), 0, 0, 8, 8));
+}
+
 TEST(Shapes, LeaveLinesOfOtherColoursToLibgd) {
     const std::unique_ptr<gdImage, ImageDeleter> image(gdImageCreateTrueColor(10, 10));
     gdImageAlphaBlending(image.get(), 1);

@@ -85,6 +85,7 @@ void woxGDImplementor::initializePage(long width, long height, long unitBase, lo
 
 void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour) {
     image_.reset();
+    rows_.reset();
     if (unitBase_ <= 0) throwMessage(ErrorId::MemoryAllocation, "Unable to create page image of no units per inch");
     const long width = toPixels(pageWidth_, unitBase_, resolution_);
     const long height = toPixels(pageHeight_, unitBase_, resolution_);
@@ -101,6 +102,7 @@ void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour
         throwMessage(ErrorId::MemoryAllocation,
                      formatText("Unable to create page image of %ld x %ld pixels", width, height));
     }
+    drawIntoPageBitmap();
 
     white_ = createGDColor(image_.get(), woxColorSpace::RGB, kWhiteRGB, false);
     black_ = createGDColor(image_.get(), woxColorSpace::RGB, kBlackRGB, false);
@@ -133,6 +135,8 @@ int woxGDImplementor::pageColour(woxColorSpace space, unsigned long colour) cons
 void woxGDImplementor::holdAllColours() const {
     gdImageStruct* image = image_.get();
     if (!image || image->trueColor || !ini_->isColor()) return;
+    // libgd frees the rows that it turns into true colour.
+    stopDrawingIntoPageBitmap();
     if (!gdImagePaletteToTrueColor(image)) {
         throwMessage(ErrorId::MemoryAllocation,
                      formatText("Unable to create page image of %d x %d pixels", gdImageSX(image), gdImageSY(image)));
@@ -186,18 +190,64 @@ void woxGDImplementor::reportColour(long* outColour, int colour) const {
     }
 }
 
+void woxGDImplementor::PageImageDeleter::operator()(gdImageStruct* image) const {
+    for (size_t y = 0; y < ownRows.size(); ++y) image->pixels[y] = ownRows[y];
+    // The next image that the pointer takes has rows of its own.
+    ownRows.clear();
+    gdImageDestroy(image);
+}
+
+void woxGDImplementor::drawIntoPageBitmap() {
+    gdImageStruct* image = image_.get();
+    if (image->trueColor) return;
+    const int height = gdImageSY(image);
+    rows_ = std::make_unique<_woxImgDIB>(woxImgDIBUtils::createDIBHeader(
+        gdImageSX(image), height, 8, static_cast<int>(resolution_), static_cast<int>(resolution_)));
+    // Both start as index 0.
+    std::vector<unsigned char*>& own = image_.get_deleter().ownRows;
+    own.assign(image->pixels, image->pixels + height);
+    for (int y = 0; y < height; ++y) image->pixels[y] = rows_->row(static_cast<size_t>(y)).data();
+}
+
+void woxGDImplementor::stopDrawingIntoPageBitmap() const {
+    std::vector<unsigned char*>& own = image_.get_deleter().ownRows;
+    gdImageStruct* image = image_.get();
+    for (size_t y = 0; y < own.size(); ++y) {
+        std::memcpy(own[y], image->pixels[y], static_cast<size_t>(gdImageSX(image)));
+        image->pixels[y] = own[y];
+    }
+    own.clear();
+    rows_.reset();
+}
+
+void woxGDImplementor::replacePageImage(woxGDImagePtr image) {
+    image_.reset(image.release());
+    image_.get_deleter().ownRows.clear();
+    rows_.reset();
+}
+
+std::vector<_woxRGBQuad> woxGDImplementor::paletteOfPage() const {
+    const gdImageStruct* image = image_.get();
+    std::vector<_woxRGBQuad> palette(kPaletteEntries);
+    for (int i = 0; i < gdImageColorsTotal(image); ++i) {
+        palette[i] = {static_cast<uint8_t>(image->blue[i]), static_cast<uint8_t>(image->green[i]),
+                      static_cast<uint8_t>(image->red[i]), 0};
+    }
+    return palette;
+}
+
+woxImgDIBPtr woxGDImplementor::takePageBitmap() {
+    if (!rows_) return makePageBitmap();
+    // The page image keeps drawing into the rows until it is deleted, which happens before the bitmap is.
+    rows_->setPalette(paletteOfPage());
+    return std::move(rows_);
+}
+
 woxImgDIBPtr woxGDImplementor::makePageBitmap() const {
     gdImageStruct* image = image_.get();
     const int width = gdImageSX(image), height = gdImageSY(image);
     const bool trueColour = image->trueColor != 0;
-    std::vector<_woxRGBQuad> palette;
-    if (!trueColour) {
-        palette.assign(kPaletteEntries, _woxRGBQuad{});
-        for (int i = 0; i < gdImageColorsTotal(image); ++i) {
-            palette[i] = {static_cast<uint8_t>(image->blue[i]), static_cast<uint8_t>(image->green[i]),
-                          static_cast<uint8_t>(image->red[i]), 0};
-        }
-    }
+    const std::vector<_woxRGBQuad> palette = trueColour ? std::vector<_woxRGBQuad>() : paletteOfPage();
     const tagBITMAPINFOHEADER header = woxImgDIBUtils::createDIBHeader(
         width, height, trueColour ? 24 : 8, static_cast<int>(resolution_), static_cast<int>(resolution_));
     // The bitmap is written once, row by row from libgd's rows, and never cleared first.
@@ -222,7 +272,7 @@ woxImgDIBPtr woxGDImplementor::makePageBitmap() const {
 void woxGDImplementor::finalizePage() {
     if (!image_) return;
     try {
-        pageDIB_ = makePageBitmap();
+        pageDIB_ = takePageBitmap();
         if (ini_->isDevTest()) {
             savePageAsBMP(formatText("%sgd_page_%03ld.bmp", orEmpty(ini_->getTempPath()), pageNumber_).c_str(),
                           pageDIB_.get());
@@ -236,11 +286,13 @@ void woxGDImplementor::finalizePage() {
 void woxGDImplementor::unlinkPageObjects() {
     (void)pageDIB_.release();  // the raster visitor owns it now
     image_.reset();
+    rows_.reset();
     pageRotation_ = -1;
 }
 
 void woxGDImplementor::deletePageObjects() {
     image_.reset();
+    rows_.reset();
     pageDIB_.reset();
     pageRotation_ = -1;
 }
@@ -261,7 +313,7 @@ int woxGDImplementor::resize(int width, int height) {
     if (woxGDImagePtr resized = newImageLike(width, height)) {
         gdImageCopyResampled(resized.get(), image_.get(), 0, 0, 0, 0, width, height, gdImageSX(image_.get()),
                              gdImageSY(image_.get()));
-        image_ = std::move(resized);
+        replacePageImage(std::move(resized));
     }
     return 1;
 }
@@ -272,7 +324,7 @@ void woxGDImplementor::trimImage(int x, int y, int width, int height) {
     if (y + height > gdImageSY(image_.get())) height -= y + height - gdImageSY(image_.get());
     if (woxGDImagePtr trimmed = newImageLike(width, height)) {
         gdImageCopy(trimmed.get(), image_.get(), 0, 0, x, y, width, height);
-        image_ = std::move(trimmed);
+        replacePageImage(std::move(trimmed));
     }
 }
 

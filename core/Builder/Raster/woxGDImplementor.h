@@ -210,7 +210,25 @@ private:
     };
     std::optional<PageArea> beforeText_;
 
-    woxGDImagePtr image_;
+    /// Destroys a page image. The rows of a palette page image are those of `rows_`, the bitmap that the page becomes,
+    /// and libgd's own rows wait here until they are given back to it. Like the pixels, both change under the drawing
+    /// calls that are const.
+    struct PageImageDeleter {
+        mutable std::vector<unsigned char*> ownRows;
+        void operator()(gdImageStruct* image) const;
+    };
+    using PageImagePtr = std::unique_ptr<gdImageStruct, PageImageDeleter>;
+    /// Has the palette page image draw into the rows of a bitmap of its size, so that no copy makes the page bitmap.
+    void drawIntoPageBitmap();
+    /// Gives the page image its own rows again, holding what was drawn, and drops the bitmap.
+    void stopDrawingIntoPageBitmap() const;
+    void replacePageImage(woxGDImagePtr image);
+    /// The page bitmap of a page image drawn into its rows, or a copy of the page image.
+    woxImgDIBPtr takePageBitmap();
+    std::vector<_woxRGBQuad> paletteOfPage() const;
+
+    PageImagePtr image_;
+    mutable woxImgDIBPtr rows_;
     int black_ = 0;
     int white_ = 0;
     float scale_ = 0;

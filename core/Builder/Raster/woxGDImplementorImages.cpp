@@ -17,6 +17,8 @@
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
+#include "deplibs/wox/libimage/Kit/woxKitRows.h"
+#include "gdext/woxGDShapes.h"
 
 namespace {
 
@@ -142,13 +144,6 @@ void prepareCanvas(gdImageStruct* image, int transparentIndex, const std::vector
     }
 }
 
-/// The palette index of a pixel of 1, 4 or 8 bits.
-int paletteIndexAt(const unsigned char* row, int x, int bitsPerPixel) {
-    if (bitsPerPixel == 1) return (row[x / 8] >> (7 - x % 8)) & 1;
-    if (bitsPerPixel == 4) return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    return row[x];
-}
-
 /// A pixel of 24 bits R, G, B, or of 32 bits, which the image library gives as CMYK.
 int wholeColourAt(const unsigned char* row, int x, int bitsPerPixel) {
     if (bitsPerPixel == 32) {
@@ -166,17 +161,26 @@ void copyRows(gdImageStruct* image, int bitsPerPixel, const unsigned char* data,
     const int width = gdImageSX(image);
     const size_t rowSize = woxImgDIBUtils::getScanlineSize(width, bitsPerPixel);
     const size_t rows = rowSize ? std::min<size_t>(static_cast<size_t>(gdImageSY(image)), length / rowSize) : 0;
-    const bool wholeColour = bitsPerPixel == 24 || bitsPerPixel == 32;
+    if (bitsPerPixel == 24 || bitsPerPixel == 32) {
+        for (size_t y = 0; y < rows; ++y) {
+            const unsigned char* row = data + y * rowSize;
+            for (int x = 0; x < width; ++x) image->tpixels[y][x] = wholeColourAt(row, x, bitsPerPixel);
+        }
+        return;
+    }
+    // Palette indexes of 1, 4 or 8 bits, a row at a time.
+    std::vector<uint8_t> unpacked(bitsPerPixel < 8 ? static_cast<size_t>(width) : 0);
     for (size_t y = 0; y < rows; ++y) {
-        const unsigned char* row = data + y * rowSize;
-        for (int x = 0; x < width; ++x) {
-            if (wholeColour) {
-                image->tpixels[y][x] = wholeColourAt(row, x, bitsPerPixel);
-            } else if (image->trueColor) {
-                image->tpixels[y][x] = colourOf[paletteIndexAt(row, x, bitsPerPixel)];
-            } else {
-                image->pixels[y][x] = static_cast<unsigned char>(paletteIndexAt(row, x, bitsPerPixel));
-            }
+        const unsigned char* indexes = data + y * rowSize;
+        if (bitsPerPixel < 8) {
+            wox::kit::unpackIndexes(indexes, width, bitsPerPixel, unpacked.data());
+            indexes = unpacked.data();
+        }
+        if (image->trueColor) {
+            std::transform(indexes, indexes + width, image->tpixels[y],
+                           [&colourOf](uint8_t index) { return colourOf[index]; });
+        } else {
+            std::copy_n(indexes, width, image->pixels[y]);
         }
     }
 }
@@ -253,6 +257,7 @@ void woxGDImplementor::drawImage(gdImageStruct* source, float width, float heigh
         if (quarter % 2 == 1) return drawPagePartOf(image_.get(), drawn, position.x, position.y, size.y, size.x);
         return drawPagePartOf(image_.get(), drawn, position.x, position.y, size.x, size.y);
     }
+    if (gdImageCopyScaledPalette(image_.get(), drawn, dx, dy, dw, dh)) return;
     gdImageCopyResampled(image_.get(), drawn, dx, dy, 0, 0, dw, dh, gdImageSX(drawn), gdImageSY(drawn));
 }
 

@@ -2,6 +2,7 @@
 #include <gd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -237,6 +238,26 @@ uint8_t lightnessOf(gdImageStruct* page, int colour) {
         (299 * gdImageRed(page, colour) + 587 * gdImageGreen(page, colour) + 114 * gdImageBlue(page, colour)) / 1000);
 }
 
+/// The lightness of each pixel of an area that lies within the page, row by row.
+std::vector<uint8_t> lightnessWithin(gdImageStruct* page, int left, int top, int width, int height) {
+    std::vector<uint8_t> lightness(static_cast<size_t>(width) * static_cast<size_t>(height));
+    auto out = lightness.begin();
+    if (page->trueColor) {
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) *out++ = lightnessOf(page, gdImageGetPixel(page, x, y));
+        }
+        return lightness;
+    }
+    // A palette page: the lightness of each index once, and the indexes as its rows hold them.
+    std::array<uint8_t, gdMaxColors> ofIndex{};
+    for (int index = 0; index < gdMaxColors; ++index) ofIndex[index] = lightnessOf(page, index);
+    for (int y = top; y < top + height; ++y) {
+        const unsigned char* row = page->pixels[y] + left;
+        out = std::transform(row, row + width, out, [&ofIndex](unsigned char index) { return ofIndex[index]; });
+    }
+    return lightness;
+}
+
 /// How much lighter a pixel must become to count as drawn by a white text; blending at the edges of its glyphs gives
 /// less.
 constexpr int kLitByText = 16;
@@ -274,13 +295,7 @@ void woxGDImplementor::beginText(const woxTextObject& text) {
             around(start.x, gdImageSX(page), area.left, area.width);
         }
     }
-    area.lightness.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            area.lightness[static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x)] =
-                lightnessOf(page, gdImageGetPixel(page, area.left + x, area.top + y));
-        }
-    }
+    area.lightness = lightnessWithin(page, area.left, area.top, area.width, area.height);
     beforeText_ = std::move(area);
 }
 
@@ -292,14 +307,12 @@ void woxGDImplementor::endText() {
     const auto at = [&area](int x, int y) {
         return static_cast<size_t>(y) * static_cast<size_t>(area.width) + static_cast<size_t>(x);
     };
-    std::vector<uint8_t> now(area.lightness.size()), lit(area.lightness.size());
+    const std::vector<uint8_t> now = lightnessWithin(page, area.left, area.top, area.width, area.height);
+    std::vector<uint8_t> lit(now.size());
     bool drawn = false;
-    for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-            now[at(x, y)] = lightnessOf(page, gdImageGetPixel(page, area.left + x, area.top + y));
-            lit[at(x, y)] = now[at(x, y)] >= area.lightness[at(x, y)] + kLitByText;
-            drawn = drawn || lit[at(x, y)];
-        }
+    for (size_t i = 0; i < now.size(); ++i) {
+        lit[i] = now[i] >= area.lightness[i] + kLitByText;
+        drawn = drawn || lit[i];
     }
     if (!drawn) return;
     const auto besideLit = [&](int x, int y) {

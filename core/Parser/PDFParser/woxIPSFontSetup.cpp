@@ -19,10 +19,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Base/woxDiagnostics.h"
@@ -88,6 +90,24 @@ struct FreeTypeLibrary {
     FreeTypeLibrary(const FreeTypeLibrary&) = delete;
     FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
 };
+
+/// A face's glyph ids by glyph name, the first glyph of a name winning, as `FT_Get_Name_Index` finds them: that
+/// look-up compares the name with each glyph's in turn, which a font of many glyphs makes slow for 256 codes.
+using GlyphIdsByName = std::unordered_map<std::string, FT_UInt>;
+
+/// None where a name may be longer than the names read here, which would then be cut short.
+std::optional<GlyphIdsByName> glyphIdsByName(FT_Face face) {
+    GlyphIdsByName ids;
+    if (!FT_HAS_GLYPH_NAMES(face)) return ids;
+    constexpr size_t kLongestName = 255;
+    char name[kLongestName + 1];
+    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+        if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(glyph), name, sizeof name) != 0) continue;
+        if (std::strlen(name) >= kLongestName) return std::nullopt;
+        ids.try_emplace(name, static_cast<FT_UInt>(glyph));
+    }
+    return ids;
+}
 
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
 /// number added. -1 when no file could be made.
@@ -551,9 +571,14 @@ std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char*
     if (!freeType.library || FT_New_Face(freeType.library, path, 0, &face) != 0) return {};
     std::vector<int> gids(256, 0);
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
+    const std::optional<GlyphIdsByName> byName = glyphIdsByName(face);
     for (int code = 0; code < 256; ++code) {
-        if (const char* name = eightBit->getCharName(code)) {
+        const char* name = eightBit->getCharName(code);
+        if (!name) continue;
+        if (!byName) {
             gids[code] = static_cast<int>(FT_Get_Name_Index(face, name));
+        } else if (const auto found = byName->find(name); found != byName->end()) {
+            gids[code] = static_cast<int>(found->second);
         }
     }
     FT_Done_Face(face);

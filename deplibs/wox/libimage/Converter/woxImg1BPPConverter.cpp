@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -72,15 +73,80 @@ public:
             fsDither(gray);
             kit::packIndexes(white_.data(), static_cast<int>(white_.size()), 1, bits);
             break;
-        case WOXIMG_DITHER::Bayer: orderedDither(gray, bayerRow(), bits); break;
-        default: orderedDither(gray, clusteredDotRow(), bits);
+        default: orderedDither(gray, thresholdsOfRow(), bits);
         }
+        ++y_;
+    }
+
+    /// Whether each pixel's bit depends on its own level alone, so that `ditherIndexes` can take the row.
+    bool isOrdered() const { return method_ != WOXIMG_DITHER::FloydSteinberg; }
+
+    /// Dithers a row of palette indexes as `ditherRow` dithers their grey `levels`, which stay the same for every
+    /// row. Each index makes, in each row of the pattern's period, one byte of 8 pixels, worked out once.
+    void ditherIndexes(const uint8_t* indexes, const kit::GrayLevels& levels, uint8_t* bits) {
+        if (patterns_.empty()) makePatterns(levels);
+        const uint8_t* const pattern = patterns_[y_ % kPatternRows].data();
+        const size_t width = white_.size();
+        size_t x = 0;
+#if defined(__SSE2__)
+        // Pages are mostly blank: 64 pixels of one index are 8 bytes of its pattern, found with one look.
+        for (; x + 64 <= width; x += 64) {
+            const __m128i first = _mm_set1_epi8(static_cast<char>(indexes[x]));
+            const auto same = [&](size_t offset) {
+                return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indexes + x + offset)), first);
+            };
+            const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(48)));
+            if (_mm_movemask_epi8(all) == 0xFFFF) {
+                std::memset(bits, pattern[indexes[x]], 8);
+                bits += 8;
+                continue;
+            }
+            for (size_t eight = x; eight < x + 64; eight += 8) *bits++ = patternOfEight(indexes + eight, pattern);
+        }
+#endif
+        for (; x + 8 <= width; x += 8) *bits++ = patternOfEight(indexes + x, pattern);
+        if (x < width) *bits = patternOf(indexes + x, width - x, pattern);
         ++y_;
     }
 
 private:
     /// For each of 8 pixels in a row, the least grey level that turns it white.
     using Thresholds = std::array<uint8_t, 8>;
+    /// Both ordered patterns repeat within 8 rows.
+    static constexpr size_t kPatternRows = 8;
+
+    Thresholds thresholdsOfRow() const {
+        return method_ == WOXIMG_DITHER::Bayer ? bayerRow() : clusteredDotRow();
+    }
+
+    void makePatterns(const kit::GrayLevels& levels) {
+        const size_t firstRow = y_;
+        patterns_.resize(kPatternRows);
+        for (size_t row = 0; row < kPatternRows; ++row) {
+            y_ = row;
+            const Thresholds least = thresholdsOfRow();
+            for (size_t index = 0; index < levels.size(); ++index) {
+                unsigned byte = 0;
+                for (const uint8_t reach : least) byte = byte << 1 | unsigned{levels[index] >= reach};
+                patterns_[row][index] = static_cast<uint8_t>(byte);
+            }
+        }
+        y_ = firstRow;
+    }
+
+    /// The bits of `count` pixels from the top bit down, the rest 0.
+    static uint8_t patternOf(const uint8_t* indexes, size_t count, const uint8_t* pattern) {
+        unsigned byte = 0;
+        for (size_t bit = 0; bit < count; ++bit) byte |= pattern[indexes[bit]] & (0x80U >> bit);
+        return static_cast<uint8_t>(byte);
+    }
+
+    static uint8_t patternOfEight(const uint8_t* indexes, const uint8_t* pattern) {
+        constexpr uint64_t kEveryByte = 0x0101010101010101;
+        uint64_t eight = 0;
+        std::memcpy(&eight, indexes, sizeof eight);
+        return eight == indexes[0] * kEveryByte ? pattern[indexes[0]] : patternOf(indexes, 8, pattern);
+    }
 
     void fsDither(const uint8_t* gray) {
         errors_.swap(errorsBelow_);
@@ -147,6 +213,8 @@ private:
     int threshold_;
     size_t y_ = 0;
     woxBytes white_;
+    /// By row of the period, the byte that each index makes, for `ditherIndexes`.
+    std::vector<std::array<uint8_t, 256>> patterns_;
     std::vector<int> errors_;  ///< With a spare entry at each end for the shares that fall off the image.
     std::vector<int> errorsBelow_;
 };
@@ -205,6 +273,10 @@ int woxImg1BPPConverter::convert(woxImgDecoder* decoder, woxImgEncoder* encoder,
         if (status == woxImgRowStatus::Failed) return kFailed;
         if (status == woxImgRowStatus::End) {
             std::ranges::fill(row, kWhite);
+        } else if (deliversIndexes && ditherer.isOrdered()) {
+            ditherer.ditherIndexes(delivered.pixels, grays.levels(), bits.data());
+            encoder->writeLine(bits);
+            continue;
         } else if (deliversRgb || deliversIndexes) {
             grays.read(0, row.data());
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +21,23 @@ void unpack(const uint8_t* packed, size_t width, uint8_t* indexes) {
     for (size_t x = 0; x < width; ++x) {
         indexes[x] = packed[x / kPerByte] >> (8 - Bits - x % kPerByte * Bits) & ((1 << Bits) - 1);
     }
+}
+
+/// The 8 indexes of each byte of a 1-bit row.
+constexpr std::array<std::array<uint8_t, 8>, 256> kBitIndexes = [] {
+    std::array<std::array<uint8_t, 8>, 256> indexes{};
+    for (size_t byte = 0; byte < indexes.size(); ++byte) {
+        for (size_t bit = 0; bit < 8; ++bit) indexes[byte][bit] = byte >> (7 - bit) & 1;
+    }
+    return indexes;
+}();
+
+/// Whole bytes through the table: images of one bit are often page-sized.
+template <>
+void unpack<1>(const uint8_t* packed, size_t width, uint8_t* indexes) {
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8) std::memcpy(indexes + x, kBitIndexes[packed[x / 8]].data(), 8);
+    for (; x < width; ++x) indexes[x] = packed[x / 8] >> (7 - x % 8) & 1;
 }
 
 template <int Bits>
@@ -105,7 +123,7 @@ void GrayRowReader::read(int y, uint8_t* gray) const {
             unpackIndexes(pixels, width, source_.bits, gray);
             pixels = gray;
         }
-        const std::array<uint8_t, 256> levels = levels_;
+        const GrayLevels levels = levels_;
         int x = 0;
 #if defined(__SSE2__)
         // Pages are mostly blank: a run of 16 pixels of one index takes one look and one store.

@@ -18,15 +18,20 @@ void readRgbRow(const Raster& source, int y, uint8_t* rgb);
 /// Row `y` of any depth as grey levels.
 void readGrayRow(const Raster& source, int y, uint8_t* gray);
 
+/// The grey level of each palette index.
+using GrayLevels = std::array<uint8_t, 256>;
+
 /// Reads the rows of one image as grey levels, working out the grey of each palette entry once.
 class GrayRowReader {
 public:
     explicit GrayRowReader(const Raster& source);
     void read(int y, uint8_t* gray) const;
+    /// Of the palette entries, for indexed images.
+    const GrayLevels& levels() const { return levels_; }
 
 private:
     const Raster& source_;
-    std::array<uint8_t, 256> levels_ = {};  ///< Of palette entries, for indexed images.
+    GrayLevels levels_ = {};
 };
 
 /// Sets the bits behind the last pixel of a 1-bit row.

@@ -466,10 +466,15 @@ TEST(RasterFormats, AColourPageKeepsColoursBeyondThoseOfAPalette) {
         const PdfText& pdf;
         std::vector<Sample> samples;
     };
-    // Bars 294, 296 and 298 stand at 72 + 3 * 144, 146 and 148 in the lower row: 0, 2/6 and 4/6 red, all blue.
+    // Bars 294, 296 and 298 stand at 72 + 3 * 144, 146 and 148 in the lower row: 0, 2/6 and 4/6 red, all blue. Bar 6,
+    // all red at 90 in the upper row, is drawn while the page still holds a palette.
     const Case cases[] = {
         {gradients, {{"1x1+150+100", "0,248,255"}, {"1x1+400+250", "255,121,0"}, {"1x1+400+380", "255,10,0"}}},
-        {flat, {{"1x1+505+360", "0,0,255"}, {"1x1+511+360", "85,0,255"}, {"1x1+517+360", "170,0,255"}}},
+        {flat,
+         {{"1x1+505+360", "0,0,255"},
+          {"1x1+511+360", "85,0,255"},
+          {"1x1+517+360", "170,0,255"},
+          {"1x1+91+240", "255,0,0"}}},
     };
     for (const std::vector<std::string>& road : {std::vector<std::string>{"-PNG", "-c"}, {"-TIFF", "-LZW", "-c"}}) {
         for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "core/Builder/Raster/woxGDImplementor.h"
 #include "core/DataStructures/Content/woxAreaObject.h"
 #include "core/DataStructures/Content/woxBoxObject.h"
+#include "core/DataStructures/Content/woxCoordinateSystem.h"
 #include "core/DataStructures/Content/woxLineObject.h"
 #include "core/DataStructures/Document/woxDocument.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
@@ -625,6 +626,28 @@ TEST(RasterSamples, FirstPagesHaveInkWhereTheirTwinsHave) {
 // Their fonts are named but not held (letter), and held (truetype).
 TEST(RasterSamples, PdfPagesHaveTheInkOfThemselves) {
     for (const char* name : {"letter", "truetype"}) expectInkOfTwin(std::string(name) + ".pdf", name);
+}
+
+TEST_F(RasterOutput, PalettePagesAndTrueColourPagesInTurnEachLeaveTheirOwnBitmap) {
+    woxCoordinateSystem coordinates;
+    woxGDImplementor backEnd(nullptr, theIni(), coordinates);
+    for (const bool trueColour : {false, true, false, false}) {
+        // An inch square at 16 dpi, on a background of red, which the packed value holds in its low byte.
+        backEnd.initializePage(240, 240, 240, 16, woxColorSpace::RGB, 0x0000FF, 8, trueColour, 0, 1);
+        backEnd.finalizePage();
+        const _woxImgDIB* bitmap = backEnd.getPageDIB();
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->bitCount(), trueColour ? 24 : 8);
+        EXPECT_EQ(bitmap->width(), 16);
+        EXPECT_EQ(bitmap->height(), 16);
+        // True colour rows hold red, green, blue; palette rows indexes.
+        const uint8_t* last = bitmap->row(15).data() + (trueColour ? 3 * 15 : 15);
+        const _woxRGBQuad entry = trueColour ? _woxRGBQuad{} : bitmap->palette()[*last];
+        const int rgb[] = {trueColour ? last[0] : entry.red, trueColour ? last[1] : entry.green,
+                           trueColour ? last[2] : entry.blue};
+        EXPECT_THAT(rgb, testing::ElementsAre(255, 0, 0)) << trueColour;
+        backEnd.deletePageObjects();
+    }
 }
 
 TEST(GDBackEnd, ImageDataShorterThanItsRowsLeavesTheMissingRowsWhite) {

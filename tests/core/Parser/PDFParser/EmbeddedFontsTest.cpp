@@ -215,6 +215,13 @@ TEST(EmbeddedFonts, AType1ProgramIsEmbeddedAgainAndShowsItsOwnGlyphsWithEitherHe
             EXPECT_LT(page.differing, 60);
             EXPECT_EQ(page.pdfaFindings, "");
         }
+        // Page images draw the glyphs that the codes name in the program.
+        const test::TempDir dir;
+        const test::GreyPage original(test::greyPdfPageOf(dir.write("input.pdf", input)));
+        onEveryPageImageRoad(input, [&](const test::GreyPage& image) {
+            EXPECT_LT(test::lostSquares(original, image), 2);
+            EXPECT_LT(test::differingSquares(original, image), 8);
+        });
     }
 }
 

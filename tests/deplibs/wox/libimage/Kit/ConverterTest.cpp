@@ -90,6 +90,63 @@ TEST_F(Converter, DithersWideRowsAsItDoesNarrowOnes) {
     }
 }
 
+TEST_F(Converter, DithersPaletteIndexesAsTheirGreyLevels) {
+    // Runs of one index over whole blocks of 64 and of 8 pixels, blocks that differ in one pixel, mixed pixels and a
+    // row that ends inside a byte, over more rows than either pattern has.
+    constexpr int kWide = 157, kHigh = 19;
+    woxImgDIBPtr indexed = scrambled(8, kWide, kHigh);
+    for (int y = 0; y < kHigh; ++y) {
+        const std::span<uint8_t> row = indexed->row(y);
+        std::fill_n(row.begin(), 64, static_cast<uint8_t>(y * 13));
+        std::fill_n(row.begin() + 64, 64, static_cast<uint8_t>(y % 2 ? 255 : 0));
+        row[64 + y * 3] = static_cast<uint8_t>(y * 29);
+        std::fill_n(row.begin() + 128, 8, static_cast<uint8_t>(y + 100));
+    }
+    const woxImgPaletteSpan palette = indexed->palette();
+    woxImgDIBPtr gray = bitmapOf(kWide, kHigh, 8, {});
+    for (int y = 0; y < kHigh; ++y) {
+        const wox::kit::Raster row = {
+            .width = kWide, .height = 1, .bits = 8, .pixels = indexed->row(y).data(), .palette = palette};
+        wox::kit::readGrayRow(row, 0, gray->row(y).data());
+    }
+
+    for (const WOXIMG_DITHER method :
+         {WOXIMG_DITHER::Bayer, WOXIMG_DITHER::ClusteredDot, WOXIMG_DITHER::FloydSteinberg}) {
+        parameters.set(WOXIMG_PARAM::DitherMethod, method);
+        parameters.set(WOXIMG_PARAM::Photometric, WOXIMG_PHOTOMETRIC::BlackIsZero);
+        const std::string expected(asText(woxImg1BPPConverter().convert(gray.get(), &parameters)->pixels()));
+        woxImgDIBDecoder decoder(indexed->block());
+        decoder.setParameters(&parameters);
+        ASSERT_EQ(decoder.getDecodeBPS(), 8);
+        woxImgDIBEncoder encoder(&stream);
+        encoder.initialize(&parameters, decoder.getInfo());
+        woxImg1BPPConverter converter;
+        converter.readIndexesInto(palette);
+        EXPECT_GE(converter.convert(&decoder, &encoder, &parameters), 0);
+        EXPECT_TRUE(asText(stream.takeData()).ends_with(expected)) << static_cast<int>(method);
+    }
+}
+
+TEST(GrayRows, UnpackIndexesOfEachDepthUpToTheLastPixel) {
+    const struct {
+        int bits, width;
+        woxBytes packed;
+        std::vector<uint8_t> indexes;
+    } kCases[] = {
+        {1, 21, {0xA6, 0x1D, 0xF7}, {1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0}},
+        {1, 3, {0x60}, {0, 1, 1}},
+        {2, 6, {0x1B, 0x20}, {0, 1, 2, 3, 0, 2}},
+        {4, 5, {0x12, 0x34, 0x5F}, {1, 2, 3, 4, 5}},
+    };
+    for (const auto& [bits, width, packed, indexes] : kCases) {
+        // One index more than the row, which must stay as it was.
+        std::vector<uint8_t> unpacked(indexes.size() + 1, 0xEE);
+        wox::kit::unpackIndexes(packed.data(), width, bits, unpacked.data());
+        EXPECT_EQ(std::vector<uint8_t>(unpacked.begin(), unpacked.end() - 1), indexes) << bits << " bits";
+        EXPECT_EQ(unpacked.back(), 0xEE) << bits << " bits";
+    }
+}
+
 TEST(GrayRows, GreyRunsOfOneIndexAsSinglePixels) {
     std::vector<_woxRGBQuad> palette(256);
     for (size_t i = 0; i < palette.size(); ++i) {
