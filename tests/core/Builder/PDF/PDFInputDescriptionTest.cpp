@@ -18,8 +18,8 @@ using ::testing::Not;
 std::string utf16(std::string_view utf8) {
     std::string hex = "<FEFF";
     const auto unit = [&](unsigned value) {
-        char digits[5];
-        std::snprintf(digits, sizeof digits, "%04X", value);
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%04X", value & 0xFFFF);
         hex += digits;
     };
     for (size_t at = 0; at < utf8.size();) {
@@ -86,7 +86,9 @@ TEST(PDFInputDescription, KeepsTheTitleAuthorSubjectAndKeywordsOfTheInputOnEvery
             EXPECT_THAT(info, HasSubstr("Author:          " + described.shownAuthor + "\n"));
             EXPECT_THAT(info, HasSubstr("Subject:         Figures of the third quarter\n"));
             EXPECT_THAT(info, HasSubstr("Keywords:        sales q3\n"));
-            if (std::string(output) == "-PDFA") EXPECT_EQ(test::pdfA1bFindings(converter.onlyOutput()), "");
+            if (std::string(output) == "-PDFA") {
+                EXPECT_EQ(test::pdfA1bFindings(converter.onlyOutput()), "");
+            }
         }
     }
 }

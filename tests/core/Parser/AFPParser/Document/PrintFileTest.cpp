@@ -244,7 +244,9 @@ TEST(PrintFile, OverlaysThatMultiplyAreDrawnUpToABound) {
             << result.out << result.err;
         EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(256 * 1024));
         ASSERT_THAT(converter.outputs(), Not(testing::IsEmpty()));
-        if (std::string_view(road) == "-ASCII") EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("PAGE"));
+        if (std::string_view(road) == "-ASCII") {
+            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("PAGE"));
+        }
     }
 }
 
