@@ -30,7 +30,7 @@ bool woxFlateInflater::takes(Stream& stream) {
     return dict && dict->lookupNF("DecodeParms").isNull() && dict->lookupNF("DP").isNull();
 }
 
-bool woxFlateInflater::inflate(Stream& stream, std::vector<char>& out, size_t largest) {
+bool woxFlateInflater::inflate(Stream& stream, woxInflatedBytes& out, size_t largest) {
     if (!takes(stream)) return false;
     if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
     if (!decompressor_) return false;

@@ -7,10 +7,32 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Stream;
 struct libdeflate_decompressor;
+
+/// Leaves the elements that a resize adds uninitialised, as the inflater overwrites them at once: the room it makes
+/// ahead of inflating is several times what most streams fill, and clearing it took almost as long as inflating.
+template <typename T>
+struct woxUninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = woxUninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        std::construct_at(at, std::forward<Arguments>(arguments)...);
+    }
+};
+
+/// Inflated bytes, as the inflater appends them.
+using woxInflatedBytes = std::vector<char, woxUninitialisedAllocator<char>>;
 
 /// Inflates such streams one after the other, keeping its room for the stored bytes from one to the next.
 class woxFlateInflater {
@@ -24,7 +46,7 @@ public:
     static bool takes(Stream& stream);
     /// Appends the inflated bytes of the stream to `out`, which then holds at most `largest` bytes. False, with `out`
     /// as it was, for a stream that it does not take or that does not inflate whole within that.
-    bool inflate(Stream& stream, std::vector<char>& out, size_t largest);
+    bool inflate(Stream& stream, woxInflatedBytes& out, size_t largest);
     /// Gives back the room of the stored bytes beyond what a usual stream takes.
     void trim();
 

@@ -125,7 +125,7 @@ private:
     std::map<std::pair<int, int>, std::string> programFiles_;
     /// Inflates the embedded programs, whose bytes are written out from `program_`.
     woxFlateInflater inflater_;
-    std::vector<char> program_;
+    woxInflatedBytes program_;
     /// The file, the font object by its number and generation, and the font's type.
     using GlyphIdsKey = std::tuple<std::string, int, int, GfxFontType>;
     /// The glyph ids read of each font file for each font object.

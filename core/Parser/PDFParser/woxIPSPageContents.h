@@ -75,7 +75,7 @@ private:
     Object streamOver(size_t start, size_t length, XRef* xref) const;
 
     woxFlateInflater inflater_;
-    std::vector<char> text_;
+    woxInflatedBytes text_;
     Object contents_;
     woxPDFFontStore fonts_;
 };
