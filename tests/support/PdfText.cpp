@@ -83,6 +83,22 @@ std::string clippedCell(int x, int y, int width, std::string_view text, int text
            ") Tj ET Q\n";
 }
 
+std::string clippedInvoiceCells() {
+    const auto cell = [](int x, int y, int width, std::string_view text) { return clippedCell(x, y, width, text, x); };
+    std::string content = "BT /F1 10 Tf 72 720 Td (Bill) Tj 60 0 Td (Due) Tj 30 0 Td (Amount) Tj ET\n";
+    content += cell(72, 700, 40, "2640657614426156") + cell(132, 700, 25, "0") + cell(162, 700, 90, "1207631 Cr.");
+    content += cell(72, 680, 40, "2640657640155000") + cell(132, 680, 25, "12") + cell(162, 680, 90, "65154 Cr.");
+    // Set from before its cell, which shows only its end; and wholly outside its cell.
+    content += clippedCell(72, 660, 40, "XXXXXXX1234567", 25) + clippedCell(132, 660, 25, "HIDDEN", 300);
+    // A clip that a restore ends leaves the text after it whole.
+    content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
+    // Once a clip within a clip ends, the outer one holds again: it hides what lies beside and below it.
+    content +=
+        "q 72 570 100 40 re W n q 72 580 20 14 re W n BT /F1 10 Tf 72 580 Td (INNERCUT) Tj ET Q "
+        "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj -300 -50 Td (BELOW) Tj ET Q\n";
+    return content;
+}
+
 std::string type1Stream(const std::string& pfa) {
     constexpr std::string_view kSwitch = "currentfile eexec";
     size_t begin = pfa.find(kSwitch) + kSwitch.size();

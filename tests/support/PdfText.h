@@ -37,6 +37,11 @@ private:
 /// points from `x`, and 14 points high from 4 below the base line.
 std::string clippedCell(int x, int y, int width, std::string_view text, int textX);
 
+/// Content of an invoice's table in /F1 whose cells clip what overflows them: numbers cut to their column, a number
+/// set from before its cell, one wholly outside it, a line after the clips end, and a clip within a clip. Helvetica's
+/// digits are 5.56 points wide at 10 points: the first cell shows seven of them.
+std::string clippedInvoiceCells();
+
 /// The text of a stream object: `dict` without its << >> and without /Length.
 std::string pdfStream(std::string_view dict, std::string_view data);
 

@@ -502,21 +502,7 @@ TEST(ASCIIOutput, KeepsABlankWhereAGapOfASpaceSetsStringsApart) {
 
 // The cells of a table clip what overflows them, and what they hide must not run into the next cell, nor show.
 TEST(ASCIIOutput, LeavesOutWhatAClipHides) {
-    // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
-    const auto cell = [](int x, int y, int width, std::string_view text, int textX = -1) {
-        return clippedCell(x, y, width, text, textX < 0 ? x : textX);
-    };
-    std::string content = "BT /F1 10 Tf 72 720 Td (Bill) Tj 60 0 Td (Due) Tj 30 0 Td (Amount) Tj ET\n";
-    content += cell(72, 700, 40, "2640657614426156") + cell(132, 700, 25, "0") + cell(162, 700, 90, "1207631 Cr.");
-    content += cell(72, 680, 40, "2640657640155000") + cell(132, 680, 25, "12") + cell(162, 680, 90, "65154 Cr.");
-    // Set from before its cell, which shows only its end; and wholly outside its cell.
-    content += cell(72, 660, 40, "XXXXXXX1234567", 25) + cell(132, 660, 25, "HIDDEN", 300);
-    // A clip that a restore ends leaves the text after it whole.
-    content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
-    // Once a clip within a clip ends, the outer one holds again: it hides what lies beside and below it.
-    content +=
-        "q 72 570 100 40 re W n q 72 580 20 14 re W n BT /F1 10 Tf 72 580 Td (INNERCUT) Tj ET Q "
-        "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj -300 -50 Td (BELOW) Tj ET Q\n";
+    const std::string content = clippedInvoiceCells();
     // The page turned each way shows the same cells, and the runs within them turned with it.
     for (const int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(rotation);

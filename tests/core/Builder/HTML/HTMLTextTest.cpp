@@ -123,20 +123,13 @@ TEST(HTMLOutputOfText, WritesAWordThatGoesOnAfterASpaceOfCharacterSpacingAsOneSp
 
 // The cells of a table clip what overflows them; what they hide must not show beside them, on a page turned any way.
 TEST(HTMLOutputOfText, LeavesOutWhatAClipHides) {
-    // Helvetica's digits are 5.56 points wide at 10 points: the first cell shows seven of them.
-    std::string content = clippedCell(72, 700, 40, "2640657614426156", 72) + clippedCell(132, 700, 25, "0", 132);
-    // Set from before its cell, which shows only its end; wholly outside its cell; and whole after the restore.
-    content += clippedCell(72, 660, 40, "XXXXXXX1234567", 25) + clippedCell(132, 660, 25, "HIDDEN", 300);
-    content += "BT /F1 10 Tf 72 640 Td (2640657614426156 whole) Tj ET\n";
-    // Once a clip within a clip ends, the outer one holds again.
-    content +=
-        "q 72 570 100 40 re W n q 72 580 20 14 re W n BT /F1 10 Tf 72 580 Td (INNERCUT) Tj ET Q "
-        "BT /F1 10 Tf 72 600 Td (1234 shown) Tj 300 0 Td (BESIDE) Tj ET Q\n";
+    const std::string content = clippedInvoiceCells();
     for (const int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(rotation);
         const PdfText pdf = PdfText::helveticaLetterPage("F1", content, "/Rotate " + std::to_string(rotation));
         EXPECT_EQ(spansOf(htmlOf(pdf.text())),
-                  (std::vector<std::string>{"2640657", "0", "1234567", "2640657614426156 whole", "INN", "1234 shown"}));
+                  (std::vector<std::string>{"Bill", "Due", "Amount", "2640657", "0", "1207631 Cr.", "2640657", "12",
+                                            "65154 Cr.", "1234567", "2640657614426156 whole", "INN", "1234 shown"}));
     }
 }
 

@@ -213,6 +213,17 @@ ProcessResult convertBack(const Converter& converter, const Converter& reader, s
     return reader.run(options);
 }
 
+/// Writes the input as AFP with `converter`, which must leave nothing out, and reads that back with `reader` and the
+/// options given, which must end 0 too.
+void writeAfpAndReadItBack(const std::string& input, const Converter& converter, const Converter& reader,
+                           std::vector<std::string> options) {
+    const ProcessResult written = converter.convert(input, {"-AFP"});
+    EXPECT_EQ(written.status, 0) << written.out << written.err;
+    EXPECT_THAT(written.out + written.err, Not(HasSubstr("is not written")));
+    const ProcessResult read = convertBack(converter, reader, std::move(options));
+    EXPECT_EQ(read.status, 0) << read.out << read.err;
+}
+
 // AFP output carries the character set and the code page of the input, and its text reads back through them.
 TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
     const Case cases[] = {
@@ -222,13 +233,8 @@ TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Converter converter;
-        const ProcessResult written = converter.convert(c.input, {"-AFP"});
-        EXPECT_EQ(written.status, 0) << written.out << written.err;
-        EXPECT_THAT(written.out + written.err, Not(HasSubstr("is not written")));
-        Converter reader;
-        const ProcessResult read = convertBack(converter, reader, {"-ASCII"});
-        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        const Converter converter, reader;
+        writeAfpAndReadItBack(c.input, converter, reader, {"-ASCII"});
         EXPECT_THAT(readFile(reader.onlyOutput()), HasSubstr(kWords));
     }
 }
@@ -264,12 +270,8 @@ TEST(CarriedFont, AFPOutputCarriesTheFontOfAGraphicsCharacterString) {
         Converter drawn;
         ASSERT_EQ(drawn.convert(input, {"-PNG", "-pr:72"}).status, 0);
 
-        Converter converter;
-        const ProcessResult written = converter.convert(input, {"-AFP"});
-        EXPECT_EQ(written.status, 0) << written.out << written.err;
-        Converter text;
-        const ProcessResult read = convertBack(converter, text, {"-ASCII"});
-        EXPECT_EQ(read.status, 0) << read.out << read.err;
+        const Converter converter, text;
+        writeAfpAndReadItBack(input, converter, text, {"-ASCII"});
         EXPECT_THAT(readFile(text.onlyOutput()), HasSubstr(kWords));
         Converter picture;
         ASSERT_EQ(convertBack(converter, picture, {"-PNG", "-pr:72"}).status, 0);
@@ -318,12 +320,8 @@ TEST(CarriedFont, AFPOutputKeepsTheFontOfTheReadableTextOfABarCode) {
         ASSERT_EQ(drawn.status, 0) << drawn.out << drawn.err;
         expectWordsInTheCarriedFont(direct.onlyOutput());
 
-        Converter converter;
-        const ProcessResult written = converter.convert(input, {"-AFP"});
-        EXPECT_EQ(written.status, 0) << written.out << written.err;
-        Converter reader;
-        const ProcessResult read = convertBack(converter, reader, {"-PDF"});
-        ASSERT_EQ(read.status, 0) << read.out << read.err;
+        const Converter converter, reader;
+        writeAfpAndReadItBack(input, converter, reader, {"-PDF"});
         expectWordsInTheCarriedFont(reader.onlyOutput());
     }
 }
