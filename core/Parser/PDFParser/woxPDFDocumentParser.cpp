@@ -31,6 +31,7 @@
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFFileEnd.h"
 #include "core/Parser/PDFParser/woxPDFFormFields.h"
+#include "core/Parser/PDFParser/woxPDFHeldObjects.h"
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
@@ -247,6 +248,7 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(pdfDoc_->getErrorCode(), reason.c_str(), "PDFDoc()");
     }
 
+    holdCatalog(*pdfDoc_->getXRef());
     setPageCount(pdfDoc_->getNumPages());
     checkLibraryError("PDFDoc->getNumPages()");
     if (getPageCount() == 0) checkPageCount();

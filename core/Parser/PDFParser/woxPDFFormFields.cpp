@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxPDFHeldObjects.h"
 #include "core/Parser/PDFParser/woxPDFLibraryMember.h"
 
 namespace {
@@ -60,14 +61,6 @@ constexpr int64_t kStepsPerClimb = 200;
 /// Some two seconds of the library's work for a page: 25 times what a page of 500 fields in a form of 20,000 takes.
 constexpr int64_t kMostSteps = 250'000'000;
 
-/// Keeps `dictionary`, which `ref` names, in the library's table, unless the library holds that object already,
-/// which may then be one it changed.
-void hold(XRef& xref, const Ref ref, const Object& dictionary) {
-    if (ref.num < 0 || ref.num >= xref.getNumObjects()) return;
-    XRefEntry* entry = xref.getEntry(ref.num, false);
-    if (entry && entry->obj.isNull()) entry->obj = dictionary.copy();
-}
-
 /// A field with kids on the way down the form's tree, and the next of its kids to look at.
 struct Level {
     Object kids;
@@ -100,7 +93,7 @@ woxPDFFormFields::woxPDFFormFields(PDFDoc& document) : document_(document) {
             ++widgets_;
             return;
         }
-        hold(*xref, ref.getRef(), field);
+        holdObject(*xref, ref.getRef(), field);
         depths_.emplace(ref.getRef().num, static_cast<int64_t>(path.size()) + 1);
         onPath.insert(ref.getRef().num);
         path.push_back({std::move(kids), ref.getRef().num});
@@ -141,7 +134,7 @@ int64_t woxPDFFormFields::depthOf(const Object& ref) {
         way.emplace_back(at, std::move(field));
     }
     for (auto step = way.rbegin(); step != way.rend(); ++step) {
-        hold(*xref, step->first, step->second);
+        holdObject(*xref, step->first, step->second);
         depths_.emplace(step->first.num, ++above);
     }
     return above;
@@ -165,7 +158,7 @@ std::string woxPDFFormFields::prepare(Page& page) {
         const Object& entry = annotations.arrayGetNF(i);
         const Object annotation = entry.fetch(xref);
         // The library reads them next, as kept here: each is read from the file once.
-        if (entry.isRef() && annotation.isDict()) hold(*xref, entry.getRef(), annotation);
+        if (entry.isRef() && annotation.isDict()) holdObject(*xref, entry.getRef(), annotation);
         if (!annotation.isDict() || !annotation.dictLookup("Subtype").isName("Widget")) continue;
         ++pageWidgets;
         pageClimb += 1 + depthOf(annotation.dictLookupNF("Parent"));
