@@ -7,10 +7,7 @@
 #include <Stream.h>
 #include <XRef.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -37,9 +34,9 @@
 #include "core/Parser/PDFParser/woxPDFPageParser.h"
 #include "core/Parser/PDFParser/woxPDFPageTree.h"
 #include "core/Parser/PDFParser/woxPDFRun.h"
-#include "deplibs/wox/common/woxHandles.h"
 #include "deplibs/wox/common/woxText.h"
 #include "gdext/woxGDFreeType.h"
+#include "pdfext/woxPDFFileStream.h"
 #include "pdfext/woxXPDFParams.h"
 #include "pdfext/xpdfLibrary.h"
 
@@ -53,10 +50,6 @@ constexpr std::string_view kIncorrectPassword = "Incorrect password";
 constexpr const char* kSourceFile = "core/Parser/PDFParser/woxPDFDocumentParser";
 constexpr size_t kMaxErrorMessage = 1023;
 constexpr long kStreamPiece = 4096;
-/// The largest file that is read into memory before it is opened. The library's own file stream reads a few hundred
-/// bytes at a time, again for every object it fetches; a larger file, such as a spool of many gigabytes, is left to
-/// it rather than held in memory whole.
-constexpr int64_t kLargestFileInMemory = int64_t{256} << 20;
 // Levels 1 to 4, PDFINFO and INWARN.
 constexpr auto kPropertyLog = LogFlag::General | LogFlag::InputWarnings;
 
@@ -88,17 +81,15 @@ woxBytes readStandardInput() {
     return bytes;
 }
 
-/// The whole of a plain file that is small enough, read once. Nothing when it is larger, of another kind or cannot be
-/// read whole: the library then opens it by its name itself, and says why it cannot.
-std::optional<woxBytes> readWholeFile(const char* name) {
-    const woxFileHandle file(std::fopen(name, "rb"));
-    struct stat status = {};
-    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    if (status.st_size <= 0 || status.st_size > kLargestFileInMemory) return std::nullopt;
-    woxBytes bytes(static_cast<size_t>(status.st_size));
-    // A file cut short meanwhile is read by the library as it is then.
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
-    return bytes;
+/// A regular file opens through a stream that reads it in large blocks; the library opens anything else by its name
+/// itself, and says why it cannot.
+std::unique_ptr<PDFDoc> openFile(const char* name, const std::optional<GooString>& owner,
+                                 const std::optional<GooString>& user) {
+    std::shared_ptr<woxPDFFileBlocks> file = woxPDFFileBlocks::open(name);
+    const Goffset size = file ? file->size() : 0;
+    if (size <= 0) return std::make_unique<PDFDoc>(std::make_unique<GooString>(name), owner, user);
+    return std::make_unique<PDFDoc>(new woxPDFFileStream(std::move(file), 0, size, Object(objNull)), owner,
+                                    user);  // takes the stream
 }
 
 std::unique_ptr<PDFDoc> openInMemory(const woxDocumentParser& parser, const std::optional<GooString>& owner,
@@ -381,11 +372,7 @@ std::unique_ptr<PDFDoc> woxPDFDocumentParser::openDocument() {
             return openInMemory(*this, owner, user);
         }
         if (!getFileName()) return nullptr;
-        if (std::optional<woxBytes> bytes = readWholeFile(getFileName())) {
-            setParseBuffer(*std::move(bytes));
-            return openInMemory(*this, owner, user);
-        }
-        return std::make_unique<PDFDoc>(std::make_unique<GooString>(getFileName()), owner, user);
+        return openFile(getFileName(), owner, user);
     case woxStream::TYPE_BUFFER: return openInMemory(*this, owner, user);
     case woxStream::TYPE_STREAM: {
         woxStream* stream = getStream();
