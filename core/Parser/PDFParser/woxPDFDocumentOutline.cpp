@@ -24,6 +24,7 @@
 #include "core/DataStructures/Metadata/ContentTag.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFHeldObjects.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxPDFAction.h"
 
@@ -95,6 +96,9 @@ Object catalogEntry(XRef* xref, const char* key) {
     return catalog.isDict() ? catalog.dictLookup(key) : Object(objNull);
 }
 
+/// Enough for most documents, and a few megabytes of dictionaries at most.
+constexpr int kPagesHeldForTheLibrary = 1000;
+
 long long refKey(Ref ref) {
     return (static_cast<long long>(ref.num) << 32) | static_cast<uint32_t>(ref.gen);
 }
@@ -148,7 +152,8 @@ int woxPDFDocumentParser::pageOf(const woxPDFDestination& destination) {
 
 // The library tells the reference of a page only by making the page and every page before it, and holds what it made
 // until the document closes; the page tree tells it at the cost of its dictionaries. The pages are counted in the
-// library's order, up to the count it gives the document.
+// library's order, up to the count it gives the document. The library reads the same dictionaries again when it makes
+// the pages, so those of the first pages are kept for it as read; the rest of a long spool is not held in memory.
 void woxPDFDocumentParser::numberPages() {
     XRef* xref = pdfDoc_->getXRef();
     const int count = pdfDoc_->getNumPages();
@@ -168,6 +173,7 @@ void woxPDFDocumentParser::numberPages() {
         if (!kidRef.isRef()) continue;
         Object kid = kidRef.fetch(xref);
         if (!kid.isDict()) continue;
+        if (number < kPagesHeldForTheLibrary) holdObject(*xref, kidRef.getRef(), kid);
         if (kid.isDict("Page") || !kid.getDict()->hasKey("Kids")) {
             pageNumbers_.try_emplace(refKey(kidRef.getRef()), ++number);
         } else if (nodesSeen.insert(kidRef.getRefNum()).second) {

@@ -6,7 +6,9 @@
 void holdObject(XRef& xref, const Ref ref, const Object& object) {
     if (ref.num < 0 || ref.num >= xref.getNumObjects()) return;
     XRefEntry* entry = xref.getEntry(ref.num, false);
-    if (entry && entry->obj.isNull()) entry->obj = object.copy();
+    // A reference of another generation names no object of an entry read from the table, and must stay so.
+    if (!entry || (entry->type == xrefEntryUncompressed && entry->gen != ref.gen)) return;
+    if (entry->obj.isNull()) entry->obj = object.copy();
 }
 
 void holdCatalog(XRef& xref) {

@@ -10,7 +10,7 @@ class Object;
 class XRef;
 
 /// Keeps `object`, which `ref` names, in the library's table, unless the table holds that object already, which may
-/// then be one the library changed, or has no entry for `ref`.
+/// then be one the library changed, or has no entry for `ref` of its generation.
 void holdObject(XRef& xref, Ref ref, const Object& object);
 
 /// Keeps the document's catalog as read. The library reads it for every page it draws, and the document's settings,
