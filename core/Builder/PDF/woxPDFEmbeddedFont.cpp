@@ -28,15 +28,17 @@ woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref o
 double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {
     const auto code = static_cast<uint8_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
     codes += static_cast<char>(code);
-    auto [character, added] = font_.characters.try_emplace(code);
-    if (added) {
-        character->second.glyphName = metrics_.glyphNameOf(code);
+    zpdf::Character*& entry = entries_[code];
+    if (!entry) {
+        zpdf::Character& character = font_.characters[code];
+        character.glyphName = metrics_.glyphNameOf(code);
         // The dictionary gives the program's own width, as PDF/A asks; the text keeps the input's advance.
-        character->second.width =
-            programWidths_.of(character->second.glyphName, code).value_or(metrics_.widthOf(code).value_or(wanted));
+        character.width =
+            programWidths_.of(character.glyphName, code).value_or(metrics_.widthOf(code).value_or(wanted));
+        entry = &character;
     }
-    if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
-    return character->second.width;
+    if (entry->unicode.empty()) entry->unicode = unicodeOf(glyph);
+    return entry->width;
 }
 
 std::optional<double> woxPDFEmbeddedSimpleFont::widthOf(const woxPDFGlyph& glyph) const {

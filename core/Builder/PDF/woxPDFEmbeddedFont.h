@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/Builder/PDF/woxPDFFontProgram.h"
@@ -29,6 +31,8 @@ class woxPDFEmbeddedSimpleFont : public woxPDFEmbeddedFont {
 public:
     woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
                              woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+    woxPDFEmbeddedSimpleFont(const woxPDFEmbeddedSimpleFont&) = delete;
+    woxPDFEmbeddedSimpleFont& operator=(const woxPDFEmbeddedSimpleFont&) = delete;
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
@@ -36,12 +40,16 @@ public:
 
 protected:
     const std::u32string* copiedTextOf(std::string_view code) const override {
-        return copiedTextIn(font_.characters, code);
+        if (code.size() != 1) return copiedTextIn(font_.characters, code);
+        const zpdf::Character* entry = entries_[static_cast<uint8_t>(code[0])];
+        return entry ? &entry->unicode : nullptr;
     }
 
 private:
     zpdf::SimpleFont font_;
     woxPDFFontProgram::Widths programWidths_;
+    /// The entry of `font_.characters` of each code that has been shown, which every text asks for again.
+    std::array<zpdf::Character*, 256> entries_{};
 };
 
 /// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font: the codes are the input's

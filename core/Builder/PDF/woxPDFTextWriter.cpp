@@ -120,9 +120,10 @@ TextAxes axesOf(const woxTextObject& text, bool invisible) {
         along = {std::cos(radians), std::sin(radians)};
         down = {std::sin(radians), -std::cos(radians)};
     }
+    // Most glyphs stand upright, which needs no sine.
     const double slant = text.slantOfGlyphs() * std::numbers::pi / 180;
-    const zpdf::Point up{along.x * std::sin(slant) - down.x * std::cos(slant),
-                         along.y * std::sin(slant) - down.y * std::cos(slant)};
+    const double sine = slant == 0 ? 0 : std::sin(slant), cosine = slant == 0 ? 1 : std::cos(slant);
+    const zpdf::Point up{along.x * sine - down.x * cosine, along.y * sine - down.y * cosine};
     return {along, down, up};
 }
 
@@ -217,8 +218,9 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
             continue;
         }
         glyph.letters = letters;
+        // The font's width only where the input gives none: every glyph of a run asks.
         glyph.advance =
-            width.value_or(font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size) + spacing.extra;
+            (width ? *width : font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size) + spacing.extra;
         glyphs.push_back(glyph);
     }
     return glyphs;

@@ -80,13 +80,9 @@ char* formatReal(char* at, double value, int decimals) {
     const double tamed = std::isnan(value) ? 0 : std::min(std::abs(value), kLargest);
     const uint64_t unit = kPowersOfTen[decimals];
     const auto scaled = static_cast<uint64_t>(tamed * static_cast<double>(unit) + 0.5);
+    if (decimals == 3)
+        return formatThousandths(at, value < 0 ? -static_cast<int64_t>(scaled) : static_cast<int64_t>(scaled));
     if (value < 0 && scaled != 0) *at++ = '-';
-    if (decimals == 3) {
-        at = std::to_chars(at, at + kWholeDigits, static_cast<uint32_t>(scaled / 1000)).ptr;
-        const Thousandths::Text& fraction = kThousandths.texts[scaled % 1000];
-        std::memcpy(at, fraction.characters, sizeof fraction.characters);
-        return at + fraction.length;
-    }
     at = std::to_chars(at, at + kWholeDigits, scaled / unit).ptr;
     uint64_t fraction = scaled % unit;
     if (fraction == 0) return at;
@@ -95,6 +91,17 @@ char* formatReal(char* at, double value, int decimals) {
     char* const end = at + decimals;
     for (char* digit = end; digit != at; fraction /= 10) *--digit = static_cast<char>('0' + fraction % 10);
     return end;
+}
+
+char* formatThousandths(char* at, int64_t thousandths) {
+    constexpr uint64_t kLargest = 2'000'000'000'000;  // as `formatReal` tames its numbers
+    const uint64_t magnitude = std::min(
+        thousandths < 0 ? 0 - static_cast<uint64_t>(thousandths) : static_cast<uint64_t>(thousandths), kLargest);
+    if (thousandths < 0) *at++ = '-';
+    at = std::to_chars(at, at + kWholeDigits, static_cast<uint32_t>(magnitude / 1000)).ptr;
+    const Thousandths::Text& fraction = kThousandths.texts[magnitude % 1000];
+    std::memcpy(at, fraction.characters, sizeof fraction.characters);
+    return at + fraction.length;
 }
 
 void appendName(std::string& out, std::string_view name) {
@@ -110,14 +117,25 @@ void appendName(std::string& out, std::string_view name) {
 }
 
 void appendString(std::string& out, std::string_view bytes) {
-    out += '(';
+    const size_t used = out.size();
+    out.resize(used + stringRoom(bytes));
+    out.resize(static_cast<size_t>(formatString(out.data() + used, bytes) - out.data()));
+}
+
+char* formatString(char* at, std::string_view bytes) {
+    *at++ = '(';
     // A reader takes an end of line in a string for one line feed, whatever it was: binary data keep theirs only
     // when escaped.
-    for (char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\' || c == '\r' || c == '\n') out += '\\';
-        out += c == '\r' ? 'r' : c == '\n' ? 'n' : c;
+    for (const char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\' || c == '\r' || c == '\n') {
+            *at++ = '\\';
+            *at++ = c == '\r' ? 'r' : c == '\n' ? 'n' : c;
+        } else {
+            *at++ = c;
+        }
     }
-    out += ')';
+    *at++ = ')';
+    return at;
 }
 
 void appendHex(std::string& out, std::string_view bytes) {

@@ -20,9 +20,17 @@ void appendReal(std::string& out, double value, int decimals = 3);
 constexpr size_t kRealRoom = 20;
 /// Writes a number as `appendReal` does and gives the end of what it wrote.
 char* formatReal(char* at, double value, int decimals = 3);
+/// Writes the number that a count of thousandths makes, as `formatReal` writes it with three places.
+char* formatThousandths(char* at, int64_t thousandths);
 void appendName(std::string& out, std::string_view name);
 /// In parentheses, with every parenthesis, backslash and end of line inside escaped.
 void appendString(std::string& out, std::string_view bytes);
+/// The room that `formatString` takes at most.
+constexpr size_t stringRoom(std::string_view bytes) {
+    return 2 * bytes.size() + 2;
+}
+/// Writes a string as `appendString` does and gives the end of what it wrote.
+char* formatString(char* at, std::string_view bytes);
 void appendHex(std::string& out, std::string_view bytes);
 
 /// Texts from documents and settings carry no encoding: one that is valid UTF-8 is taken as such, any other as
