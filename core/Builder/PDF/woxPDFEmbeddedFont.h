@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
 #include "core/Builder/PDF/woxPDFFontProgram.h"
@@ -31,8 +29,6 @@ class woxPDFEmbeddedSimpleFont : public woxPDFEmbeddedFont {
 public:
     woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
                              woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
-    woxPDFEmbeddedSimpleFont(const woxPDFEmbeddedSimpleFont&) = delete;
-    woxPDFEmbeddedSimpleFont& operator=(const woxPDFEmbeddedSimpleFont&) = delete;
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
@@ -40,16 +36,13 @@ public:
 
 protected:
     const std::u32string* copiedTextOf(std::string_view code) const override {
-        if (code.size() != 1) return copiedTextIn(font_.characters, code);
-        const zpdf::Character* entry = entries_[static_cast<uint8_t>(code[0])];
-        return entry ? &entry->unicode : nullptr;
+        return entries_.copiedTextOf(font_.characters, code);
     }
 
 private:
     zpdf::SimpleFont font_;
+    woxPDFCharacterEntries entries_;
     woxPDFFontProgram::Widths programWidths_;
-    /// The entry of `font_.characters` of each code that has been shown, which every text asks for again.
-    std::array<zpdf::Character*, 256> entries_{};
 };
 
 /// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font: the codes are the input's
@@ -69,8 +62,9 @@ protected:
     woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
 
     const std::u32string* copiedTextOf(std::string_view code) const override {
-        return copiedTextIn(font_.characters, code);
+        return entries_.copiedTextOf(font_.characters, code);
     }
 
     zpdf::CompositeFont font_;
+    woxPDFCharacterEntries entries_;
 };
