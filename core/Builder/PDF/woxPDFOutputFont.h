@@ -33,28 +33,24 @@ public:
     /// The entry of the code in `characters`, and whether it has just been added there.
     std::pair<zpdf::Character*, bool> emplace(zpdf::Characters& characters, uint16_t code) {
         if (code < entries_.size() && entries_[code]) return {entries_[code], false};
-        auto [entry, added] = characters.try_emplace(code);
-        if (code < kMostDirect) {
-            if (code >= entries_.size()) entries_.resize(code + size_t{1});
-            entries_[code] = &entry->second;
-        }
-        return {&entry->second, added};
+        return add(characters, code);
     }
     /// What a code of one or two bytes that has been shown stands for; null for another.
     const std::u32string* copiedTextOf(const zpdf::Characters& characters, std::string_view code) const {
         if (code.empty() || code.size() > 2) return nullptr;
-        uint16_t value = 0;
-        for (const char byte : code) value = static_cast<uint16_t>(value << 8 | static_cast<uint8_t>(byte));
-        if (value < kMostDirect) {
-            const zpdf::Character* entry = value < entries_.size() ? entries_[value] : nullptr;
-            return entry ? &entry->unicode : nullptr;
-        }
-        const auto found = characters.find(value);
-        return found == characters.end() ? nullptr : &found->second.unicode;
+        const auto first = static_cast<uint8_t>(code[0]);
+        const uint16_t value =
+            code.size() == 1 ? first : static_cast<uint16_t>(first << 8 | static_cast<uint8_t>(code[1]));
+        if (value < entries_.size() && entries_[value]) return &entries_[value]->unicode;
+        return value < kMostDirect ? nullptr : searched(characters, value);
     }
 
 private:
     static constexpr uint16_t kMostDirect = 4096;
+
+    std::pair<zpdf::Character*, bool> add(zpdf::Characters& characters, uint16_t code);
+    static const std::u32string* searched(const zpdf::Characters& characters, uint16_t code);
+
     std::vector<zpdf::Character*> entries_;
 };
 

@@ -376,8 +376,8 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSys
         if (const std::string* name = writeChunks(text, position)) return *name;
     }
     // Nor has the output the glyphs of a font that the input names by its collection alone, where it must embed it.
-    const bool namedCollection = text.getAfpFont() && text.getAfpFont()->isNamedCollectionFont();
-    if (invisible && (woxPDFFonts::hasNoOutputGlyphs(text) || namedCollection)) return writeInvisible(text, position);
+    const auto namedCollection = [&] { return text.getAfpFont() && text.getAfpFont()->isNamedCollectionFont(); };
+    if (invisible && (woxPDFFonts::hasNoOutputGlyphs(text) || namedCollection())) return writeInvisible(text, position);
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph>& glyphs = layOut(text, size, font);

@@ -20,7 +20,13 @@ constexpr double kLargestPdfA1Real = 32767;
 /// The thousandths that `formatReal` writes of a position, which it rounds half away from zero and bounds.
 int64_t toPlace(double position) {
     constexpr double kLargest = 2e9;
-    return std::llround(std::isnan(position) ? 0 : std::clamp(position, -kLargest, kLargest) * kPlaces);
+    const double places = std::isnan(position) ? 0 : std::clamp(position, -kLargest, kLargest) * kPlaces;
+    // As `std::llround`, without its call: within this bound the part cut off is exact.
+    auto place = static_cast<int64_t>(places);
+    const double cut = places - static_cast<double>(place);
+    if (cut >= 0.5) ++place;
+    if (cut <= -0.5) --place;
+    return place;
 }
 
 double toPoints(int64_t place) {

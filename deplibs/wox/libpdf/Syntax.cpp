@@ -83,6 +83,14 @@ char* formatReal(char* at, double value, int decimals) {
     if (decimals == 3)
         return formatThousandths(at, value < 0 ? -static_cast<int64_t>(scaled) : static_cast<int64_t>(scaled));
     if (value < 0 && scaled != 0) *at++ = '-';
+    if (decimals == 1) {
+        // The extra advances of shown text: a division by a constant is a multiplication.
+        at = std::to_chars(at, at + kWholeDigits, scaled / 10).ptr;
+        if (scaled % 10 == 0) return at;
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + scaled % 10);
+        return at;
+    }
     at = std::to_chars(at, at + kWholeDigits, scaled / unit).ptr;
     uint64_t fraction = scaled % unit;
     if (fraction == 0) return at;
