@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <numeric>
 #include <utility>
@@ -27,6 +28,14 @@ int64_t toPlace(double position) {
     if (cut >= 0.5) ++place;
     if (cut <= -0.5) --place;
     return place;
+}
+
+/// Writes the operator after its operands, and the end of its line.
+char* withOperator(char* at, std::string_view op) {
+    // Operators are a few letters: a call to copy them would cost more.
+    for (const char letter : op) *at++ = letter;
+    *at++ = '\n';
+    return at;
 }
 
 double toPoints(int64_t place) {
@@ -204,9 +213,9 @@ void Content::setTextMatrix(const Matrix& matrix) {
 }
 
 void Content::showText(std::string_view codes) {
-    constexpr std::string_view kShow = "Tj\n";
-    append(stringRoom(codes) + kShow.size(),
-           [&](char* at) { return std::ranges::copy(kShow, formatString(at, codes)).out; });
+    constexpr std::string_view kShow = "Tj";
+    append(stringRoom(codes) + kShow.size() + 1,
+           [&](char* at) { return withOperator(formatString(at, codes), kShow); });
 }
 
 void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances) {
@@ -217,8 +226,8 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
     if (moves == 0) return showText(codes);
 
     // Each move may split the codes once more, and adds the parentheses of a string.
-    constexpr std::string_view kShow = "]TJ\n";
-    append(1 + stringRoom(codes) + moves * (2 + kRealRoom) + kShow.size(), [&](char* at) {
+    constexpr std::string_view kShow = "]TJ";
+    append(1 + stringRoom(codes) + moves * (2 + kRealRoom) + kShow.size() + 1, [&](char* at) {
         *at++ = '[';
         size_t shown = 0;
         for (size_t i = 0; i < extraAdvances.size(); ++i) {
@@ -230,7 +239,7 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
             shown = end;
         }
         if (shown < codes.size()) at = formatString(at, codes.substr(shown));
-        return std::ranges::copy(kShow, at).out;
+        return withOperator(at, kShow);
     });
 }
 
@@ -310,19 +319,13 @@ void Content::put(std::string_view op) {
 }
 
 void Content::put(std::initializer_list<double> operands, std::string_view op, int decimals) {
-    append(operands.size() * (kRealRoom + 1) + op.size() + 1, [&](char* at) {
-        at = std::ranges::copy(op, putOperands(at, operands, decimals)).out;
-        *at++ = '\n';
-        return at;
-    });
+    append(operands.size() * (kRealRoom + 1) + op.size() + 1,
+           [&](char* at) { return withOperator(putOperands(at, operands, decimals), op); });
 }
 
 void Content::putPlaces(std::initializer_list<Place> positions, std::string_view op) {
-    append(positions.size() * 2 * (kRealRoom + 1) + op.size() + 1, [&](char* at) {
-        at = std::ranges::copy(op, putPlaces(at, positions)).out;
-        *at++ = '\n';
-        return at;
-    });
+    append(positions.size() * 2 * (kRealRoom + 1) + op.size() + 1,
+           [&](char* at) { return withOperator(putPlaces(at, positions), op); });
 }
 
 char* Content::putOperands(char* at, std::initializer_list<double> operands, int decimals) {
@@ -351,14 +354,14 @@ void Content::putMatrix(const Matrix& matrix, std::string_view op) {
     append(6 * (kRealRoom + 1) + op.size() + 1, [&](char* at) {
         // Most matrices only move, and their factors, written as such, need no formatting.
         if (matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1) {
-            at = std::ranges::copy(std::string_view("1 0 0 1 "), at).out;
+            constexpr std::string_view kFactors = "1 0 0 1 ";
+            std::memcpy(at, kFactors.data(), kFactors.size());
+            at += kFactors.size();
         } else {
             // An error in a factor grows with the distance from the origin, so these get more places.
             at = putOperands(at, {matrix.a, matrix.b, matrix.c, matrix.d}, 6);
         }
-        at = std::ranges::copy(op, putPlaces(at, {translation})).out;
-        *at++ = '\n';
-        return at;
+        return withOperator(putPlaces(at, {translation}), op);
     });
 }
 

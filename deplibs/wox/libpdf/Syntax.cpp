@@ -14,26 +14,6 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
 constexpr int kWholeDigits = 10;
 
-/// The point and the places of each count of thousandths, without the zeros that end it, and nothing for none.
-/// Coordinates, the most numbers that a page writes, have three places, and a table is twice as fast as digits.
-struct Thousandths {
-    struct Text {
-        char characters[4];
-        uint8_t length;
-    };
-    Text texts[1000];
-    constexpr Thousandths() : texts() {
-        for (int fraction = 1; fraction < 1000; ++fraction) {
-            Text& text = texts[fraction];
-            text.characters[0] = '.';
-            text.characters[1] = static_cast<char>('0' + fraction / 100);
-            text.characters[2] = static_cast<char>('0' + fraction / 10 % 10);
-            text.characters[3] = static_cast<char>('0' + fraction % 10);
-            text.length = fraction % 10 != 0 ? 4 : fraction % 100 != 0 ? 3 : 2;
-        }
-    }
-};
-constexpr Thousandths kThousandths;
 constexpr char32_t kLastCharacter = 0x10FFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr char32_t kHighSurrogates = 0xD800, kLowSurrogates = 0xDC00, kLastSurrogate = 0xDFFF;
@@ -99,17 +79,6 @@ char* formatReal(char* at, double value, int decimals) {
     char* const end = at + decimals;
     for (char* digit = end; digit != at; fraction /= 10) *--digit = static_cast<char>('0' + fraction % 10);
     return end;
-}
-
-char* formatThousandths(char* at, int64_t thousandths) {
-    constexpr uint64_t kLargest = 2'000'000'000'000;  // as `formatReal` tames its numbers
-    const uint64_t magnitude = std::min(
-        thousandths < 0 ? 0 - static_cast<uint64_t>(thousandths) : static_cast<uint64_t>(thousandths), kLargest);
-    if (thousandths < 0) *at++ = '-';
-    at = std::to_chars(at, at + kWholeDigits, static_cast<uint32_t>(magnitude / 1000)).ptr;
-    const Thousandths::Text& fraction = kThousandths.texts[magnitude % 1000];
-    std::memcpy(at, fraction.characters, sizeof fraction.characters);
-    return at + fraction.length;
 }
 
 void appendName(std::string& out, std::string_view name) {
