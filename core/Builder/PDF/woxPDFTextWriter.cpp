@@ -253,11 +253,12 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     extraAdvances.clear();
     copiedOtherwise_.clear();
     codeStarts_.clear();
+    const bool byCode = font.drawsByCode();
     for (size_t i = 0; i < shown.size(); ++i) {
         const double wanted = shown[i].advance / size * kUnitsPerEm;
         codeStarts_.push_back(codes.size());
         extraAdvances.push_back(wanted - font.encode(shown[i], wanted, codes));
-        if (font.drawsByCode() && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
+        if (byCode && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
             copiedOtherwise_.push_back(i);
         }
     }
