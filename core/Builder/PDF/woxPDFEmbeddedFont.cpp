@@ -28,15 +28,15 @@ woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref o
 double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {
     const auto code = static_cast<uint8_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
     codes += static_cast<char>(code);
-    auto [character, added] = font_.characters.try_emplace(code);
+    auto [character, added] = entries_.emplace(font_.characters, code);
     if (added) {
-        character->second.glyphName = metrics_.glyphNameOf(code);
+        character->glyphName = metrics_.glyphNameOf(code);
         // The dictionary gives the program's own width, as PDF/A asks; the text keeps the input's advance.
-        character->second.width =
-            programWidths_.of(character->second.glyphName, code).value_or(metrics_.widthOf(code).value_or(wanted));
+        character->width =
+            programWidths_.of(character->glyphName, code).value_or(metrics_.widthOf(code).value_or(wanted));
     }
-    if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
-    return character->second.width;
+    if (character->unicode.empty()) character->unicode = unicodeOf(glyph);
+    return character->width;
 }
 
 std::optional<double> woxPDFEmbeddedSimpleFont::widthOf(const woxPDFGlyph& glyph) const {
@@ -65,10 +65,10 @@ double woxPDFEmbeddedCIDFont::encode(const woxPDFGlyph& glyph, double wanted, st
     const auto cid = static_cast<uint16_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 0xFFFF));
     codes += static_cast<char>(cid >> 8);
     codes += static_cast<char>(cid & 0xFF);
-    auto [character, added] = font_.characters.try_emplace(cid);
-    if (added) character->second.width = metrics_.widthOf(cid).value_or(wanted);
-    if (character->second.unicode.empty()) character->second.unicode = unicodeOf(glyph);
-    return character->second.width;
+    auto [character, added] = entries_.emplace(font_.characters, cid);
+    if (added) character->width = metrics_.widthOf(cid).value_or(wanted);
+    if (character->unicode.empty()) character->unicode = unicodeOf(glyph);
+    return character->width;
 }
 
 std::optional<double> woxPDFEmbeddedCIDFont::widthOf(const woxPDFGlyph& glyph) const {

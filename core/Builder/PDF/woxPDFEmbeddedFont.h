@@ -36,11 +36,12 @@ public:
 
 protected:
     const std::u32string* copiedTextOf(std::string_view code) const override {
-        return copiedTextIn(font_.characters, code);
+        return entries_.copiedTextOf(font_.characters, code);
     }
 
 private:
     zpdf::SimpleFont font_;
+    woxPDFCharacterEntries entries_;
     woxPDFFontProgram::Widths programWidths_;
 };
 
@@ -61,8 +62,9 @@ protected:
     woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
 
     const std::u32string* copiedTextOf(std::string_view code) const override {
-        return copiedTextIn(font_.characters, code);
+        return entries_.copiedTextOf(font_.characters, code);
     }
 
     zpdf::CompositeFont font_;
+    woxPDFCharacterEntries entries_;
 };

@@ -238,8 +238,8 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     if (!font) return standardFont(standardFontFor(nullptr));
     if (woxPDFOutputFont* drawn = characterSetFont(text, *font)) return *drawn;
     // Texts come in long runs of a few fonts, whose record and program were found for the first text.
-    const EmbeddedChoice choice{text.getMappedFont(), text.getFontSubsetId()};
-    if (const auto known = embeddedChoices_.find(font); known != embeddedChoices_.end() && known->second == choice) {
+    const FontChoice choice{text.getMappedFont(), text.getFontSubsetId()};
+    if (const auto known = choices_.find(font); known != choices_.end() && known->second == choice) {
         return *known->second.chosen;
     }
 
@@ -264,7 +264,7 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
     if (font->isPDFFont() && font->isFontEmbeded()) {
         WOX_OP_FONT_TYPE kind = NotSet;
         if (woxPDFOutputFont* embedded = embeddedFont(text, *font, kind)) {
-            if (record) embeddedChoices_[font] = {choice.mapped, choice.subsetId, embedded};
+            if (record) choices_[font] = {choice.mapped, choice.subsetId, embedded};
             return note(*embedded, kind, true, orEmpty(font->getFontProgramFile()));
         }
         return note(standardFont(standardNameFor(*font)), DefaultTypeface, canvas_.embedsAllFonts());
@@ -284,7 +284,14 @@ woxPDFOutputFont& woxPDFFonts::fontFor(woxTextObject& text) {
         WOX_OP_FONT_TYPE kind = NotSet;
         if (woxPDFOutputFont* mapped = mappedFileFont(*font, file, kind)) return note(*mapped, kind, true, file);
     }
-    return note(standardFont(standard), named || symbolic ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
+    woxPDFOutputFont& chosen =
+        note(standardFont(standard), named || symbolic ? Standard : DefaultTypeface, canvas_.embedsAllFonts());
+    // A font of PDF input lasts as long as the input. Only a font with a collection that a reader draws shows some
+    // texts as named by their character ids, by the text.
+    if (record && font->isPDFFont() && (canvas_.embedsAllFonts() || !woxPDFNamedCIDFont::drawableCollectionOf(*font))) {
+        choices_[font] = {choice.mapped, choice.subsetId, &chosen};
+    }
+    return chosen;
 }
 
 woxPDFOutputFont& woxPDFFonts::invisibleFont(std::span<const woxPDFGlyph> glyphs, double size) {
@@ -591,7 +598,7 @@ void woxPDFFonts::forgetResources() {
     for (const std::string& key : inputKeys_) current_.erase(key);
     inputKeys_.clear();
     lastEmbedded_ = {};
-    embeddedChoices_.clear();
+    choices_.clear();
 }
 
 void woxPDFFonts::finish() {

@@ -107,18 +107,16 @@ private:
         woxPDFOutputFont* font = nullptr;
         WOX_OP_FONT_TYPE kind = WOX_OP_FONT_TYPE::NotSet;
     } lastEmbedded_;
-    /// The font chosen for the texts of a font whose program the input embedded, by what else the choice and the
-    /// used-character record that notes it depend on.
-    struct EmbeddedChoice {
+    /// The font chosen for the texts of a font of PDF input, where the choice depends on nothing of the text but what
+    /// the used-character record that notes it depends on.
+    struct FontChoice {
         const woxMappedRes* mapped = nullptr;
         int subsetId = 0;
         woxPDFOutputFont* chosen = nullptr;
 
-        bool operator==(const EmbeddedChoice& other) const {
-            return mapped == other.mapped && subsetId == other.subsetId;
-        }
+        bool operator==(const FontChoice& other) const { return mapped == other.mapped && subsetId == other.subsetId; }
     };
-    std::unordered_map<const woxAFPFont*, EmbeddedChoice> embeddedChoices_;
+    std::unordered_map<const woxAFPFont*, FontChoice> choices_;
     /// The standard font that the last text's font stood for, by what it was chosen by.
     struct LastStandard {
         std::string face;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "deplibs/wox/libpdf/Fonts.h"
 
@@ -18,6 +19,39 @@ struct woxPDFGlyph {
     /// What the character stands for where that is more than `unicode`: the letters of a ligature. It borrows them
     /// from the text.
     std::u32string_view letters = {};
+};
+
+/// The entry that a font's characters hold for each code shown, found by the code without a search, since every text
+/// of the font asks again. The entries stay where the characters' map put them, so a copy would point into another
+/// font's map. Codes beyond the most that most fonts show are searched for, which keeps the room small.
+class woxPDFCharacterEntries {
+public:
+    woxPDFCharacterEntries() = default;
+    woxPDFCharacterEntries(const woxPDFCharacterEntries&) = delete;
+    woxPDFCharacterEntries& operator=(const woxPDFCharacterEntries&) = delete;
+
+    /// The entry of the code in `characters`, and whether it has just been added there.
+    std::pair<zpdf::Character*, bool> emplace(zpdf::Characters& characters, uint16_t code) {
+        if (code < entries_.size() && entries_[code]) return {entries_[code], false};
+        return add(characters, code);
+    }
+    /// What a code of one or two bytes that has been shown stands for; null for another.
+    const std::u32string* copiedTextOf(const zpdf::Characters& characters, std::string_view code) const {
+        if (code.empty() || code.size() > 2) return nullptr;
+        const auto first = static_cast<uint8_t>(code[0]);
+        const uint16_t value =
+            code.size() == 1 ? first : static_cast<uint16_t>(first << 8 | static_cast<uint8_t>(code[1]));
+        if (value < entries_.size() && entries_[value]) return &entries_[value]->unicode;
+        return value < kMostDirect ? nullptr : searched(characters, value);
+    }
+
+private:
+    static constexpr uint16_t kMostDirect = 4096;
+
+    std::pair<zpdf::Character*, bool> add(zpdf::Characters& characters, uint16_t code);
+    static const std::u32string* searched(const zpdf::Characters& characters, uint16_t code);
+
+    std::vector<zpdf::Character*> entries_;
 };
 
 /// A font of the PDF file, as texts use it. It collects the characters shown with it and is written once.
@@ -65,14 +99,6 @@ protected:
 
     /// What the font maps a code to; null where it keeps no map of its own.
     virtual const std::u32string* copiedTextOf(std::string_view /*code*/) const { return nullptr; }
-    /// The entry of `characters` for a code of one or two bytes.
-    static const std::u32string* copiedTextIn(const zpdf::Characters& characters, std::string_view code) {
-        if (code.empty() || code.size() > 2) return nullptr;
-        uint16_t value = 0;
-        for (const char byte : code) value = static_cast<uint16_t>(value << 8 | static_cast<uint8_t>(byte));
-        const auto found = characters.find(value);
-        return found == characters.end() ? nullptr : &found->second.unicode;
-    }
     /// What a reader copies of the glyph: its letters, else its character; nothing for a control character.
     static std::u32string unicodeOf(const woxPDFGlyph& glyph) {
         if (!glyph.letters.empty()) return std::u32string(glyph.letters);

@@ -120,9 +120,10 @@ TextAxes axesOf(const woxTextObject& text, bool invisible) {
         along = {std::cos(radians), std::sin(radians)};
         down = {std::sin(radians), -std::cos(radians)};
     }
+    // Most glyphs stand upright, which needs no sine.
     const double slant = text.slantOfGlyphs() * std::numbers::pi / 180;
-    const zpdf::Point up{along.x * std::sin(slant) - down.x * std::cos(slant),
-                         along.y * std::sin(slant) - down.y * std::cos(slant)};
+    const double sine = slant == 0 ? 0 : std::sin(slant), cosine = slant == 0 ? 1 : std::cos(slant);
+    const zpdf::Point up{along.x * sine - down.x * cosine, along.y * sine - down.y * cosine};
     return {along, down, up};
 }
 
@@ -217,8 +218,9 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
             continue;
         }
         glyph.letters = letters;
+        // The font's width only where the input gives none: every glyph of a run asks.
         glyph.advance =
-            width.value_or(font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size) + spacing.extra;
+            (width ? *width : font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size) + spacing.extra;
         glyphs.push_back(glyph);
     }
     return glyphs;
@@ -251,11 +253,12 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     extraAdvances.clear();
     copiedOtherwise_.clear();
     codeStarts_.clear();
+    const bool byCode = font.drawsByCode();
     for (size_t i = 0; i < shown.size(); ++i) {
         const double wanted = shown[i].advance / size * kUnitsPerEm;
         codeStarts_.push_back(codes.size());
         extraAdvances.push_back(wanted - font.encode(shown[i], wanted, codes));
-        if (font.drawsByCode() && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
+        if (byCode && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
             copiedOtherwise_.push_back(i);
         }
     }
@@ -374,8 +377,8 @@ const std::string& woxPDFTextWriter::write(woxTextObject& text, woxCoordinateSys
         if (const std::string* name = writeChunks(text, position)) return *name;
     }
     // Nor has the output the glyphs of a font that the input names by its collection alone, where it must embed it.
-    const bool namedCollection = text.getAfpFont() && text.getAfpFont()->isNamedCollectionFont();
-    if (invisible && (woxPDFFonts::hasNoOutputGlyphs(text) || namedCollection)) return writeInvisible(text, position);
+    const auto namedCollection = [&] { return text.getAfpFont() && text.getAfpFont()->isNamedCollectionFont(); };
+    if (invisible && (woxPDFFonts::hasNoOutputGlyphs(text) || namedCollection())) return writeInvisible(text, position);
     woxPDFOutputFont& font = fonts_.fontFor(text);
     const double size = font.fixedSize().value_or(pointSizeOf(text));
     const std::vector<Glyph>& glyphs = layOut(text, size, font);

@@ -100,13 +100,13 @@ double woxPDFTrueTypeFont::encode(const woxPDFGlyph& glyph, double /*wanted*/, s
     const uint16_t id = glyphs_.glyphOf(glyph, glyphIds_);
     codes += static_cast<char>(id >> 8);
     codes += static_cast<char>(id & 0xFF);
-    auto [character, added] = font_.characters.try_emplace(id);
+    auto [character, added] = entries_.emplace(font_.characters, id);
     if (added) {
-        character->second.glyphId = id;
-        character->second.width = glyphs_.widthOf(id);
-        character->second.unicode = unicodeOf(glyph);
+        character->glyphId = id;
+        character->width = glyphs_.widthOf(id);
+        character->unicode = unicodeOf(glyph);
     }
-    return character->second.width;
+    return character->width;
 }
 
 std::optional<double> woxPDFTrueTypeFont::widthOf(const woxPDFGlyph& glyph) const {

@@ -71,7 +71,7 @@ public:
 
 protected:
     const std::u32string* copiedTextOf(std::string_view code) const override {
-        return copiedTextIn(font_.characters, code);
+        return entries_.copiedTextOf(font_.characters, code);
     }
 
 private:
@@ -82,4 +82,5 @@ private:
     std::vector<uint16_t> glyphIds_;
     std::optional<woxPDFInputFontMetrics> input_;
     zpdf::CompositeFont font_;
+    woxPDFCharacterEntries entries_;
 };

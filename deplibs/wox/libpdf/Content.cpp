@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <iterator>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -20,7 +20,21 @@ constexpr double kLargestPdfA1Real = 32767;
 /// The thousandths that `formatReal` writes of a position, which it rounds half away from zero and bounds.
 int64_t toPlace(double position) {
     constexpr double kLargest = 2e9;
-    return std::llround(std::isnan(position) ? 0 : std::clamp(position, -kLargest, kLargest) * kPlaces);
+    const double places = std::isnan(position) ? 0 : std::clamp(position, -kLargest, kLargest) * kPlaces;
+    // As `std::llround`, without its call: within this bound the part cut off is exact.
+    auto place = static_cast<int64_t>(places);
+    const double cut = places - static_cast<double>(place);
+    if (cut >= 0.5) ++place;
+    if (cut <= -0.5) --place;
+    return place;
+}
+
+/// Writes the operator after its operands, and the end of its line.
+char* withOperator(char* at, std::string_view op) {
+    // Operators are a few letters: a call to copy them would cost more.
+    for (const char letter : op) *at++ = letter;
+    *at++ = '\n';
+    return at;
 }
 
 double toPoints(int64_t place) {
@@ -47,7 +61,7 @@ void Content::save() {
     leaveText();
     brackets_.emplace_back(state_);
     state_.mayMoveOrigin = true;
-    put({}, "q");
+    put("q");
 }
 
 void Content::restore() {
@@ -56,7 +70,7 @@ void Content::restore() {
 
 void Content::transform(const Matrix& matrix) {
     leaveText();
-    putMatrix(fromOrigin(matrix), "cm");
+    putMatrix(matrix, "cm");
     // What follows is in the space of the matrix, from its origin.
     state_.origin = {};
     state_.mayMoveOrigin = false;
@@ -74,7 +88,7 @@ void Content::setFillPattern(Ref pattern) {
     state_.fillColor.reset();
     operators_ += "/Pattern cs ";
     putResource(kPattern, pattern, patterns_);
-    put({}, "scn");
+    put("scn");
 }
 
 void Content::setLineWidth(double width) {
@@ -118,62 +132,57 @@ void Content::setDash(std::span<const double> lengths, double phase) {
 
 void Content::moveTo(Point p) {
     beginPath(p);
-    p = fromOrigin(p);
-    put({p.x, p.y}, "m");
+    putPlaces({fromOrigin(p)}, "m");
 }
 
 void Content::lineTo(Point p) {
-    p = fromOrigin(p);
-    put({p.x, p.y}, "l");
+    putPlaces({fromOrigin(p)}, "l");
 }
 
 void Content::curveTo(Point control1, Point control2, Point end) {
-    control1 = fromOrigin(control1);
-    control2 = fromOrigin(control2);
-    end = fromOrigin(end);
-    put({control1.x, control1.y, control2.x, control2.y, end.x, end.y}, "c");
+    putPlaces({fromOrigin(control1), fromOrigin(control2), fromOrigin(end)}, "c");
 }
 
 void Content::rectangle(Point corner, double width, double height) {
     beginPath(corner);
-    corner = fromOrigin(corner);
-    put({corner.x, corner.y, width, height}, "re");
+    const Place at = fromOrigin(corner);
+    put({toPoints(at.x), toPoints(at.y), width, height}, "re");
 }
 
 void Content::closePath() {
-    put({}, "h");
+    put("h");
 }
 
 void Content::stroke() {
     endPathObject();
-    put({}, "S");
+    put("S");
 }
 
 void Content::fill(FillRule rule) {
     endPathObject();
-    put({}, rule == FillRule::EvenOdd ? "f*" : "f");
+    put(rule == FillRule::EvenOdd ? "f*" : "f");
 }
 
 void Content::fillAndStroke(FillRule rule) {
     endPathObject();
-    put({}, rule == FillRule::EvenOdd ? "B*" : "B");
+    put(rule == FillRule::EvenOdd ? "B*" : "B");
 }
 
 void Content::clip(FillRule rule) {
     endPathObject();
-    put({}, rule == FillRule::EvenOdd ? "W* n" : "W n");
+    put(rule == FillRule::EvenOdd ? "W* n" : "W n");
 }
 
 void Content::endPath() {
     endPathObject();
-    put({}, "n");
+    put("n");
 }
 
 void Content::drawImage(Ref image, const Matrix& placement) {
     save();
     transform(placement);
     putResource(kImage, image, images_);
-    put({}, "Do");
+    put("Do");
     restore();
 }
 
@@ -199,32 +208,38 @@ void Content::setTextRender(TextRender render) {
 
 void Content::setTextMatrix(const Matrix& matrix) {
     enterText();
-    putMatrix(fromOrigin(matrix), "Tm");
+    putMatrix(matrix, "Tm");
 }
 
 void Content::showText(std::string_view codes) {
-    appendString(operators_, codes);
-    put({}, "Tj");
+    constexpr std::string_view kShow = "Tj";
+    append(stringRoom(codes) + kShow.size() + 1,
+           [&](char* at) { return withOperator(formatString(at, codes), kShow); });
 }
 
 void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances) {
     constexpr double kVisible = 0.05;
     const auto isVisible = [](double advance) { return std::abs(advance) >= kVisible; };
     extraAdvances = extraAdvances.first(std::min(extraAdvances.size(), codes.size() / codeSize));
-    if (std::ranges::none_of(extraAdvances, isVisible)) return showText(codes);
+    const auto moves = static_cast<size_t>(std::ranges::count_if(extraAdvances, isVisible));
+    if (moves == 0) return showText(codes);
 
-    operators_ += '[';
-    size_t shown = 0;
-    for (size_t i = 0; i < extraAdvances.size(); ++i) {
-        if (!isVisible(extraAdvances[i])) continue;
-        const size_t end = (i + 1) * codeSize;
-        appendString(operators_, codes.substr(shown, end - shown));
-        if (std::abs(extraAdvances[i]) > kLargestPdfA1Real) exceedsRealLimit_ = true;
-        appendReal(operators_, -extraAdvances[i], 1);
-        shown = end;
-    }
-    if (shown < codes.size()) appendString(operators_, codes.substr(shown));
-    put({}, "]TJ");
+    // Each move may split the codes once more, and adds the parentheses of a string.
+    constexpr std::string_view kShow = "]TJ";
+    append(1 + stringRoom(codes) + moves * (2 + kRealRoom) + kShow.size() + 1, [&](char* at) {
+        *at++ = '[';
+        size_t shown = 0;
+        for (size_t i = 0; i < extraAdvances.size(); ++i) {
+            if (!isVisible(extraAdvances[i])) continue;
+            const size_t end = (i + 1) * codeSize;
+            at = formatString(at, codes.substr(shown, end - shown));
+            if (std::abs(extraAdvances[i]) > kLargestPdfA1Real) exceedsRealLimit_ = true;
+            at = formatReal(at, -extraAdvances[i], 1);
+            shown = end;
+        }
+        if (shown < codes.size()) at = formatString(at, codes.substr(shown));
+        return withOperator(at, kShow);
+    });
 }
 
 void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
@@ -233,7 +248,7 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
     appendHex(operators_, toUtf16(actualText));
     operators_ += ">>>BDC\n";
     showText(codes, codeSize, extraAdvances);
-    put({}, "EMC");
+    put("EMC");
 }
 
 void Content::beginTagged(std::string_view structureType, int id) {
@@ -241,13 +256,13 @@ void Content::beginTagged(std::string_view structureType, int id) {
     brackets_.emplace_back();
     appendName(operators_, structureType);
     operators_ += Dict().set("MCID", id).notation();
-    put({}, " BDC");
+    put(" BDC");
 }
 
 void Content::beginArtifact() {
     leaveText();
     brackets_.emplace_back();
-    put({}, "/Artifact BMC");
+    put("/Artifact BMC");
 }
 
 void Content::endMarked() {
@@ -282,49 +297,71 @@ void Content::beginPath(Point p) {
     const Place at{toPlace(p.x), toPlace(p.y)};
     if (at.x == origin.x && at.y == origin.y) return;
     operators_ += "1 0 0 1 ";
-    put({toPoints(at.x - origin.x), toPoints(at.y - origin.y)}, "cm");
+    putPlaces({{at.x - origin.x, at.y - origin.y}}, "cm");
     origin = at;
 }
 
-Point Content::fromOrigin(Point p) const {
-    return {toPoints(toPlace(p.x) - state_.origin.x), toPoints(toPlace(p.y) - state_.origin.y)};
+Content::Place Content::fromOrigin(Point p) const {
+    return {toPlace(p.x) - state_.origin.x, toPlace(p.y) - state_.origin.y};
 }
 
-Matrix Content::fromOrigin(const Matrix& matrix) const {
-    const Point translation = fromOrigin(Point{matrix.e, matrix.f});
-    return {matrix.a, matrix.b, matrix.c, matrix.d, translation.x, translation.y};
+template <typename Write>
+void Content::append(size_t most, Write write) {
+    const size_t used = operators_.size();
+    operators_.resize(used + most);
+    char* const end = write(operators_.data() + used);
+    operators_.resize(static_cast<size_t>(end - operators_.data()));
 }
 
-void Content::put(std::initializer_list<double> operands, std::string_view op, int decimals) {
-    putOperands(operands, decimals);
+void Content::put(std::string_view op) {
     operators_.append(op) += '\n';
 }
 
-void Content::putOperands(std::initializer_list<double> operands, int decimals) {
-    constexpr size_t kMostOperands = 6;
-    char text[kMostOperands * (kRealRoom + 1)];
-    char* end = text;
-    for (const double* operand = operands.begin(); operand != operands.end(); ++operand) {
-        if (std::end(text) - end < static_cast<ptrdiff_t>(kRealRoom + 1)) {
-            operators_.append(text, static_cast<size_t>(end - text));
-            end = text;
-        }
-        if (std::abs(*operand) > kLargestPdfA1Real) exceedsRealLimit_ = true;
-        end = formatReal(end, *operand, decimals);
-        *end++ = ' ';
+void Content::put(std::initializer_list<double> operands, std::string_view op, int decimals) {
+    append(operands.size() * (kRealRoom + 1) + op.size() + 1,
+           [&](char* at) { return withOperator(putOperands(at, operands, decimals), op); });
+}
+
+void Content::putPlaces(std::initializer_list<Place> positions, std::string_view op) {
+    append(positions.size() * 2 * (kRealRoom + 1) + op.size() + 1,
+           [&](char* at) { return withOperator(putPlaces(at, positions), op); });
+}
+
+char* Content::putOperands(char* at, std::initializer_list<double> operands, int decimals) {
+    for (const double operand : operands) {
+        if (std::abs(operand) > kLargestPdfA1Real) exceedsRealLimit_ = true;
+        at = formatReal(at, operand, decimals);
+        *at++ = ' ';
     }
-    operators_.append(text, static_cast<size_t>(end - text));
+    return at;
+}
+
+char* Content::putPlaces(char* at, std::initializer_list<Place> positions) {
+    constexpr auto kLargestPlace = static_cast<int64_t>(kLargestPdfA1Real * kPlaces);
+    for (const Place& position : positions) {
+        for (const int64_t place : {position.x, position.y}) {
+            if (place > kLargestPlace || place < -kLargestPlace) exceedsRealLimit_ = true;
+            at = formatThousandths(at, place);
+            *at++ = ' ';
+        }
+    }
+    return at;
 }
 
 void Content::putMatrix(const Matrix& matrix, std::string_view op) {
-    // Most matrices only move, and their factors, written as such, need no formatting.
-    if (matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1) {
-        operators_ += "1 0 0 1 ";
-    } else {
-        // An error in a factor grows with the distance from the origin, so these get more places.
-        putOperands({matrix.a, matrix.b, matrix.c, matrix.d}, 6);
-    }
-    put({matrix.e, matrix.f}, op);
+    const Place translation = fromOrigin(Point{matrix.e, matrix.f});
+    append(6 * (kRealRoom + 1) + op.size() + 1, [&](char* at) {
+        // Most matrices only move, and their factors, written as such, need no formatting.
+        if (matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1) {
+            constexpr std::string_view kFactors = "1 0 0 1 ";
+            std::memcpy(at, kFactors.data(), kFactors.size());
+            at += kFactors.size();
+        } else {
+            // An error in a factor grows with the distance from the origin, so these get more places.
+            at = putOperands(at, {matrix.a, matrix.b, matrix.c, matrix.d}, 6);
+        }
+        return withOperator(putPlaces(at, {translation}), op);
+    });
 }
 
 void Content::putColor(const Color& color, bool stroking) {
@@ -344,18 +381,18 @@ void Content::putResource(char kind, Ref object, std::vector<Ref>& used) {
 }
 
 void Content::enterText() {
-    if (change(inText_, true)) put({}, "BT");
+    if (change(inText_, true)) put("BT");
 }
 
 void Content::leaveText() {
-    if (change(inText_, false)) put({}, "ET");
+    if (change(inText_, false)) put("ET");
 }
 
 void Content::closeBracket() {
     leaveText();
     const Bracket& bracket = brackets_.back();
     if (bracket) state_ = *bracket;
-    put({}, bracket ? "Q" : "EMC");
+    put(bracket ? "Q" : "EMC");
     brackets_.pop_back();
 }
 

@@ -118,12 +118,19 @@ private:
     void beginPath(Point p);
     void endPathObject() { inPath_ = false; }
     /// A position of the caller's page as the operators write it, from the origin.
-    Point fromOrigin(Point p) const;
-    /// The matrix with its translation from the origin.
-    Matrix fromOrigin(const Matrix& matrix) const;
+    Place fromOrigin(Point p) const;
 
+    /// Appends what `write` writes from the place that it is given, at most `most` characters, to the end that it
+    /// gives back: one append for an operator, in place of one for each piece.
+    template <typename Write>
+    void append(size_t most, Write write);
+    void put(std::string_view op);
     void put(std::initializer_list<double> operands, std::string_view op, int decimals = 3);
-    void putOperands(std::initializer_list<double> operands, int decimals);
+    void putPlaces(std::initializer_list<Place> positions, std::string_view op);
+    /// Write the operands and a space after each from `at`, and give their end.
+    char* putOperands(char* at, std::initializer_list<double> operands, int decimals);
+    char* putPlaces(char* at, std::initializer_list<Place> positions);
+    /// The matrix with its translation from the origin.
     void putMatrix(const Matrix& matrix, std::string_view op);
     void putColor(const Color& color, bool stroking);
     void putResource(char kind, Ref object, std::vector<Ref>& used);

@@ -4,7 +4,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace zpdf {
@@ -14,26 +13,6 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
 constexpr int kWholeDigits = 10;
 
-/// The point and the places of each count of thousandths, without the zeros that end it, and nothing for none.
-/// Coordinates, the most numbers that a page writes, have three places, and a table is twice as fast as digits.
-struct Thousandths {
-    struct Text {
-        char characters[4];
-        uint8_t length;
-    };
-    Text texts[1000];
-    constexpr Thousandths() : texts() {
-        for (int fraction = 1; fraction < 1000; ++fraction) {
-            Text& text = texts[fraction];
-            text.characters[0] = '.';
-            text.characters[1] = static_cast<char>('0' + fraction / 100);
-            text.characters[2] = static_cast<char>('0' + fraction / 10 % 10);
-            text.characters[3] = static_cast<char>('0' + fraction % 10);
-            text.length = fraction % 10 != 0 ? 4 : fraction % 100 != 0 ? 3 : 2;
-        }
-    }
-};
-constexpr Thousandths kThousandths;
 constexpr char32_t kLastCharacter = 0x10FFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr char32_t kHighSurrogates = 0xD800, kLowSurrogates = 0xDC00, kLastSurrogate = 0xDFFF;
@@ -80,12 +59,16 @@ char* formatReal(char* at, double value, int decimals) {
     const double tamed = std::isnan(value) ? 0 : std::min(std::abs(value), kLargest);
     const uint64_t unit = kPowersOfTen[decimals];
     const auto scaled = static_cast<uint64_t>(tamed * static_cast<double>(unit) + 0.5);
+    if (decimals == 3)
+        return formatThousandths(at, value < 0 ? -static_cast<int64_t>(scaled) : static_cast<int64_t>(scaled));
     if (value < 0 && scaled != 0) *at++ = '-';
-    if (decimals == 3) {
-        at = std::to_chars(at, at + kWholeDigits, static_cast<uint32_t>(scaled / 1000)).ptr;
-        const Thousandths::Text& fraction = kThousandths.texts[scaled % 1000];
-        std::memcpy(at, fraction.characters, sizeof fraction.characters);
-        return at + fraction.length;
+    if (decimals == 1) {
+        // The extra advances of shown text: a division by a constant is a multiplication.
+        at = std::to_chars(at, at + kWholeDigits, scaled / 10).ptr;
+        if (scaled % 10 == 0) return at;
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + scaled % 10);
+        return at;
     }
     at = std::to_chars(at, at + kWholeDigits, scaled / unit).ptr;
     uint64_t fraction = scaled % unit;
@@ -110,14 +93,25 @@ void appendName(std::string& out, std::string_view name) {
 }
 
 void appendString(std::string& out, std::string_view bytes) {
-    out += '(';
+    const size_t used = out.size();
+    out.resize(used + stringRoom(bytes));
+    out.resize(static_cast<size_t>(formatString(out.data() + used, bytes) - out.data()));
+}
+
+char* formatString(char* at, std::string_view bytes) {
+    *at++ = '(';
     // A reader takes an end of line in a string for one line feed, whatever it was: binary data keep theirs only
     // when escaped.
-    for (char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\' || c == '\r' || c == '\n') out += '\\';
-        out += c == '\r' ? 'r' : c == '\n' ? 'n' : c;
+    for (const char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\' || c == '\r' || c == '\n') {
+            *at++ = '\\';
+            *at++ = c == '\r' ? 'r' : c == '\n' ? 'n' : c;
+        } else {
+            *at++ = c;
+        }
     }
-    out += ')';
+    *at++ = ')';
+    return at;
 }
 
 void appendHex(std::string& out, std::string_view bytes) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,9 +23,62 @@ void appendReal(std::string& out, double value, int decimals = 3);
 constexpr size_t kRealRoom = 20;
 /// Writes a number as `appendReal` does and gives the end of what it wrote.
 char* formatReal(char* at, double value, int decimals = 3);
+
+namespace detail {
+
+/// The point and the places of each count of thousandths, without the zeros that end it, and nothing for none. A
+/// table is twice as fast as digits.
+struct Thousandths {
+    struct Text {
+        char characters[4];
+        uint8_t length;
+    };
+    Text texts[1000];
+    constexpr Thousandths() : texts() {
+        for (int fraction = 1; fraction < 1000; ++fraction) {
+            Text& text = texts[fraction];
+            text.characters[0] = '.';
+            text.characters[1] = static_cast<char>('0' + fraction / 100);
+            text.characters[2] = static_cast<char>('0' + fraction / 10 % 10);
+            text.characters[3] = static_cast<char>('0' + fraction % 10);
+            text.length = fraction % 10 != 0 ? 4 : fraction % 100 != 0 ? 3 : 2;
+        }
+    }
+};
+inline constexpr Thousandths kThousandths;
+
+}  // namespace detail
+
+/// Writes the number that a count of thousandths makes, as `formatReal` writes it with three places. Positions, the
+/// most numbers that a page writes, come so.
+inline char* formatThousandths(char* at, int64_t thousandths) {
+    constexpr uint64_t kLargest = 2'000'000'000'000;  // as `formatReal` tames its numbers: ten whole digits
+    constexpr int kWholeDigits = 10;
+    const uint64_t magnitude = std::min(
+        thousandths < 0 ? 0 - static_cast<uint64_t>(thousandths) : static_cast<uint64_t>(thousandths), kLargest);
+    if (thousandths < 0) *at++ = '-';
+    if (const auto whole = static_cast<uint32_t>(magnitude / 1000); whole < 1000) {
+        // Within a page, written without the search for the count of digits.
+        if (whole >= 100) *at++ = static_cast<char>('0' + whole / 100);
+        if (whole >= 10) *at++ = static_cast<char>('0' + whole / 10 % 10);
+        *at++ = static_cast<char>('0' + whole % 10);
+    } else {
+        at = std::to_chars(at, at + kWholeDigits, whole).ptr;
+    }
+    const detail::Thousandths::Text& fraction = detail::kThousandths.texts[magnitude % 1000];
+    std::memcpy(at, fraction.characters, sizeof fraction.characters);
+    return at + fraction.length;
+}
+
 void appendName(std::string& out, std::string_view name);
 /// In parentheses, with every parenthesis, backslash and end of line inside escaped.
 void appendString(std::string& out, std::string_view bytes);
+/// The room that `formatString` takes at most.
+constexpr size_t stringRoom(std::string_view bytes) {
+    return 2 * bytes.size() + 2;
+}
+/// Writes a string as `appendString` does and gives the end of what it wrote.
+char* formatString(char* at, std::string_view bytes);
 void appendHex(std::string& out, std::string_view bytes);
 
 /// Texts from documents and settings carry no encoding: one that is valid UTF-8 is taken as such, any other as

@@ -78,6 +78,22 @@ TEST(PdfContent, WritesTheShapesOfASavedStateFromWhereTheFirstBegins) {
               "q\n1 0 0 1 3.308 -8.383 cm\n0 0 m\nn\nQ\n0.308 0.617 m\nS\nQ\n1 2 m\nS\n");
 }
 
+TEST(PdfContent, RoundsPositionsAndShownAdvancesHalfAwayFromZero) {
+    // A sixteenth is 62.5 thousandths exactly, and 0.25 of a thousandth of the font size is a quarter tenth.
+    Content content;
+    content.moveTo({0.0625, -0.0625});
+    content.lineTo({0.1875, 1e12});  // beyond any page: bounded
+    content.curveTo({-0.1875, 0}, {2.0004999, 0.0005001}, {-1e-9, 32767.0005});
+    content.stroke();
+    content.setTextMatrix(Matrix::translation(-0.0625, 0.0625));
+    const double advances[] = {0.25, -0.35, 12.04, 0};
+    content.showText("abcd", 1, advances);
+    EXPECT_EQ(content.finish(),
+              "0.063 -0.063 m\n0.188 2000000000 l\n-0.188 0 2 0.001 0 32767.001 c\nS\n"
+              "BT\n1 0 0 1 -0.063 0.063 Tm\n[(a)-0.3(b)0.4(c)-12(d)]TJ\nET\n");
+    EXPECT_TRUE(content.exceedsRealLimit());
+}
+
 TEST(PdfContent, PlacesImagesAndTransformationsOfASavedStateFromItsOrigin) {
     Content content;
     content.save();
