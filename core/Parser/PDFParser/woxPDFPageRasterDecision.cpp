@@ -494,10 +494,7 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || clip.clipsToOutlines() ||
-        (!isUprightRectangle(*area) && !isRectangleWithCutCorners(*area, clipTolerance()))) {
-        return false;
-    }
+    if (!area || clip.clipsToOutlines() || !cutsAsItsBox(*area)) return false;
     markObjectsCutByClip(first, end, clip, true);
     return true;
 }
@@ -509,9 +506,6 @@ void woxPDFPage::markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, 
     // PDF output writes every path of a clip; the other outputs draw what a clip's content shows only through the
     // rasteriser, and must be told which objects a path cuts.
     const float tolerance = clipTolerance();
-    const auto cutsAsItsBox = [tolerance](const woxAreaObject& path) {
-        return isUprightRectangle(path) || isRectangleWithCutCorners(path, tolerance);
-    };
     std::vector<woxPDFClipRegion> regions;
     if (!isPDFOutput(settings_.getOutputFormat())) {
         for (const std::shared_ptr<const woxAreaObject>& enclosing : clip.getEnclosingClips()) {
@@ -567,6 +561,11 @@ bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox*
         logStream_->log("\tClipPath TL=%0.2f,%0.2f BR=%0.2f,%0.2f\n", path.min.x, path.min.y, path.max.x, path.max.y);
     }
     return true;
+}
+
+bool woxPDFPage::cutsAsItsBox(const woxAreaObject& path) const {
+    if (const std::optional<bool> known = path.cutsAsItsBox()) return *known;
+    return isUprightRectangle(path) || isRectangleWithCutCorners(path, clipTolerance());
 }
 
 float woxPDFPage::clipTolerance() const {
