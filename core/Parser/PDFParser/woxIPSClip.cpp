@@ -96,8 +96,8 @@ std::unique_ptr<woxAreaObject> woxIPSClip::makeClipArea(GfxState* state, woxArea
     area->setPathHLine(converted.horizontal);
     area->setPathVLine(converted.vertical);
     area->setTotalPoints(converted.totalPoints);
-    // Judged now, while the path's objects are fresh: the page asks it of every clip.
-    area->setCutsAsItsBox(device_.getPageReference()->cutsAsItsBox(*area));
+    // Judged now, while the path's objects are fresh.
+    device_.getPageReference()->judgeClipPath(*area);
     if (shape) *shape = converted;
     return area;
 }

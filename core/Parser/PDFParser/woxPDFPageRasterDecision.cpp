@@ -568,6 +568,11 @@ bool woxPDFPage::cutsAsItsBox(const woxAreaObject& path) const {
     return isUprightRectangle(path) || isRectangleWithCutCorners(path, clipTolerance());
 }
 
+void woxPDFPage::judgeClipPath(woxAreaObject& path) const {
+    // PDF output writes every clip's path, and asks this only of a clip whose content reaches beyond its box.
+    if (!isPDFOutput(settings_.getOutputFormat())) path.setCutsAsItsBox(cutsAsItsBox(path));
+}
+
 float woxPDFPage::clipTolerance() const {
     const int pageResolution = settings_.getPageResolution();
     if (pageResolution <= 0) return 0;
