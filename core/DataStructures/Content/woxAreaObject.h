@@ -75,6 +75,10 @@ public:
     void setPathHLine(bool line) { horizontalLine_ = line; }
     bool isPathVLine() const { return verticalLine_; }
     void setPathVLine(bool line) { verticalLine_ = line; }
+    /// For the path of a clip: whether a clip to it cuts no more than its box does, as its maker judged while the
+    /// path was at hand; nothing when not judged.
+    std::optional<bool> cutsAsItsBox() const { return cutsAsItsBox_; }
+    void setCutsAsItsBox(bool cuts) { cutsAsItsBox_ = cuts; }
     /// The area stands for a smooth shading of PDF input; it carries only the colour of the shading's last piece.
     bool isShading() const { return shading_; }
     void setShading(bool shading) { shading_ = shading; }
@@ -84,6 +88,7 @@ private:
 
     std::unique_ptr<woxLinkedList<woxGraphicObject>> objects_;
     std::optional<int> gocaObjectCount_;
+    std::optional<bool> cutsAsItsBox_;
     PatternSymbolType patternSymbol_ = PatternSymbolType::PAT_DEFAULT;
     ColorMixType patternForeMix_ = ColorMixType::Overpaint;
     ColorMixType patternBackMix_ = ColorMixType::LeaveAlone;

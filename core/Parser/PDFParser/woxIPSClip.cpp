@@ -32,11 +32,11 @@ void woxIPSClip::begin(GfxState* state, woxAreaObject::eFillType fillType, woxIP
         device_.getLogStreamReference()->log(fillType == woxAreaObject::eFillType::EvenOdd ? "Begin clip: FT=E0\r\n"
                                                                                            : "Begin clip: FT=NZW\r\n");
     }
-    const PathClips enclosing = std::exchange(pathClips_, {});
+    PathClips enclosing = std::exchange(pathClips_, {});
     if (!state) return;
     renderClipPath(state, fillType, paths);
     if (!clipBeginObject_) return;
-    pathClips_ = narrowed(enclosing, pathClipOf(state, fillType));
+    pathClips_ = narrowed(std::move(enclosing), pathClipOf(state, fillType));
     addEnclosingClips(pathClips_, paths);
 }
 
@@ -96,12 +96,14 @@ std::unique_ptr<woxAreaObject> woxIPSClip::makeClipArea(GfxState* state, woxArea
     area->setPathHLine(converted.horizontal);
     area->setPathVLine(converted.vertical);
     area->setTotalPoints(converted.totalPoints);
+    // Judged now, while the path's objects are fresh.
+    device_.getPageReference()->judgeClipPath(*area);
     if (shape) *shape = converted;
     return area;
 }
 
 std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::pathClipOf(GfxState* state, woxAreaObject::eFillType fillType) {
-    auto clip = std::make_shared<PathClip>(PathClip{std::shared_ptr<GfxState>(state->copy(true)), fillType});
+    auto clip = std::make_shared<PathClip>(PathClip{std::unique_ptr<GfxState>(state->copy(true)), fillType});
     const GfxPath* path = state->getPath();
     bool any = false;
     for (int i = 0; i < path->getNumSubpaths(); ++i) {
@@ -139,17 +141,19 @@ std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::pathClipOf(GfxState* sta
     return clip;
 }
 
-woxIPSClip::PathClips woxIPSClip::narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip) {
+woxIPSClip::PathClips woxIPSClip::narrowed(PathClips enclosing, std::shared_ptr<const PathClip> clip) {
     // A page may set clip upon clip in one state; the oldest that still cut are let go beyond this many, so that
     // each clip stays cheap to write.
     constexpr size_t kMostEnclosingClips = 16;
-    PathClips kept;
-    for (const std::shared_ptr<const PathClip>& outer : enclosing) {
+    // The clips in force are kept in the room that they had, which a page that clips every stroke takes again and
+    // again.
+    PathClips kept = std::move(enclosing);
+    std::erase_if(kept, [&](const std::shared_ptr<const PathClip>& outer) {
         const _BBox& box = outer->box;
         const bool holdsNewClip = box.min.x <= clip->box.min.x && box.min.y <= clip->box.min.y &&
                                   box.max.x >= clip->box.max.x && box.max.y >= clip->box.max.y;
-        if (!(outer->uprightRectangle && holdsNewClip)) kept.push_back(outer);
-    }
+        return outer->uprightRectangle && holdsNewClip;
+    });
     if (kept.size() > kMostEnclosingClips) kept.erase(kept.begin(), kept.end() - kMostEnclosingClips);
     kept.push_back(std::move(clip));
     return kept;
@@ -226,11 +230,11 @@ void woxIPSClip::clipToStroke(GfxState* state, woxIPSPathConverter& paths) {
 }
 
 void woxIPSClip::beginOutlines(GfxState* state, const std::vector<_BBox>& boxes, woxIPSPathConverter& paths) {
-    const PathClips enclosing = std::exchange(pathClips_, {});
+    PathClips enclosing = std::exchange(pathClips_, {});
     if (!state || !device_.getPageReference()) return;
     clipAreaOpen_ = true;
     // Kept without clipping too, so that the restore of the state saved before the outlines ends it.
-    pathClips_ = narrowed(enclosing, outlineClipOf(state, boxes));
+    pathClips_ = narrowed(std::move(enclosing), outlineClipOf(state, boxes));
     if (settings_.isCustomer("NoClipping")) return;
     beginOutlineClip(*pathClips_.back(), paths);
     addEnclosingClips(pathClips_, paths);
@@ -240,7 +244,7 @@ std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::outlineClipOf(GfxState* 
                                                                       const std::vector<_BBox>& boxes) const {
     // The path is the box of each string or stroke, in device space, which a state without transformation gives as
     // is. The copy takes a path of its own, which it may then clear.
-    auto outlines = std::shared_ptr<GfxState>(state->copy(true));
+    auto outlines = std::unique_ptr<GfxState>(state->copy(true));
     outlines->setCTM(1, 0, 0, 1, 0, 0);
     outlines->clearPath();
     outlines->setLineWidth(0);

@@ -66,7 +66,7 @@ private:
 
     /// A clip as it was set: a copy of the state, with the path and the clip box of that moment.
     struct PathClip {
-        std::shared_ptr<GfxState> state;
+        std::unique_ptr<GfxState> state;
         woxAreaObject::eFillType fillType;
         /// The device box of the path's points, and whether the path is one rectangle along the page's axes, which
         /// cuts nothing of a clip inside that box.
@@ -89,7 +89,7 @@ private:
     /// Puts the begin object of a clip to outlines on the page, with their boxes as its area.
     void beginOutlineClip(const PathClip& clip, woxIPSPathConverter& paths);
     /// The clips that a new clip narrows, less those that cut nothing of it, and the new clip after them.
-    static PathClips narrowed(const PathClips& enclosing, std::shared_ptr<const PathClip> clip);
+    static PathClips narrowed(PathClips enclosing, std::shared_ptr<const PathClip> clip);
     /// Gives the open clip the paths of the clips that it narrows: all in `clips` but the last, its own.
     void addEnclosingClips(const PathClips& clips, woxIPSPathConverter& paths);
 

@@ -160,6 +160,13 @@ public:
     /// outputs cannot clip to (the clip's own, when it is not a rectangle along the page's axes, and those of the
     /// clips it narrows), to be rasterised cut to its box.
     void markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip, bool byBox);
+    /// Whether a clip to the path cuts no more than its box does, with the page's tolerance at its corners: the path
+    /// is one rectangle along the page's axes, or one whose corners are cut off within the tolerance. The answer
+    /// that the clip's maker gave the path holds; else the path is measured.
+    bool cutsAsItsBox(const woxAreaObject& path) const;
+    /// Gives a clip's path, while its maker has it at hand, the answer of `cutsAsItsBox` where the page asks it of
+    /// every clip: on the outputs other than PDF.
+    void judgeClipPath(woxAreaObject& path) const;
     /// The content box cut to the clip path's box.
     std::optional<_BBox> getResizedClipBBox(const _BBox* content, woxBeginControlObject* clip) const;
     bool isSOCAColor(woxGraphicObject* object) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,33 +111,36 @@ bool isUprightRectangle(const woxAreaObject& area) {
 bool isRectangleWithCutCorners(const woxAreaObject& area, float cut) {
     const woxLinkedList<woxGraphicObject>* path = area.getObjectList();
     if (area.getSubPathCount() != 1 || !path || path->getCount() == 0) return false;
-    std::vector<std::pair<_woxFloatPoint, _woxFloatPoint>> edges;
+    // Every clip of a page is asked this: its edges are read in place, in two passes, with no copy of them.
+    const auto isBracket = [](GraphObjectType type) {
+        return type == GraphObjectType::BeginControl || type == GraphObjectType::EndControl;
+    };
+    std::optional<_BBox> box;
     for (const woxGraphicObject* part : *path) {
         if (!part) return false;
-        if (part->getType() == GraphObjectType::BeginControl || part->getType() == GraphObjectType::EndControl) {
-            continue;
-        }
-        if (part->getType() != GraphObjectType::Line) return false;
-        edges.emplace_back(part->getAbsolutePos(), static_cast<const woxLineObject*>(part)->getLineTo());
-    }
-    if (edges.empty()) return false;
-    _BBox box{edges.front().first, edges.front().first};
-    for (const auto& [from, to] : edges) {
-        for (const _woxFloatPoint point : {from, to}) {
-            box.min.x = std::min(box.min.x, point.x), box.min.y = std::min(box.min.y, point.y);
-            box.max.x = std::max(box.max.x, point.x), box.max.y = std::max(box.max.y, point.y);
+        const GraphObjectType type = part->getType();
+        if (isBracket(type)) continue;
+        if (type != GraphObjectType::Line) return false;
+        const _woxFloatPoint from = part->getAbsolutePos();
+        if (!box) box = _BBox{from, from};
+        for (const _woxFloatPoint point : {from, static_cast<const woxLineObject*>(part)->getLineTo()}) {
+            box->min.x = std::min(box->min.x, point.x), box->min.y = std::min(box->min.y, point.y);
+            box->max.x = std::max(box->max.x, point.x), box->max.y = std::max(box->max.y, point.y);
         }
     }
+    if (!box) return false;
     constexpr float kSlack = 0.5f;
     const auto nearCorner = [&](_woxFloatPoint point, float cornerX, float cornerY) {
         return std::fabs(point.x - cornerX) <= 2 * cut && std::fabs(point.y - cornerY) <= 2 * cut;
     };
-    return std::ranges::all_of(edges, [&](const std::pair<_woxFloatPoint, _woxFloatPoint>& edge) {
-        const auto [from, to] = edge;
+    return std::ranges::all_of(*path, [&](const woxGraphicObject* part) {
+        if (isBracket(part->getType())) return true;
+        const _woxFloatPoint from = part->getAbsolutePos();
+        const _woxFloatPoint to = static_cast<const woxLineObject*>(part)->getLineTo();
         if (std::fabs(from.x - to.x) <= kSlack || std::fabs(from.y - to.y) <= kSlack) return true;
         if (std::fabs(from.x - to.x) > cut || std::fabs(from.y - to.y) > cut) return false;
-        for (const float x : {box.min.x, box.max.x}) {
-            for (const float y : {box.min.y, box.max.y}) {
+        for (const float x : {box->min.x, box->max.x}) {
+            for (const float y : {box->min.y, box->max.y}) {
                 if (nearCorner(from, x, y) && nearCorner(to, x, y)) return true;
             }
         }
@@ -490,10 +494,7 @@ std::optional<_BBox> woxPDFPage::findClipObjectsBBox(ObjectNode** node) {
 
 bool woxPDFPage::markObjectsReachingOut(ObjectNode* first, const ObjectNode* end, woxBeginControlObject& clip) {
     const woxAreaObject* area = clip.getClipObject();
-    if (!area || clip.clipsToOutlines() ||
-        (!isUprightRectangle(*area) && !isRectangleWithCutCorners(*area, clipTolerance()))) {
-        return false;
-    }
+    if (!area || clip.clipsToOutlines() || !cutsAsItsBox(*area)) return false;
     markObjectsCutByClip(first, end, clip, true);
     return true;
 }
@@ -505,9 +506,6 @@ void woxPDFPage::markObjectsCutByClip(ObjectNode* first, const ObjectNode* end, 
     // PDF output writes every path of a clip; the other outputs draw what a clip's content shows only through the
     // rasteriser, and must be told which objects a path cuts.
     const float tolerance = clipTolerance();
-    const auto cutsAsItsBox = [tolerance](const woxAreaObject& path) {
-        return isUprightRectangle(path) || isRectangleWithCutCorners(path, tolerance);
-    };
     std::vector<woxPDFClipRegion> regions;
     if (!isPDFOutput(settings_.getOutputFormat())) {
         for (const std::shared_ptr<const woxAreaObject>& enclosing : clip.getEnclosingClips()) {
@@ -563,6 +561,16 @@ bool woxPDFPage::objectOutsideClipArea(woxBeginControlObject* clip, const _BBox*
         logStream_->log("\tClipPath TL=%0.2f,%0.2f BR=%0.2f,%0.2f\n", path.min.x, path.min.y, path.max.x, path.max.y);
     }
     return true;
+}
+
+bool woxPDFPage::cutsAsItsBox(const woxAreaObject& path) const {
+    if (const std::optional<bool> known = path.cutsAsItsBox()) return *known;
+    return isUprightRectangle(path) || isRectangleWithCutCorners(path, clipTolerance());
+}
+
+void woxPDFPage::judgeClipPath(woxAreaObject& path) const {
+    // PDF output writes every clip's path, and asks this only of a clip whose content reaches beyond its box.
+    if (!isPDFOutput(settings_.getOutputFormat())) path.setCutsAsItsBox(cutsAsItsBox(path));
 }
 
 float woxPDFPage::clipTolerance() const {
