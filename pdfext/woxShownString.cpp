@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ constexpr LigatureLetters kLigatures[] = {
 
 /// What a character that the font maps to `values` stands for: its letters, where it is one of those ligatures.
 std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
-    if (values.size() == 1) {
+    if (values.size() == 1 && values[0] >= kLigatures[0].ligature && values[0] <= std::end(kLigatures)[-1].ligature) {
         for (const LigatureLetters& known : kLigatures) {
             if (known.ligature == values[0]) return std::span(known.letters).first(known.count);
         }
@@ -80,19 +81,22 @@ struct Spacing {
     }
 };
 
-/// Appends the characters of `bytes` to `decoded`.
+/// Puts the characters of `bytes` into `decoded`, which the record has emptied.
 void decodeCharacters(const GfxState& state, const GfxFont& font, const std::string& bytes, DecodedString decoded) {
-    // A string has at most one character per byte, so the arrays never grow past it.
+    // A string has at most one character per byte: the arrays of one entry per character are sized for that, filled
+    // in place, and cut to the characters found.
     const size_t capacity = bytes.size();
-    for (std::vector<uint32_t>* values :
-         {&decoded.codePoints, &decoded.charIDs, &decoded.unicodes, &decoded.sequence, &decoded.sequenceStarts}) {
-        values->reserve(capacity);
-    }
-    decoded.widths.reserve(capacity);
-    decoded.heights.reserve(capacity);
+    decoded.codePoints.resize(capacity);
+    decoded.charIDs.resize(capacity);
+    decoded.unicodes.resize(capacity);
+    decoded.sequenceStarts.resize(capacity);
+    decoded.widths.resize(capacity);
+    decoded.heights.resize(capacity);
+    decoded.sequence.reserve(capacity);
     const Spacing spacing(state, font);
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     int remaining = static_cast<int>(bytes.size());
+    size_t count = 0;
     while (remaining > 0) {
         CharCode code = 0;
         const Unicode* u = nullptr;
@@ -101,23 +105,27 @@ void decodeCharacters(const GfxState& state, const GfxFont& font, const std::str
         int n = font.getNextChar(reinterpret_cast<const char*>(cursor), remaining, &code, &u, &uLen, &dx, &dy, &originX,
                                  &originY);
         n = std::clamp(n, 1, remaining);
-        decoded.codePoints.push_back(codePointOf(cursor, n));
-        decoded.charIDs.push_back(code);
-        decoded.unicodes.push_back(uLen > 0 && u ? u[0] : 0);
-        decoded.sequenceStarts.push_back(static_cast<uint32_t>(decoded.sequence.size()));
+        decoded.codePoints[count] = codePointOf(cursor, n);
+        decoded.charIDs[count] = code;
+        decoded.unicodes[count] = uLen > 0 && u ? u[0] : 0;
+        decoded.sequenceStarts[count] = static_cast<uint32_t>(decoded.sequence.size());
         if (uLen > 0 && u) {
             const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
             decoded.sequence.insert(decoded.sequence.end(), letters.begin(), letters.end());
         } else {
             decoded.sequence.push_back(0);
         }
-        double userX = 0, userY = 0;
-        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &userX, &userY);
-        decoded.widths.push_back(userX);
-        decoded.heights.push_back(userY);
+        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &decoded.widths[count], &decoded.heights[count]);
+        ++count;
         cursor += n;
         remaining -= n;
     }
+    decoded.codePoints.resize(count);
+    decoded.charIDs.resize(count);
+    decoded.unicodes.resize(count);
+    decoded.sequenceStarts.resize(count);
+    decoded.widths.resize(count);
+    decoded.heights.resize(count);
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
@@ -184,14 +192,14 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     } else {
         bytes_.clear();
     }
-    for (std::vector<uint32_t>* values : {&codePoints_, &charIDs_, &unicodes_, &sequence_, &sequenceStarts_}) {
-        values->clear();
-    }
-    widths_.clear();
-    heights_.clear();
+    sequence_.clear();
     if (const GfxFont* font = state ? state->getFont().get() : nullptr) {
         decodeCharacters(*state, *font, bytes_,
                          {codePoints_, charIDs_, unicodes_, sequence_, sequenceStarts_, widths_, heights_});
+    } else {
+        for (std::vector<uint32_t>* values : {&codePoints_, &charIDs_, &unicodes_, &sequenceStarts_}) values->clear();
+        widths_.clear();
+        heights_.clear();
     }
     count_ = static_cast<int>(codePoints_.size());
 }

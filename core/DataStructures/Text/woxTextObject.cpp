@@ -121,9 +121,25 @@ std::vector<int> woxTextObject::getSpelledUnicodeText() const {
 }
 
 void woxTextObject::setUnicodeText(std::span<const int> codePoints) {
-    unicode_ = std::vector(codePoints.begin(), codePoints.end());
+    setUnicodeText(std::vector(codePoints.begin(), codePoints.end()));
+}
+
+void woxTextObject::setUnicodeText(std::vector<int>&& codePoints) {
+    unicode_ = std::move(codePoints);
     unicodeLength_ = static_cast<uint16_t>(unicode_.size());
     if (pdf_) pdf_->letters.clear();
+}
+
+void woxTextObject::setPDFDrawing(double fontSize, std::span<const double, 6> ctm,
+                                  std::span<const double, 6> textMatrix, std::span<const double, 6> fontMatrix,
+                                  std::span<const double, 4> fontBox, std::span<const unsigned> cids) {
+    PDFState& state = editPDF();
+    state.fontSize = fontSize;
+    std::ranges::copy(ctm, state.ctm.begin());
+    std::ranges::copy(textMatrix, state.textMatrix.begin());
+    std::ranges::copy(fontMatrix, state.fontMatrix.begin());
+    std::ranges::copy(fontBox, state.fontBox.begin());
+    state.cids.assign(cids.begin(), cids.end());
 }
 
 woxTextObject::PDFState& woxTextObject::editPDF() {

@@ -92,6 +92,7 @@ public:
     }
     /// Drops the letters.
     void setUnicodeText(std::span<const int> codePoints);
+    void setUnicodeText(std::vector<int>&& codePoints);
     uint16_t getUnicodeTextLen() const { return unicodeLength_; }
     void setUnicodeTextLen(int length) { unicodeLength_ = static_cast<uint16_t>(length); }
     /// The letters of character `index` of the Unicode text where it is a ligature of PDF input, which outputs
@@ -207,6 +208,10 @@ public:
     double slantOfGlyphs() const;
     const FontBox& getFontBBox() const { return pdf().fontBox; }
     void setFontBBox(std::span<const double, 4> box) { std::ranges::copy(box, editPDF().fontBox.begin()); }
+    /// The font size, the matrices, the font box and the glyph ids of a run of PDF input, at once.
+    void setPDFDrawing(double fontSize, std::span<const double, 6> ctm, std::span<const double, 6> textMatrix,
+                       std::span<const double, 6> fontMatrix, std::span<const double, 4> fontBox,
+                       std::span<const unsigned> cids);
 
     // ---- Recording the used characters in the font, for the outputs that embed or build it
 

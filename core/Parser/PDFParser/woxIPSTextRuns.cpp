@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -149,15 +150,18 @@ std::optional<std::string> withoutCodesOfNoGlyph(GfxFont* font, const woxShownSt
     const std::string& bytes = shown.bytes();
     const auto drawsNothing = [&](size_t index) {
         const auto code = static_cast<unsigned char>(bytes[index]);
+        if (simple->getWidth(code) != 0) return false;
+        if (unicodes && static_cast<int>(index) < shown.getCodePointsCount() && unicodes[index] != 0) return false;
         const char* name = simple->getCharName(code);
-        return (!name || std::string_view(name) == ".notdef") && simple->getWidth(code) == 0 &&
-               (!unicodes || static_cast<int>(index) >= shown.getCodePointsCount() || unicodes[index] == 0);
+        return !name || std::strcmp(name, ".notdef") == 0;
     };
-    std::string kept;
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    size_t first = 0;
+    while (first < bytes.size() && !drawsNothing(first)) ++first;
+    if (first == bytes.size()) return std::nullopt;
+    std::string kept(bytes, 0, first);
+    for (size_t i = first + 1; i < bytes.size(); ++i) {
         if (!drawsNothing(i)) kept += bytes[i];
     }
-    if (kept.size() == bytes.size()) return std::nullopt;
     return kept;
 }
 
@@ -216,15 +220,14 @@ double textScaleOf(const double* ctm, const double* tm) {
 
 /// How much wider than high the glyphs come out: the horizontal scaling, and a transformation that stretches text
 /// space along its baseline more than across it, as browsers stretch text by a transform. 1 for upright glyphs.
-double horizontalScaleOf(GfxState* state) {
-    const double *ctm = state->getCTM(), *tm = state->getTextMat();
+double horizontalScaleOf(const double* ctm, const double* tm, double horizScaling) {
     const double a = tm[0] * ctm[0] + tm[1] * ctm[2], b = tm[0] * ctm[1] + tm[1] * ctm[3];
     const double c = tm[2] * ctm[0] + tm[3] * ctm[2], d = tm[2] * ctm[1] + tm[3] * ctm[3];
     const double along = std::hypot(a, b), across = std::hypot(c, d);
     // Well within rounding, a transformation is taken as even, so that the common case stays as it was.
     constexpr double kEven = 1e-3;
     const double stretch = across > 0 && std::fabs(along / across - 1) > kEven ? along / across : 1;
-    return state->getHorizScaling() * stretch;
+    return horizScaling * stretch;
 }
 
 /// The inline axis, clockwise, of text turned counter-clockwise by the rotation: that of the nearest right angle, so
@@ -233,20 +236,6 @@ uint16_t inlineAxisOf(float rotation) {
     constexpr int kRightAngle = 90, kTurn = 360;
     const int nearest = static_cast<int>(std::lround(rotation / kRightAngle)) * kRightAngle % kTurn;
     return static_cast<uint16_t>((kTurn - nearest) % kTurn);
-}
-
-/// The advance of the font's space in device units; 0 when the font has no space.
-double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize, int resolution) {
-    const char space[2] = {identityEncoding ? '\0' : ' ', ' '};
-    CharCode code = 0;
-    const Unicode* u = nullptr;
-    int uLength = 0;
-    double dx = 0, dy = 0, ox = 0, oy = 0;
-    if (font.getNextChar(identityEncoding ? space : space + 1, identityEncoding ? 2 : 1, &code, &u, &uLength, &dx, &dy,
-                         &ox, &oy) <= 0) {
-        return 0;
-    }
-    return dx * state->getHorizScaling() * pointSize / kPointsPerInch * resolution;
 }
 
 /// The control bytes of a standard encoding name no glyph, and are shown as spaces. Where the font maps one to another
@@ -315,7 +304,11 @@ float woxIPSTextRuns::getTextRotation(GfxState* state) {
 void woxIPSTextRuns::beginPage() {
     lastPdfFontId_ = -1;
     lastFont_ = nullptr;
-    lastSetUp_.reset();
+    setUps_.clear();
+    lastKey_.reset();
+    lastSpace_.reset();
+    lastFacts_.reset();
+    lastEncodingTable_.reset();
 }
 
 void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
@@ -360,7 +353,7 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
 
 const std::unordered_set<int>* woxIPSTextRuns::blankGlyphsOf(GfxFont* font) {
     if (!font || font->getType() != fontType3) return nullptr;
-    return type3_.blankGlyphsOf(fonts_.getFontResourceId(font));
+    return type3_.blankGlyphsOf(keyOf(font));
 }
 
 woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
@@ -369,15 +362,23 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
     device_.getColorInfo(state, &run.space, &run.color, true, false);
     run.font = state->getFont().get();
     if (run.font) {
-        run.facts = &fonts_.factsOf(run.font);
-        run.encodingName = fontEncodingName(run.font, *run.facts);
+        const Ref id = *run.font->getID();
+        if (!lastFacts_ || lastFacts_->font != run.font || lastFacts_->id != id) {
+            const woxPDFFontFacts& facts = fonts_.factsOf(run.font);
+            lastFacts_ = FontFacts{run.font, id, &facts, fontEncodingName(run.font, facts), chkFontHandled(run.font)};
+        }
+        run.facts = lastFacts_->facts;
+        run.encodingName = lastFacts_->encodingName;
+        run.handled = lastFacts_->handled;
     }
-    run.handled = chkFontHandled(run.font);
     run.resolution = device_.pdfPage_->getResolution();
     run.pointSize =
         static_cast<float>(state->getTransformedFontSize()) * kPointsPerInch / static_cast<float>(run.resolution);
     run.height = heightOf(run.pointSize);
-    run.rotation = getTextRotation(state);
+    const TextSpace& space = textSpaceOf(state);
+    run.rotation = space.rotation;
+    run.textScale = space.scale;
+    run.horizontalScale = space.horizontalScale;
     const int render = state->getRender();
     // The library shows text filled with a pattern in the mode that only clips, and paints the pattern through its
     // glyphs: such text is seen, and drawn as text in the colour of a pattern, which the outputs rasterise.
@@ -393,9 +394,55 @@ woxIPSTextRuns::Run woxIPSTextRuns::runOf(GfxState* state) {
     return run;
 }
 
+const woxIPSTextRuns::TextSpace& woxIPSTextRuns::textSpaceOf(GfxState* state) {
+    const double *ctm = state->getCTM(), *tm = state->getTextMat();
+    const bool turned = state->getFontSize() < 0;
+    const double horizScaling = state->getHorizScaling();
+    const auto same = [&](const TextSpace& last) {
+        return last.turned == turned && last.horizScaling == horizScaling &&
+               std::equal(ctm, ctm + 4, last.ctm.begin()) && std::equal(tm, tm + 4, last.textMatrix.begin());
+    };
+    if (lastTextSpace_ && same(*lastTextSpace_)) return *lastTextSpace_;
+    TextSpace& space = lastTextSpace_.emplace();
+    std::copy(ctm, ctm + 4, space.ctm.begin());
+    std::copy(tm, tm + 4, space.textMatrix.begin());
+    space.turned = turned;
+    space.horizScaling = horizScaling;
+    space.rotation = getTextRotation(state);
+    space.scale = textScaleOf(ctm, tm);
+    space.horizontalScale = horizontalScaleOf(ctm, tm, horizScaling);
+    return space;
+}
+
+const std::string& woxIPSTextRuns::keyOf(GfxFont* font) {
+    const Ref id = *font->getID();
+    const int form = device_.formRefNum_;
+    if (!lastKey_ || lastKey_->font != font || lastKey_->id != id || lastKey_->form != form) {
+        lastKey_ = FontKey{font, id, form, fonts_.getFontResourceId(font)};
+    }
+    return lastKey_->key;
+}
+
+double woxIPSTextRuns::spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize,
+                                    int resolution) {
+    const Ref id = *font.getID();
+    if (!lastSpace_ || lastSpace_->font != &font || lastSpace_->id != id || lastSpace_->identity != identityEncoding) {
+        const char space[2] = {identityEncoding ? '\0' : ' ', ' '};
+        CharCode code = 0;
+        const Unicode* u = nullptr;
+        int uLength = 0;
+        double dx = 0, dy = 0, ox = 0, oy = 0;
+        const bool found = font.getNextChar(identityEncoding ? space : space + 1, identityEncoding ? 2 : 1, &code, &u,
+                                            &uLength, &dx, &dy, &ox, &oy) > 0;
+        lastSpace_ = SpaceAdvance{&font, id, identityEncoding, found ? std::optional<double>(dx) : std::nullopt};
+    }
+    if (!lastSpace_->advance) return 0;
+    return *lastSpace_->advance * state->getHorizScaling() * pointSize / kPointsPerInch * resolution;
+}
+
 woxIPSTextRuns::RunSpacing woxIPSTextRuns::spacingOf(const Run& run) {
     GfxState* state = run.state;
-    const double scale = textScaleOf(state->getCTM(), state->getTextMat());
+    const double scale = run.textScale;
     const double charSpacing = state->getCharSpace() * scale;
     const double spaceWidth =
         run.font ? spaceWidthOf(state, *run.font, run.facts->textEncoding.cidIdentity, run.pointSize, run.resolution)
@@ -409,22 +456,25 @@ woxIPSTextRuns::RunSpacing woxIPSTextRuns::spacingOf(const Run& run) {
 void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const woxShownString& shown, RunText& text,
                                    const RunSpacing& spacing) {
     GfxState* state = run.state;
+    if (run.invisible) warnOfInvisibleTextLeftOut(text);
     std::unique_ptr<woxTextObject> object = newTextObject(run, font, text.text, shown.getLength(), spacing);
     if (!text.unicode.empty()) {
-        object->setUnicodeText(text.unicode);
+        object->setUnicodeText(std::move(text.unicode));
         object->setLetters(std::move(text.letters));
     }
     object->setTextLen(static_cast<uint16_t>(shown.getLength()));
     object->setOrgBytes(woxByteSpan(reinterpret_cast<const uint8_t*>(shown.c_str()), shown.bytes().size()));
     object->setSuppress(run.invisible);
     object->setUsesCustomEnc(text.customEncoding);
-    if (const double scale = horizontalScaleOf(state); static_cast<float>(scale) != 0) {
+    if (const double scale = run.horizontalScale; static_cast<float>(scale) != 0) {
         object->setHScaleFactor(static_cast<float>(scale));
     }
     object->setGlyphNamesExist(text.glyphNamesExist);
-    object->setCIDs(entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
-    object->setFontBBox(std::span<const double, 4>(run.font->getFontBBox(), 4));
-    if (run.invisible) warnOfInvisibleTextLeftOut(text);
+    object->setPDFDrawing(state->getFontSize(), std::span<const double, 6>(state->getCTM(), 6),
+                          std::span<const double, 6>(state->getTextMat(), 6),
+                          std::span<const double, 6>(run.font->getFontMatrix(), 6),
+                          std::span<const double, 4>(run.font->getFontBBox(), 4),
+                          entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
     woxTextObject* added = object.get();
     device_.pdfPage_->addObject(std::move(object));
     device_.drewInsideClip(ControlFlag::OnlyImages);
@@ -460,10 +510,6 @@ std::unique_ptr<woxTextObject> woxIPSTextRuns::newTextObject(const Run& run, con
     object->setRotation(rotation, woxGraphicObject::rotation::CounterClockwise);
     object->setVariableSpaceIncrement(static_cast<float>(spacing.word));
     object->setInterCharacterIncrement(static_cast<float>(spacing.character));
-    object->setFontSize(run.state->getFontSize());
-    object->setCTM(std::span<const double, 6>(run.state->getCTM(), 6));
-    object->setTextMatrix(std::span<const double, 6>(run.state->getTextMat(), 6));
-    object->setFontMatrix(std::span<const double, 6>(run.font->getFontMatrix(), 6));
     return object;
 }
 
@@ -479,22 +525,31 @@ void woxIPSTextRuns::drawRunAsImage(GfxState* state, GfxFont* font, const woxSho
 
 woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     GfxFont& font = *run.font;
-    const std::string key = fonts_.getFontResourceId(&font);
     // The diagnostics tell of every set-up.
     const bool remembered = !ini_.isDevTest() && !device_.logsInfo();
-    SetUpFont setUp{&font, key, run.height, run.pointSize, run.space, run.color, device_.clip_.hasBeginObject(), {}};
+    SetUpFont setUp{
+        &font, keyOf(&font), run.height, run.pointSize, run.space, run.color, device_.clip_.hasBeginObject(), {}};
     const auto same = [&setUp](const SetUpFont& last) {
         return last.font == setUp.font && last.height == setUp.height && last.pointSize == setUp.pointSize &&
                last.space == setUp.space && last.color == setUp.color && last.clipped == setUp.clipped &&
                last.key == setUp.key;
     };
-    if (remembered && lastSetUp_ && same(*lastSetUp_)) return lastSetUp_->result;
-    const RunFont result = setUpFontOfRun(run, key);
-    lastSetUp_.reset();
     if (remembered) {
-        setUp.result = result;
-        lastSetUp_ = std::move(setUp);
+        const auto found = std::find_if(setUps_.rbegin(), setUps_.rend(), same);
+        if (found != setUps_.rend() && (found == setUps_.rbegin() || font.getType() != fontType3)) {
+            return found->result;
+        }
     }
+    const RunFont result = setUpFontOfRun(run, setUp.key);
+    if (!remembered) {
+        setUps_.clear();
+        return result;
+    }
+    std::erase_if(setUps_, same);
+    constexpr size_t kMostSetUps = 64;
+    if (setUps_.size() >= kMostSetUps) setUps_.erase(setUps_.begin());
+    setUp.result = result;
+    setUps_.push_back(std::move(setUp));
     return result;
 }
 
@@ -548,43 +603,43 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std
 woxIPSTextRuns::RunText woxIPSTextRuns::textOfRun(const Run& run, woxAFPFont* afpFont, woxShownString& shown) {
     RunText text;
     if (afpFont) {
-        afpFont->setEncoding(run.encodingName);
+        // Runs follow one another in one font, whose encoding is then already set.
+        const char* encoding = afpFont->getEncoding();
+        if (run.encodingName ? !encoding || std::strcmp(encoding, run.encodingName) != 0 : encoding != nullptr) {
+            afpFont->setEncoding(run.encodingName);
+        }
         text.customEncoding =
             isTextUsesCustomEncoding(afpFont, reinterpret_cast<const unsigned char*>(shown.c_str()), shown.getLength());
     }
     if (!text.customEncoding && run.facts && run.facts->textEncoding.latin) blankControlBytes(shown);
-    if (run.font) getUnicodeANSIText(run.font, afpFont, shown, text);
+    if (run.font) getUnicodeANSIText(run.font, *run.facts, afpFont, shown, text);
     applyActualText(shown, text);
     woxTextEncoding::standInForCharactersWithoutCode(text.text, ini_);
     return text;
 }
 
 void woxIPSTextRuns::logSpacing(GfxState* state, double charSpacing, double spaceWidth, double wordSpacing) {
+    const bool charSpaceChanged = std::exchange(charSpaceChanged_, false);
+    const bool wordSpaceChanged = state->getWordSpace() != 0 && std::exchange(wordSpaceChanged_, false);
+    if (!device_.logsInfo()) return;
     std::string spacingLine;
     const auto item = [&](const char* piece) {
         if (spacingLine.empty()) spacingLine = "tct>";
         spacingLine += piece;
     };
     char piece[96];
-    if (charSpaceChanged_) {
-        if (device_.logsInfo()) std::snprintf(piece, sizeof piece, " CS=%.2f", charSpacing), item(piece);
-        charSpaceChanged_ = false;
-    }
-    if (state->getWordSpace() != 0 && wordSpaceChanged_) {
-        if (device_.logsInfo()) {
-            const char* separator = spacingLine.empty() ? "" : ",";
-            if (device_.logsAll()) {
-                std::snprintf(piece, sizeof piece, "%s SW=%.4f, WS=%.4f", separator, spaceWidth, wordSpacing);
-            } else {
-                std::snprintf(piece, sizeof piece, "%s WS=%.2f", separator, wordSpacing);
-            }
-            item(piece);
+    if (charSpaceChanged) std::snprintf(piece, sizeof piece, " CS=%.2f", charSpacing), item(piece);
+    if (wordSpaceChanged) {
+        const char* separator = spacingLine.empty() ? "" : ",";
+        if (device_.logsAll()) {
+            std::snprintf(piece, sizeof piece, "%s SW=%.4f, WS=%.4f", separator, spaceWidth, wordSpacing);
+        } else {
+            std::snprintf(piece, sizeof piece, "%s WS=%.2f", separator, wordSpacing);
         }
-        wordSpaceChanged_ = false;
+        item(piece);
     }
     static const char* const kRenderLabels[] = {"F", "S", "F,S", "Inv", "F,C", "S,C", "F,S,C", "C"};
-    if (device_.logsInfo() && state->getRender() > 0 &&
-        state->getRender() < static_cast<int>(std::size(kRenderLabels))) {
+    if (state->getRender() > 0 && state->getRender() < static_cast<int>(std::size(kRenderLabels))) {
         std::snprintf(piece, sizeof piece, "%s R=%s", spacingLine.empty() ? "" : ",",
                       kRenderLabels[state->getRender()]);
         item(piece);

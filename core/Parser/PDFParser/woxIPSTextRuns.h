@@ -7,6 +7,7 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,11 @@ class woxIPSFontSetup;
 class woxIPSOutputDev;
 class woxIPSType3Fonts;
 class woxTextObject;
+namespace de::tarn::ips {
+class EncodingCollection;
+class EncodingTableResource;
+class FontResource;
+}  // namespace de::tarn::ips
 
 /// The recorded entries of a shown string; empty when the array is absent.
 template <typename T>
@@ -74,6 +80,9 @@ private:
         /// Whether the render mode adds the text to the clip.
         bool clips = false;
         double x = 0, y = 0;
+        /// How far a unit of text space reaches on the device, and how much wider than high the glyphs come out.
+        double textScale = 0;
+        double horizontalScale = 1;
     };
     /// The AFP font of a text run, and the id of its PDF font on the page.
     struct RunFont {
@@ -98,6 +107,21 @@ private:
     };
 
     Run runOf(GfxState* state);
+    /// What the matrices of a run come to, which strings of one line share.
+    struct TextSpace {
+        std::array<double, 4> ctm{};
+        std::array<double, 4> textMatrix{};
+        bool turned = false;
+        double horizScaling = 0;
+        float rotation = 0;
+        double scale = 0;
+        double horizontalScale = 1;
+    };
+    const TextSpace& textSpaceOf(GfxState* state);
+    /// The font's name among the model's fonts, as the font set-up gives it.
+    const std::string& keyOf(GfxFont* font);
+    /// The advance of the font's space in device units; 0 when the font has no space.
+    double spaceWidthOf(GfxState* state, GfxFont& font, bool identityEncoding, double pointSize, int resolution);
     /// Finds or makes the fonts of a run in a font that the device handles, and readies them for the run's outputs.
     RunFont fontOfRun(const Run& run);
     RunFont setUpFontOfRun(const Run& run, const std::string& key);
@@ -133,9 +157,10 @@ private:
 
     static bool isCIDIdentityEncoding(const char* name);
     static bool chkEncSupported(GfxFont* font, const char* name);
-    static bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
+    bool isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length);
     /// 0 done, -1 missing argument, -3 no mapping file for the encoding (the text is then to be rasterised).
-    int getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, RunText& run);
+    int getUnicodeANSIText(GfxFont* font, const woxPDFFontFacts& facts, woxAFPFont* afpFont,
+                           const woxShownString& shown, RunText& run);
     /// The text of a simple font of a custom encoding with glyph names of its own, by its glyph names.
     int textOfCustomGlyphNames(GfxFont* font, const woxShownString& shown, const char* codePage, RunText& run);
     /// The text of a font whose Unicode values the library knows.
@@ -174,8 +199,9 @@ private:
     woxIPSType3Fonts& type3_;
     int lastPdfFontId_ = -1;
     GfxFont* lastFont_ = nullptr;
-    /// What the font of the last run on the page was set up with, and came to. Runs follow one another in one font
-    /// and size, a glyph each in some files, and setting the font up again gives the same.
+    /// What the fonts of the runs on the page were set up with, and came to, the latest last. Runs switch among a few
+    /// fonts and sizes, a glyph each in some files, and setting a font up again gives the same; but the metrics of a
+    /// Type 3 font follow the size it was last set up at, so that one is set up again unless it was the last.
     struct SetUpFont {
         const GfxFont* font = nullptr;
         std::string key;
@@ -186,7 +212,47 @@ private:
         bool clipped = false;
         RunFont result;
     };
-    std::optional<SetUpFont> lastSetUp_;
+    std::vector<SetUpFont> setUps_;
+    std::optional<TextSpace> lastTextSpace_;
+    // The last font asked for its key, its space or its facts is known by its object as well: another font of a form
+    // may take the place in memory of one that is gone.
+    struct FontKey {
+        const GfxFont* font = nullptr;
+        Ref id{};
+        int form = 0;
+        std::string key;
+    };
+    std::optional<FontKey> lastKey_;
+    struct SpaceAdvance {
+        const GfxFont* font = nullptr;
+        Ref id{};
+        bool identity = false;
+        /// In text space; none when the font has no space.
+        std::optional<double> advance;
+    };
+    std::optional<SpaceAdvance> lastSpace_;
+    /// What the last run's font is, for the page: its facts stay valid while the page is drawn.
+    struct FontFacts {
+        const GfxFont* font = nullptr;
+        Ref id{};
+        const woxPDFFontFacts* facts = nullptr;
+        const char* encodingName = nullptr;
+        bool handled = false;
+    };
+    std::optional<FontFacts> lastFacts_;
+    /// The encoding table that the last run's model font had for its encoding, known by what it was found among:
+    /// tables are added to a font, never changed.
+    struct EncodingTable {
+        const woxAFPFont* font = nullptr;
+        const de::tarn::ips::FontResource* resource = nullptr;
+        const de::tarn::ips::EncodingCollection* collection = nullptr;
+        size_t tables = 0;
+        std::string encoding;
+        const de::tarn::ips::EncodingTableResource* table = nullptr;
+    };
+    std::optional<EncodingTable> lastEncodingTable_;
+    /// Room for the Unicode values that the code page's text is mapped from, kept from string to string.
+    std::vector<int> sequenceCodes_;
     /// The record of the string being drawn, kept from string to string so that its arrays keep their room; a
     /// string shown while it is in use (by a glyph of a Type 3 font) takes a record of its own.
     woxShownString recorded_;

@@ -48,6 +48,17 @@ std::vector<std::u32string> lettersOf(const woxShownString& shown) {
     return letters;
 }
 
+/// Whether one of the bytes has a code of the font's own encoding in the table; none beyond its end.
+bool customCodesIn(const de::tarn::ips::EncodingTableResource* table, const unsigned char* bytes, int length) {
+    if (!table || table->getEncondingTableLength() <= 0) return false;
+    for (const unsigned char byte :
+         std::span<const unsigned char>(bytes, length > 0 ? static_cast<size_t>(length) : 0)) {
+        if (byte >= table->getEncondingTableLength()) return false;
+        if (const auto* entry = table->getEntry(byte); entry && entry->custom) return true;
+    }
+    return false;
+}
+
 /// The font as a warning names it: by its name, or by its name in the page's resources when it has none, as a
 /// Type 3 font often has not.
 std::string warnedNameOf(GfxFont* font) {
@@ -71,19 +82,26 @@ bool woxIPSTextRuns::chkEncSupported(GfxFont* font, const char* name) {
 
 bool woxIPSTextRuns::isTextUsesCustomEncoding(woxAFPFont* font, const unsigned char* bytes, int length) {
     if (!font || !bytes) return false;
-    const auto* table = font->getEncodingTableResource(font->getEncoding());
-    if (!table || table->getEncondingTableLength() <= 0) return false;
-    for (const unsigned char byte :
-         std::span<const unsigned char>(bytes, length > 0 ? static_cast<size_t>(length) : 0)) {
-        if (byte >= table->getEncondingTableLength()) return false;
-        if (const auto* entry = table->getEntry(byte); entry && entry->custom) return true;
+    const de::tarn::ips::FontResource* resource = font->getFontResource();
+    const de::tarn::ips::EncodingCollection* collection = resource ? resource->getEncodingCollection() : nullptr;
+    const size_t tables = collection ? collection->size() : 0;
+    const char* encoding = font->getEncoding();
+    const auto same = [&](const EncodingTable& last) {
+        return last.font == font && last.resource == resource && last.collection == collection &&
+               last.tables == tables && encoding && last.encoding == encoding;
+    };
+    if (!lastEncodingTable_ || !same(*lastEncodingTable_)) {
+        lastEncodingTable_.reset();
+        const auto* table = font->getEncodingTableResource(encoding);
+        if (!encoding) return customCodesIn(table, bytes, length);
+        lastEncodingTable_ = EncodingTable{font, resource, collection, tables, encoding, table};
     }
-    return false;
+    return customCodesIn(lastEncodingTable_->table, bytes, length);
 }
 
-int woxIPSTextRuns::getUnicodeANSIText(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, RunText& run) {
+int woxIPSTextRuns::getUnicodeANSIText(GfxFont* font, const woxPDFFontFacts& facts, woxAFPFont* afpFont,
+                                       const woxShownString& shown, RunText& run) {
     if (shown.bytes().empty() || !font) return -1;
-    const woxPDFFontFacts& facts = fonts_.factsOf(font);
     const char* codePage = facts.textEncoding.standard ? fontEncodingName(font, facts) : "nostdencoding";
     if (facts.customEncoding && !font->isCIDFont() && !facts.unicodeTable && facts.nonStdGlyphs) {
         return textOfCustomGlyphNames(font, shown, codePage, run);
@@ -154,7 +172,8 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
     const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
     if (sequence.empty()) return getANSIText(codePage, run.unicode, run.text);
     run.letters = lettersOf(shown);
-    return getANSIText(codePage, std::vector<int>(sequence.begin(), sequence.end()), run.text);
+    sequenceCodes_.assign(sequence.begin(), sequence.end());
+    return getANSIText(codePage, sequenceCodes_, run.text);
 }
 
 int woxIPSTextRuns::textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown,

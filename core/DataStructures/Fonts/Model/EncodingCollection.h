@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@ public:
         if (table) tables_.push_back(std::move(table));
     }
 
+    size_t size() const { return tables_.size(); }
     EncodingTableResource* getFirstEncodingTableResource() {
         next_ = 0;
         return getNextEncodingTableResource();
