@@ -740,11 +740,14 @@ const char* Typesetter::place(FT_UInt glyph) {
 }
 
 const MeasuredGlyph* Typesetter::measure(FT_UInt glyph) {
-    const MetricKey key{charSize_, loadFlags_, glyph};
+    // A string drawn without its box, in any but the font's own encoding, takes the unhinted advances alone, which no
+    // hinting changes: its glyphs load unhinted, at a small part of the cost.
+    const FT_Int32 flags = !request_.box && kind_ != CodeKind::FontEncoding ? FT_LOAD_NO_HINTING : loadFlags_;
+    const MetricKey key{charSize_, flags, glyph};
     if (const auto found = glyphs_.measured.find(key); found != glyphs_.measured.end()) return &found->second;
     FT_Activate_Size(metricSize_.size);
     FT_Set_Transform(face_, nullptr, nullptr);
-    if (FT_Load_Glyph(face_, glyph, loadFlags_) != 0) return nullptr;
+    if (FT_Load_Glyph(face_, glyph, flags) != 0) return nullptr;
     if (glyphs_.measured.size() >= kCachedGlyphs) glyphs_.measured.clear();
     const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
     return &(glyphs_.measured[key] = {metrics.horiAdvance, metrics.horiBearingX, metrics.horiBearingY, metrics.height,
