@@ -444,12 +444,37 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
     constexpr int kUnmatched = -1;
     std::array<int, gdMaxColors> matched;
     matched.fill(kUnmatched);
+    const auto colourOf = [&](int index) {
+        int& colour = matched[static_cast<size_t>(index)];
+        if (colour == kUnmatched) {
+            colour = gdImageColorResolveAlpha(image, source->red[index], source->green[index], source->blue[index],
+                                              source->alpha[index]);
+        }
+        return colour;
+    };
+    // A copy at the source's own width whose rows lie within both clips, the common case of a page part drawn at
+    // the page's resolution, takes each pixel straight across.
+    const bool sameWidth = width == sourceWidth && fromLeft <= 0 && fromRight >= sourceWidth - 1 && toLeft <= x &&
+                           static_cast<int64_t>(x) + sourceWidth - 1 <= toRight;
     int toY = y;
     for (int sourceY = 0; sourceY < sourceHeight; ++sourceY) {
         const unsigned char* sourceRow = source->pixels[sourceY];
         const bool sourceRowWithinClip = sourceY >= fromTop && sourceY <= fromBottom;
         for (int repeat = 0; repeat < rows[static_cast<size_t>(sourceY)]; ++repeat, ++toY) {
             unsigned char* row = toY >= toTop && toY <= toBottom ? image->pixels[toY] : nullptr;
+            if (sameWidth && sourceRowWithinClip && row) {
+                for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
+                    const int index = sourceRow[sourceX];
+                    if (index == transparent) continue;
+                    const int colour = colourOf(index);
+                    if (colour < 0) {
+                        gdImageSetPixel(image, x + sourceX, toY, colour);
+                    } else {
+                        row[x + sourceX] = static_cast<unsigned char>(colour);
+                    }
+                }
+                continue;
+            }
             int toX = x;
             for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
                 const int count = columns[static_cast<size_t>(sourceX)];
@@ -460,11 +485,7 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
                     toX += count;
                     continue;
                 }
-                int& colour = matched[static_cast<size_t>(index)];
-                if (colour == kUnmatched) {
-                    colour = gdImageColorResolveAlpha(image, source->red[index], source->green[index],
-                                                      source->blue[index], source->alpha[index]);
-                }
+                const int colour = colourOf(index);
                 for (int i = 0; i < count; ++i, ++toX) {
                     if (colour < 0) {
                         gdImageSetPixel(image, toX, toY, colour);
