@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_BITMAP_H
 #include FT_SIZES_H
 
@@ -68,7 +69,8 @@ std::string resolveFontPath(const char* fontText) {
     return {};
 }
 
-/// A glyph as FreeType measures it at the metric resolution, hinted, in 1/64 pixel.
+/// A glyph as FreeType measures it at the metric resolution, hinted, in 1/64 pixel; where only its advance was read,
+/// the rest is 0.
 struct MeasuredGlyph {
     FT_Pos advance, bearingX, bearingY, height;
     /// Unhinted, in 1/65536 pixel.
@@ -740,12 +742,19 @@ const char* Typesetter::place(FT_UInt glyph) {
 }
 
 const MeasuredGlyph* Typesetter::measure(FT_UInt glyph) {
-    // A string drawn without its box, in any but the font's own encoding, takes the unhinted advances alone, which no
-    // hinting changes: its glyphs load unhinted, at a small part of the cost.
-    const FT_Int32 flags = !request_.box && kind_ != CodeKind::FontEncoding ? FT_LOAD_NO_HINTING : loadFlags_;
+    // A string drawn without its box, in any but the font's own encoding, takes the unhinted advances alone, which
+    // FreeType reads without loading the glyphs.
+    const bool advanceOnly = !request_.box && kind_ != CodeKind::FontEncoding;
+    const FT_Int32 flags = advanceOnly ? FT_LOAD_NO_HINTING : loadFlags_;
     const MetricKey key{charSize_, flags, glyph};
     if (const auto found = glyphs_.measured.find(key); found != glyphs_.measured.end()) return &found->second;
     FT_Activate_Size(metricSize_.size);
+    if (advanceOnly) {
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_, glyph, flags, &advance) != 0) return nullptr;
+        if (glyphs_.measured.size() >= kCachedGlyphs) glyphs_.measured.clear();
+        return &(glyphs_.measured[key] = {0, 0, 0, 0, advance});
+    }
     FT_Set_Transform(face_, nullptr, nullptr);
     if (FT_Load_Glyph(face_, glyph, flags) != 0) return nullptr;
     if (glyphs_.measured.size() >= kCachedGlyphs) glyphs_.measured.clear();
