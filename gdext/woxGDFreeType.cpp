@@ -21,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -128,6 +129,7 @@ struct FaceSize {
 /// An open face with its two sizes: one for measuring at the metric resolution and one for rendering.
 struct OpenFace {
     FT_Face face = nullptr;
+    const std::string* path = nullptr;  ///< of the file it was read from
     FaceSize* metric = nullptr;
     FaceSize* render = nullptr;
     GlyphCache* glyphs = nullptr;
@@ -160,16 +162,15 @@ public:
     }
 
     /// A face without one, and the reason, when the face cannot be had.
-    OpenFace fetch(const char* fontText, const char** error, std::string* resolved) {
+    OpenFace fetch(const char* fontText, const char** error) {
         if (!start()) {
             *error = "Failure to initialize font library";
             return {};
         }
-        const std::string key = fontText ? fontText : "";
+        const std::string_view key = fontText ? fontText : "";
         for (auto it = faces_.begin(); it != faces_.end(); ++it) {
             if (it->key != key) continue;
-            faces_.splice(faces_.begin(), faces_, it);
-            *resolved = faces_.front().path;
+            if (it != faces_.begin()) faces_.splice(faces_.begin(), faces_, it);
             return faces_.front().open();
         }
         const std::string path = resolveFontPath(fontText);
@@ -193,8 +194,7 @@ public:
             FT_Done_Face(faces_.back().face);
             faces_.pop_back();
         }
-        faces_.push_front({key, path, face, {.size = metricSize}, {.size = face->size}, {}});
-        *resolved = path;
+        faces_.push_front({std::string(key), path, face, {.size = metricSize}, {.size = face->size}, {}});
         return faces_.front().open();
     }
 
@@ -207,7 +207,7 @@ private:
         FaceSize render;
         GlyphCache glyphs;
 
-        OpenFace open() { return {face, &metric, &render, &glyphs}; }
+        OpenFace open() { return {face, &path, &metric, &render, &glyphs}; }
     };
 
     static void attachMetrics(FT_Face face, const std::string& path) {
@@ -794,10 +794,11 @@ void Typesetter::appendAdvance(bool spaced) {
 /// The one drawing loop behind every string routine.
 const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
     const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = cache.fetch(request.fontFile, &error, &path);
+    const OpenFace opened = cache.fetch(request.fontFile, &error);
     if (!opened.face) return error;
-    if (request.extra && (request.extra->flags & gdFTEX_RETURNFONTPATHNAME)) request.extra->fontpath = mallocCopy(path);
+    if (request.extra && (request.extra->flags & gdFTEX_RETURNFONTPATHNAME)) {
+        request.extra->fontpath = mallocCopy(*opened.path);
+    }
     Typesetter typesetter(request, opened, kind);
     if (const char* failure = typesetter.prepareFace()) return failure;
     return typesetter.set(codes);
@@ -876,8 +877,7 @@ const char* gdImageStringFTIdentityEx(gdImagePtr image, int* box, int color, con
 
 int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character) {
     const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = firstCache().fetch(fontFile, &error, &path);
+    const OpenFace opened = firstCache().fetch(fontFile, &error);
     if (!opened.face || chooseCharMap(opened.face, CodeKind::Character, nullptr)) return -1;
     return FT_Get_Char_Index(opened.face, character) != 0 ? 1 : 0;
 }
@@ -885,8 +885,7 @@ int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character) {
 int wox_gdFaceHasCode(const char* fontFile, unsigned char code) {
     if (wox_gdFontCacheSetup() != 0) return -1;
     const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = secondCache().fetch(fontFile, &error, &path);
+    const OpenFace opened = secondCache().fetch(fontFile, &error);
     if (!opened.face || chooseCharMap(opened.face, CodeKind::FontEncoding, nullptr)) return -1;
     return FT_Get_Char_Index(opened.face, code) != 0 ? 1 : 0;
 }
