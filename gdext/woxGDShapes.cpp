@@ -452,26 +452,33 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
         }
         return colour;
     };
-    // A copy at the source's own width whose rows lie within both clips, the common case of a page part drawn at
-    // the page's resolution, takes each pixel straight across.
-    const bool sameWidth = width == sourceWidth && fromLeft <= 0 && fromRight >= sourceWidth - 1 && toLeft <= x &&
-                           static_cast<int64_t>(x) + sourceWidth - 1 <= toRight;
+    // Where the whole width lies within both clips, as a page part drawn onto the page does, no pixel needs a look at
+    // them.
+    const bool withinClips =
+        fromLeft <= 0 && fromRight >= sourceWidth - 1 && toLeft <= x && static_cast<int64_t>(x) + width - 1 <= toRight;
     int toY = y;
     for (int sourceY = 0; sourceY < sourceHeight; ++sourceY) {
         const unsigned char* sourceRow = source->pixels[sourceY];
         const bool sourceRowWithinClip = sourceY >= fromTop && sourceY <= fromBottom;
         for (int repeat = 0; repeat < rows[static_cast<size_t>(sourceY)]; ++repeat, ++toY) {
             unsigned char* row = toY >= toTop && toY <= toBottom ? image->pixels[toY] : nullptr;
-            if (sameWidth && sourceRowWithinClip && row) {
+            if (withinClips && sourceRowWithinClip && row) {
+                int toX = x;
                 for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
+                    const int count = columns[static_cast<size_t>(sourceX)];
+                    if (count == 0) continue;
                     const int index = sourceRow[sourceX];
-                    if (index == transparent) continue;
-                    const int colour = colourOf(index);
-                    if (colour < 0) {
-                        gdImageSetPixel(image, x + sourceX, toY, colour);
-                    } else {
-                        row[x + sourceX] = static_cast<unsigned char>(colour);
+                    if (index != transparent) {
+                        const int colour = colourOf(index);
+                        for (int i = 0; i < count; ++i) {
+                            if (colour < 0) {
+                                gdImageSetPixel(image, toX + i, toY, colour);
+                            } else {
+                                row[toX + i] = static_cast<unsigned char>(colour);
+                            }
+                        }
                     }
+                    toX += count;
                 }
                 continue;
             }
