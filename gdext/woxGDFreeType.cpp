@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_BITMAP_H
+#include FT_FONT_FORMATS_H
 #include FT_SIZES_H
 
 #include <unistd.h>
@@ -581,6 +582,16 @@ double slantOf(const gdFTStringExtraPtr extra) {
     return static_cast<const woxFTStringExtra*>(extra)->slant;
 }
 
+/// Whether FreeType reads a glyph's unhinted advance from the face just as loading the glyph gives it: from the
+/// tables of the outline formats, scaled alike.
+bool readsAdvances(FT_Face face) {
+    if (!FT_IS_SCALABLE(face)) return false;
+    const char* format = FT_Get_Font_Format(face);
+    if (!format) return false;
+    return std::strcmp(format, "TrueType") == 0 || std::strcmp(format, "Type 1") == 0 ||
+           std::strcmp(format, "CFF") == 0;
+}
+
 class Typesetter {
 public:
     Typesetter(const Request& request, const OpenFace& face, CodeKind kind)
@@ -605,6 +616,7 @@ public:
                     ~static_cast<FT_Pos>(63)),
           toHorizontal_(static_cast<double>(setting_.hdpi) / kMetricResolution),
           toVertical_(static_cast<double>(setting_.vdpi) / kMetricResolution),
+          advancesRead_(readsAdvances(face.face)),
           tweens_(request.image) {}
 
     /// Sets the sizes and the character map; the reason when the face cannot take them.
@@ -651,6 +663,8 @@ private:
     const FT_Render_Mode renderMode_;
     const FT_Pos lineStep_;
     const double toHorizontal_, toVertical_;
+    /// Whether the unhinted advances are read from the font without loading the glyphs.
+    const bool advancesRead_;
     TweenColors tweens_;
     Pens pens_;
     Extent extent_;
@@ -743,8 +757,8 @@ const char* Typesetter::place(FT_UInt glyph) {
 
 const MeasuredGlyph* Typesetter::measure(FT_UInt glyph) {
     // A string drawn without its box, in any but the font's own encoding, takes the unhinted advances alone, which
-    // FreeType reads without loading the glyphs.
-    const bool advanceOnly = !request_.box && kind_ != CodeKind::FontEncoding;
+    // FreeType reads from the outline formats without loading the glyphs.
+    const bool advanceOnly = advancesRead_ && !request_.box && kind_ != CodeKind::FontEncoding;
     const FT_Int32 flags = advanceOnly ? FT_LOAD_NO_HINTING : loadFlags_;
     const MetricKey key{charSize_, flags, glyph};
     if (const auto found = glyphs_.measured.find(key); found != glyphs_.measured.end()) return &found->second;
