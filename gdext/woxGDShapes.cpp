@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -470,12 +471,12 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
                     const int index = sourceRow[sourceX];
                     if (index != transparent) {
                         const int colour = colourOf(index);
-                        for (int i = 0; i < count; ++i) {
-                            if (colour < 0) {
-                                gdImageSetPixel(image, toX + i, toY, colour);
-                            } else {
-                                row[toX + i] = static_cast<unsigned char>(colour);
-                            }
+                        if (colour >= 0 && count == 1) {
+                            row[toX] = static_cast<unsigned char>(colour);
+                        } else if (colour >= 0) {
+                            std::memset(row + toX, colour, static_cast<size_t>(count));
+                        } else {
+                            for (int i = 0; i < count; ++i) gdImageSetPixel(image, toX + i, toY, colour);
                         }
                     }
                     toX += count;
