@@ -131,10 +131,21 @@ struct FaceSize {
 struct OpenFace {
     FT_Face face = nullptr;
     const std::string* path = nullptr;  ///< of the file it was read from
+    bool readsAdvances = false;         ///< its unhinted advances, without loading its glyphs
     FaceSize* metric = nullptr;
     FaceSize* render = nullptr;
     GlyphCache* glyphs = nullptr;
 };
+
+/// Whether FreeType reads a glyph's unhinted advance from the face just as loading the glyph gives it: from the
+/// tables of the outline formats, scaled alike.
+bool readsAdvances(FT_Face face) {
+    if (!FT_IS_SCALABLE(face)) return false;
+    const char* format = FT_Get_Font_Format(face);
+    if (!format) return false;
+    return std::strcmp(format, "TrueType") == 0 || std::strcmp(format, "Type 1") == 0 ||
+           std::strcmp(format, "CFF") == 0;
+}
 
 /// Open faces by font text, the least recently used dropped first.
 class FaceCache {
@@ -195,7 +206,8 @@ public:
             FT_Done_Face(faces_.back().face);
             faces_.pop_back();
         }
-        faces_.push_front({std::string(key), path, face, {.size = metricSize}, {.size = face->size}, {}});
+        faces_.push_front(
+            {std::string(key), path, face, {.size = metricSize}, {.size = face->size}, {}, readsAdvances(face)});
         return faces_.front().open();
     }
 
@@ -207,8 +219,9 @@ private:
         FaceSize metric;
         FaceSize render;
         GlyphCache glyphs;
+        bool readsAdvances;
 
-        OpenFace open() { return {face, &path, &metric, &render, &glyphs}; }
+        OpenFace open() { return {face, &path, readsAdvances, &metric, &render, &glyphs}; }
     };
 
     static void attachMetrics(FT_Face face, const std::string& path) {
@@ -582,16 +595,6 @@ double slantOf(const gdFTStringExtraPtr extra) {
     return static_cast<const woxFTStringExtra*>(extra)->slant;
 }
 
-/// Whether FreeType reads a glyph's unhinted advance from the face just as loading the glyph gives it: from the
-/// tables of the outline formats, scaled alike.
-bool readsAdvances(FT_Face face) {
-    if (!FT_IS_SCALABLE(face)) return false;
-    const char* format = FT_Get_Font_Format(face);
-    if (!format) return false;
-    return std::strcmp(format, "TrueType") == 0 || std::strcmp(format, "Type 1") == 0 ||
-           std::strcmp(format, "CFF") == 0;
-}
-
 class Typesetter {
 public:
     Typesetter(const Request& request, const OpenFace& face, CodeKind kind)
@@ -616,7 +619,7 @@ public:
                     ~static_cast<FT_Pos>(63)),
           toHorizontal_(static_cast<double>(setting_.hdpi) / kMetricResolution),
           toVertical_(static_cast<double>(setting_.vdpi) / kMetricResolution),
-          advancesRead_(readsAdvances(face.face)),
+          advancesRead_(face.readsAdvances),
           tweens_(request.image) {}
 
     /// Sets the sizes and the character map; the reason when the face cannot take them.
