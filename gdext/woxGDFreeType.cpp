@@ -2,7 +2,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_BITMAP_H
+#include FT_FONT_FORMATS_H
 #include FT_SIZES_H
 
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -68,7 +71,8 @@ std::string resolveFontPath(const char* fontText) {
     return {};
 }
 
-/// A glyph as FreeType measures it at the metric resolution, hinted, in 1/64 pixel.
+/// A glyph as FreeType measures it at the metric resolution, hinted, in 1/64 pixel; where only its advance was read,
+/// the rest is 0.
 struct MeasuredGlyph {
     FT_Pos advance, bearingX, bearingY, height;
     /// Unhinted, in 1/65536 pixel.
@@ -126,10 +130,22 @@ struct FaceSize {
 /// An open face with its two sizes: one for measuring at the metric resolution and one for rendering.
 struct OpenFace {
     FT_Face face = nullptr;
+    const std::string* path = nullptr;  ///< of the file it was read from
+    bool readsAdvances = false;         ///< its unhinted advances, without loading its glyphs
     FaceSize* metric = nullptr;
     FaceSize* render = nullptr;
     GlyphCache* glyphs = nullptr;
 };
+
+/// Whether FreeType reads a glyph's unhinted advance from the face just as loading the glyph gives it: from the
+/// tables of the outline formats, scaled alike.
+bool readsAdvances(FT_Face face) {
+    if (!FT_IS_SCALABLE(face)) return false;
+    const char* format = FT_Get_Font_Format(face);
+    if (!format) return false;
+    return std::strcmp(format, "TrueType") == 0 || std::strcmp(format, "Type 1") == 0 ||
+           std::strcmp(format, "CFF") == 0;
+}
 
 /// Open faces by font text, the least recently used dropped first.
 class FaceCache {
@@ -158,16 +174,15 @@ public:
     }
 
     /// A face without one, and the reason, when the face cannot be had.
-    OpenFace fetch(const char* fontText, const char** error, std::string* resolved) {
+    OpenFace fetch(const char* fontText, const char** error) {
         if (!start()) {
             *error = "Failure to initialize font library";
             return {};
         }
-        const std::string key = fontText ? fontText : "";
+        const std::string_view key = fontText ? fontText : "";
         for (auto it = faces_.begin(); it != faces_.end(); ++it) {
             if (it->key != key) continue;
-            faces_.splice(faces_.begin(), faces_, it);
-            *resolved = faces_.front().path;
+            if (it != faces_.begin()) faces_.splice(faces_.begin(), faces_, it);
             return faces_.front().open();
         }
         const std::string path = resolveFontPath(fontText);
@@ -191,8 +206,8 @@ public:
             FT_Done_Face(faces_.back().face);
             faces_.pop_back();
         }
-        faces_.push_front({key, path, face, {.size = metricSize}, {.size = face->size}, {}});
-        *resolved = path;
+        faces_.push_front(
+            {std::string(key), path, face, {.size = metricSize}, {.size = face->size}, {}, readsAdvances(face)});
         return faces_.front().open();
     }
 
@@ -204,8 +219,9 @@ private:
         FaceSize metric;
         FaceSize render;
         GlyphCache glyphs;
+        bool readsAdvances;
 
-        OpenFace open() { return {face, &metric, &render, &glyphs}; }
+        OpenFace open() { return {face, &path, readsAdvances, &metric, &render, &glyphs}; }
     };
 
     static void attachMetrics(FT_Face face, const std::string& path) {
@@ -603,6 +619,7 @@ public:
                     ~static_cast<FT_Pos>(63)),
           toHorizontal_(static_cast<double>(setting_.hdpi) / kMetricResolution),
           toVertical_(static_cast<double>(setting_.vdpi) / kMetricResolution),
+          advancesRead_(face.readsAdvances),
           tweens_(request.image) {}
 
     /// Sets the sizes and the character map; the reason when the face cannot take them.
@@ -649,6 +666,8 @@ private:
     const FT_Render_Mode renderMode_;
     const FT_Pos lineStep_;
     const double toHorizontal_, toVertical_;
+    /// Whether the unhinted advances are read from the font without loading the glyphs.
+    const bool advancesRead_;
     TweenColors tweens_;
     Pens pens_;
     Extent extent_;
@@ -740,11 +759,21 @@ const char* Typesetter::place(FT_UInt glyph) {
 }
 
 const MeasuredGlyph* Typesetter::measure(FT_UInt glyph) {
-    const MetricKey key{charSize_, loadFlags_, glyph};
+    // A string drawn without its box, in any but the font's own encoding, takes the unhinted advances alone, which
+    // FreeType reads from the outline formats without loading the glyphs.
+    const bool advanceOnly = advancesRead_ && !request_.box && kind_ != CodeKind::FontEncoding;
+    const FT_Int32 flags = advanceOnly ? FT_LOAD_NO_HINTING : loadFlags_;
+    const MetricKey key{charSize_, flags, glyph};
     if (const auto found = glyphs_.measured.find(key); found != glyphs_.measured.end()) return &found->second;
     FT_Activate_Size(metricSize_.size);
+    if (advanceOnly) {
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_, glyph, flags, &advance) != 0) return nullptr;
+        if (glyphs_.measured.size() >= kCachedGlyphs) glyphs_.measured.clear();
+        return &(glyphs_.measured[key] = {0, 0, 0, 0, advance});
+    }
     FT_Set_Transform(face_, nullptr, nullptr);
-    if (FT_Load_Glyph(face_, glyph, loadFlags_) != 0) return nullptr;
+    if (FT_Load_Glyph(face_, glyph, flags) != 0) return nullptr;
     if (glyphs_.measured.size() >= kCachedGlyphs) glyphs_.measured.clear();
     const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
     return &(glyphs_.measured[key] = {metrics.horiAdvance, metrics.horiBearingX, metrics.horiBearingY, metrics.height,
@@ -782,10 +811,11 @@ void Typesetter::appendAdvance(bool spaced) {
 /// The one drawing loop behind every string routine.
 const char* drawCodes(FaceCache& cache, const Request& request, std::span<const uint32_t> codes, CodeKind kind) {
     const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = cache.fetch(request.fontFile, &error, &path);
+    const OpenFace opened = cache.fetch(request.fontFile, &error);
     if (!opened.face) return error;
-    if (request.extra && (request.extra->flags & gdFTEX_RETURNFONTPATHNAME)) request.extra->fontpath = mallocCopy(path);
+    if (request.extra && (request.extra->flags & gdFTEX_RETURNFONTPATHNAME)) {
+        request.extra->fontpath = mallocCopy(*opened.path);
+    }
     Typesetter typesetter(request, opened, kind);
     if (const char* failure = typesetter.prepareFace()) return failure;
     return typesetter.set(codes);
@@ -864,8 +894,7 @@ const char* gdImageStringFTIdentityEx(gdImagePtr image, int* box, int color, con
 
 int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character) {
     const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = firstCache().fetch(fontFile, &error, &path);
+    const OpenFace opened = firstCache().fetch(fontFile, &error);
     if (!opened.face || chooseCharMap(opened.face, CodeKind::Character, nullptr)) return -1;
     return FT_Get_Char_Index(opened.face, character) != 0 ? 1 : 0;
 }
@@ -873,8 +902,7 @@ int wox_gdFaceHasCharacter(const char* fontFile, uint32_t character) {
 int wox_gdFaceHasCode(const char* fontFile, unsigned char code) {
     if (wox_gdFontCacheSetup() != 0) return -1;
     const char* error = nullptr;
-    std::string path;
-    const OpenFace opened = secondCache().fetch(fontFile, &error, &path);
+    const OpenFace opened = secondCache().fetch(fontFile, &error);
     if (!opened.face || chooseCharMap(opened.face, CodeKind::FontEncoding, nullptr)) return -1;
     return FT_Get_Char_Index(opened.face, code) != 0 ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -444,12 +445,44 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
     constexpr int kUnmatched = -1;
     std::array<int, gdMaxColors> matched;
     matched.fill(kUnmatched);
+    const auto colourOf = [&](int index) {
+        int& colour = matched[static_cast<size_t>(index)];
+        if (colour == kUnmatched) {
+            colour = gdImageColorResolveAlpha(image, source->red[index], source->green[index], source->blue[index],
+                                              source->alpha[index]);
+        }
+        return colour;
+    };
+    // Where the whole width lies within both clips, as a page part drawn onto the page does, no pixel needs a look at
+    // them.
+    const bool withinClips =
+        fromLeft <= 0 && fromRight >= sourceWidth - 1 && toLeft <= x && static_cast<int64_t>(x) + width - 1 <= toRight;
     int toY = y;
     for (int sourceY = 0; sourceY < sourceHeight; ++sourceY) {
         const unsigned char* sourceRow = source->pixels[sourceY];
         const bool sourceRowWithinClip = sourceY >= fromTop && sourceY <= fromBottom;
         for (int repeat = 0; repeat < rows[static_cast<size_t>(sourceY)]; ++repeat, ++toY) {
             unsigned char* row = toY >= toTop && toY <= toBottom ? image->pixels[toY] : nullptr;
+            if (withinClips && sourceRowWithinClip && row) {
+                int toX = x;
+                for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
+                    const int count = columns[static_cast<size_t>(sourceX)];
+                    if (count == 0) continue;
+                    const int index = sourceRow[sourceX];
+                    if (index != transparent) {
+                        const int colour = colourOf(index);
+                        if (colour >= 0 && count == 1) {
+                            row[toX] = static_cast<unsigned char>(colour);
+                        } else if (colour >= 0) {
+                            std::memset(row + toX, colour, static_cast<size_t>(count));
+                        } else {
+                            for (int i = 0; i < count; ++i) gdImageSetPixel(image, toX + i, toY, colour);
+                        }
+                    }
+                    toX += count;
+                }
+                continue;
+            }
             int toX = x;
             for (int sourceX = 0; sourceX < sourceWidth; ++sourceX) {
                 const int count = columns[static_cast<size_t>(sourceX)];
@@ -460,11 +493,7 @@ bool gdImageCopyScaledPalette(gdImagePtr image, gdImagePtr source, int x, int y,
                     toX += count;
                     continue;
                 }
-                int& colour = matched[static_cast<size_t>(index)];
-                if (colour == kUnmatched) {
-                    colour = gdImageColorResolveAlpha(image, source->red[index], source->green[index],
-                                                      source->blue[index], source->alpha[index]);
-                }
+                const int colour = colourOf(index);
                 for (int i = 0; i < count; ++i, ++toX) {
                     if (colour < 0) {
                         gdImageSetPixel(image, toX, toY, colour);

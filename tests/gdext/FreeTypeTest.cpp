@@ -197,6 +197,81 @@ TEST(FreeTypeText, ReportsAFaceWithoutTheCharacterMapOfTheRoutine) {
                  "Could not find/open font");
 }
 
+TEST(FreeTypeText, AdvancesAndDrawsAlikeWhetherTheBoxWasMeasuredFirst) {
+    // A page's texts are boxed before they are drawn, hinted for grey for the box and for bilevel for the drawing;
+    // each other spelling of the path opens the face anew. The codes are characters, or else glyph ids.
+    const uint16_t characters[] = {'W', 'i', 'l', 'm', 'a'}, glyphs[] = {58, 76, 79, 80, 68};
+    const auto set = [&](gdImagePtr image, int* box, int color, const std::string& font, bool byIds) {
+        gdFTStringExtra extra = recordAt(300);
+        const char* error = byIds ? gdImageStringFTIdentityEx(image, box, color, font.c_str(), 5, 40, 7, 0, glyphs, 5,
+                                                              &extra, nullptr, 0)
+                                  : gdImageStringFTUnicodeEx(image, box, color, font.c_str(), 5, 40, 7, 0, characters,
+                                                             5, &extra, nullptr, 0);
+        EXPECT_EQ(error, nullptr);
+        std::string advances = extra.xshow ? extra.xshow : "";
+        gdFree(extra.xshow);
+        return advances;
+    };
+    std::string fresh = kFontDirectory;
+    const auto drawn = [&](bool byIds, bool boxedFirst, bool drawnBoxed) {
+        fresh += "./";
+        const std::string font = fresh + "DejaVuSans.ttf";
+        std::array<int, 8> box{};
+        if (boxedFirst) set(nullptr, box.data(), 0, font, byIds);
+        const Image image(gdImageCreate(200, 60));
+        gdImageColorAllocate(image.get(), 255, 255, 255);
+        const int black = gdImageColorAllocate(image.get(), 0, 0, 0);
+        box = {};
+        std::string result = set(image.get(), drawnBoxed ? box.data() : nullptr, -black, font, byIds) + "|";
+        for (const int corner : box) result += std::to_string(corner) + " ";
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) result += static_cast<char>(gdImageGetPixel(image.get(), x, y));
+        }
+        return result;
+    };
+    for (const bool byIds : {false, true}) {
+        for (const bool drawnBoxed : {false, true}) {
+            const std::string alone = drawn(byIds, false, drawnBoxed);
+            EXPECT_EQ(drawn(byIds, true, drawnBoxed), alone) << byIds << drawnBoxed;
+            EXPECT_NE(alone.find('\1'), std::string::npos);
+        }
+    }
+}
+
+TEST(FreeTypeText, AdvancesByTheSameWidthsWhetherOrNotTheBoxIsAskedFor) {
+    // Without the box the glyphs are measured unhinted; the advances that a string takes are unhinted either way, in
+    // TrueType, Type 1 and CFF faces, hinted by the font or by FreeType, for grey and for bilevel drawing.
+    const uint16_t characters[] = {'W', 'i', 'l', 'm', 'a', ' ', 'f', 'y'};
+    const std::string type1 = "/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1";
+    const std::string cff = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+    for (const std::string& font : {kFont, type1, cff}) {
+        for (const int hinting : {0, 2}) {
+            for (const int color : {1, -1}) {
+                const auto drawn = [&](bool boxed) {
+                    const Image image(gdImageCreate(200, 60));
+                    gdImageColorAllocate(image.get(), 255, 255, 255);
+                    const int black = gdImageColorAllocate(image.get(), 0, 0, 0);
+                    std::array<int, 8> box{};
+                    gdFTStringExtra extra = recordAt(200);
+                    EXPECT_EQ(
+                        gdImageStringFTUnicodeEx(image.get(), boxed ? box.data() : nullptr, color * black, font.c_str(),
+                                                 5, 40, 9.3, 0, characters, 8, &extra, nullptr, hinting),
+                        nullptr);
+                    std::string result = extra.xshow ? extra.xshow : "";
+                    gdFree(extra.xshow);
+                    for (int y = 0; y < 60; ++y) {
+                        for (int x = 0; x < 200; ++x) result += static_cast<char>(gdImageGetPixel(image.get(), x, y));
+                    }
+                    return result;
+                };
+                const std::string boxed = drawn(true);
+                EXPECT_EQ(drawn(false), boxed) << font << " hinting " << hinting << " colour " << color;
+                EXPECT_NE(boxed.find('\1'), std::string::npos);
+            }
+        }
+    }
+}
+
 TEST(FreeTypeText, DrawsEveryGlyphAtItsOwnSizeWhateverTheWidths) {
     const uint16_t codes[] = {'W', 'i', 'W'};
     const auto drawWith = [&](double* widths) {

@@ -222,8 +222,8 @@ std::vector<int> paletteOf(gdImagePtr image) {
     return entries;
 }
 
-// Images larger and smaller than their place, partly beyond the page and its clip, clipped themselves, with a
-// transparent index or none, onto pages whose palettes hold some of their colours, are filling up or are full.
+// Images larger and smaller than their place and of its width, partly beyond the page and its clip, clipped themselves,
+// with a transparent index or none, onto pages whose palettes hold some of their colours, are filling up or are full.
 TEST(Shapes, CopyScaledPaletteImagesPixelForPixelAsLibgdDoes) {
     std::mt19937 random(11);
     const auto any = [&](int from, int to) { return std::uniform_int_distribution(from, to)(random); };
@@ -250,7 +250,9 @@ TEST(Shapes, CopyScaledPaletteImagesPixelForPixelAsLibgdDoes) {
         gdImageGetClip(ours.get(), &left, &top, &right, &bottom);
         gdImageSetClip(theirs.get(), left, top, right, bottom);
 
-        const int x = any(-15, 35), y = any(-15, 25), toWidth = any(0, 60), toHeight = any(0, 60);
+        // Every fourth image at its own width, as page parts drawn at the page's resolution are.
+        const int x = any(-15, 35), y = any(-15, 25), toWidth = round % 4 == 1 ? width : any(0, 60),
+                  toHeight = any(0, 60);
         ASSERT_TRUE(gdImageCopyScaledPalette(ours.get(), source.get(), x, y, toWidth, toHeight));
         gdImageCopyResized(theirs.get(), source.get(), x, y, 0, 0, toWidth, toHeight, width, height);
         ASSERT_EQ(storedIndexesOf(ours.get()), storedIndexesOf(theirs.get()))

@@ -680,15 +680,17 @@ double woxGDImplementor::drawEachGlyph(woxTextObject& text, const GlyphRun& run,
 double woxGDImplementor::drawGlyphValues(const GlyphRun& run, const TextStyle& style, std::span<const uint16_t> values,
                                          double x, double y, bool measured) {
     Extra extra(style.resolution, measured ? kExtraFlags : kBoxFlags, style.mirrored, style.stretch, style.slant);
-    int box[8] = {};
     const char* file = currentFontFile_.c_str();
     const auto count = static_cast<int>(values.size());
+    // The advance comes from the extra record; a box asked for would cost the glyphs' hinted measures.
     if (run.byIds) {
-        gdImageStringFTIdentityEx(image_.get(), box, style.colour, file, saturatingCast<int>(x), saturatingCast<int>(y),
-                                  style.size, style.angle, values.data(), count, &extra.record, nullptr, style.hinting);
+        gdImageStringFTIdentityEx(image_.get(), nullptr, style.colour, file, saturatingCast<int>(x),
+                                  saturatingCast<int>(y), style.size, style.angle, values.data(), count, &extra.record,
+                                  nullptr, style.hinting);
     } else {
-        gdImageStringFTUnicodeEx(image_.get(), box, style.colour, file, saturatingCast<int>(x), saturatingCast<int>(y),
-                                 style.size, style.angle, values.data(), count, &extra.record, nullptr, style.hinting);
+        gdImageStringFTUnicodeEx(image_.get(), nullptr, style.colour, file, saturatingCast<int>(x),
+                                 saturatingCast<int>(y), style.size, style.angle, values.data(), count, &extra.record,
+                                 nullptr, style.hinting);
     }
     return extra.total();
 }

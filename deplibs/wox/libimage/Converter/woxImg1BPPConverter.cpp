@@ -101,7 +101,9 @@ public:
                 bits += 8;
                 continue;
             }
-            for (size_t eight = x; eight < x + 64; eight += 8) *bits++ = patternOfEight(indexes + eight, pattern);
+            for (size_t sixteen = x; sixteen < x + 64; sixteen += 16) {
+                bits = patternOfSixteen(indexes + sixteen, pattern, bits);
+            }
         }
 #endif
         for (; x + 8 <= width; x += 8) *bits++ = patternOfEight(indexes + x, pattern);
@@ -140,6 +142,33 @@ private:
         for (size_t bit = 0; bit < count; ++bit) byte |= pattern[indexes[bit]] & (0x80U >> bit);
         return static_cast<uint8_t>(byte);
     }
+
+#if defined(__SSE2__)
+    /// The two bytes of 16 pixels. Text and rules on a page mostly meet its background alone, so where the pixels
+    /// hold no more than two indexes each byte takes the bits of one pattern where the first index is, and the
+    /// other's elsewhere.
+    static uint8_t* patternOfSixteen(const uint8_t* indexes, const uint8_t* pattern, uint8_t* bits) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indexes));
+        const uint8_t first = indexes[0];
+        const auto ofFirst =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_set1_epi8(static_cast<char>(first)))));
+        const uint8_t other = indexes[std::countr_one(ofFirst) & 15];
+        const auto ofOther =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_set1_epi8(static_cast<char>(other)))));
+        if ((ofFirst | ofOther) != 0xFFFF) {
+            *bits++ = patternOfEight(indexes, pattern);
+            *bits++ = patternOfEight(indexes + 8, pattern);
+            return bits;
+        }
+        // The masks hold the first pixel in their lowest bit, a byte the other way round.
+        const unsigned firstPattern = pattern[first], otherPattern = pattern[other];
+        for (const unsigned half : {ofFirst & 0xFF, ofFirst >> 8}) {
+            const unsigned where = kReversedBytes[half];
+            *bits++ = static_cast<uint8_t>((firstPattern & where) | (otherPattern & ~where));
+        }
+        return bits;
+    }
+#endif
 
     static uint8_t patternOfEight(const uint8_t* indexes, const uint8_t* pattern) {
         constexpr uint64_t kEveryByte = 0x0101010101010101;
