@@ -18,7 +18,9 @@ woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref o
             descriptor.boundingBox = *box;
         }
         // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list.
-        for (const std::string& glyph : woxType1PFBParser::glyphNames(program)) descriptor.charSet += "/" + glyph;
+        for (const std::string& glyph : woxType1PFBParser::glyphNames(program)) {
+            descriptor.charSet.append("/").append(glyph);
+        }
     }
     descriptor.program = zpdf::addFontProgram(
         file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF, program);

@@ -54,14 +54,6 @@ const de::tarn::ips::FontHeader* inputWidthsOf(const woxAFPFont* font) {
     return header && (header->getWidthExceptCount() > 0 || header->getDefaultWidth() > 0) ? header : nullptr;
 }
 
-/// The code points of a text's bytes, of one or two bytes each.
-void splitCodePoints(woxByteSpan codes, bool twoBytes, std::vector<int>& codePoints) {
-    codePoints.clear();
-    for (size_t i = 0; twoBytes ? i + 1 < codes.size() : i < codes.size(); i += twoBytes ? 2 : 1) {
-        codePoints.push_back(twoBytes ? codes[i] << 8 | codes[i + 1] : codes[i]);
-    }
-}
-
 /// The advances in points that the input gives a text's characters: the widths that a PDF gives its font, else the
 /// metrics of the AFP character set. The face that stands for a font of the input has widths of its own, so each
 /// glyph goes where the input put it.
@@ -166,24 +158,35 @@ std::span<const int> woxPDFTextWriter::unicodeTextOf(woxTextObject& text, const 
     return unicode_;
 }
 
-const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::charactersOf(woxTextObject& text,
-                                                                           const woxCodePage* codePage) const {
+const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObject& text, double size,
+                                                                     const woxPDFOutputFont& font) const {
+    const woxCodePage* codePage = codePageOf(text);
     const woxByteSpan codes = text.getOrgBytes();
-    const std::string_view translated = text.getText() ? std::string_view(text.getText()) : std::string_view();
     const std::span<const int> unicode = unicodeTextOf(text, codePage);
+    // Without Unicode text, the code page's own values, else the translated text, say what each code stands for.
+    std::string_view translated;
     std::vector<int> fromCodePage;
-    if (unicode.empty() && codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
+    if (unicode.empty()) {
+        if (text.getText()) translated = text.getText();
+        if (codePage && codePage->isCPUnicode()) fromCodePage = codePage->mapDataToUnicode(codes);
+    }
     const std::span<const unsigned> cids = text.getCIDs();
-    splitCodePoints(codes, text.getCodePointLength() == 2, codePoints_);
+    // The code points of the text's bytes, of one or two bytes each.
+    const bool twoBytes = text.getCodePointLength() == 2;
+    const size_t codeCount = twoBytes ? codes.size() / 2 : codes.size();
+    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codeCount;
+    const bool givesCIDs = cids.size() == count;
+    const bool hasLetters = text.hasLetters();
+    const InputAdvances given(text, codePage, size);
+    const Spacing spacing = spacingOf(text);
 
-    const size_t count = !unicode.empty() ? unicode.size() : codes.empty() ? translated.size() : codePoints_.size();
-    std::vector<Glyph>& characters = characters_;
-    characters.clear();
-    characters.reserve(count);
+    std::vector<Glyph>& glyphs = glyphs_;
+    glyphs.clear();
+    glyphs.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        Glyph& glyph = characters.emplace_back();
-        if (i < codePoints_.size()) glyph.codePoint = codePoints_[i];
-        if (cids.size() == count) glyph.cid = static_cast<int>(cids[i]);
+        Glyph& glyph = glyphs.emplace_back();
+        if (i < codeCount) glyph.codePoint = twoBytes ? codes[2 * i] << 8 | codes[2 * i + 1] : codes[i];
+        if (givesCIDs) glyph.cid = static_cast<int>(cids[i]);
         if (!unicode.empty()) {
             glyph.unicode = static_cast<char32_t>(unicode[i]);
         } else if (i < fromCodePage.size() && fromCodePage[i] > 0 && fromCodePage[i] != 0x20) {
@@ -193,35 +196,21 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::charactersOf(woxTe
         } else {
             glyph.unicode = kSpace;
         }
-    }
-    return characters;
-}
-
-const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObject& text, double size,
-                                                                     const woxPDFOutputFont& font) const {
-    const woxCodePage* codePage = codePageOf(text);
-    const std::vector<Glyph>& characters = charactersOf(text, codePage);
-    const InputAdvances given(text, codePage, size);
-    const Spacing spacing = spacingOf(text);
-
-    std::vector<Glyph>& glyphs = glyphs_;
-    glyphs.clear();
-    glyphs.reserve(characters.size());
-    for (size_t i = 0; i < characters.size(); ++i) {
-        Glyph glyph = characters[i];
         // A space narrower than nothing is how a producer pulls a number to the leader dots before it, so a
         // negative width is one the text gives too.
         const std::optional<double> width = glyph.unicode == kSpace && spacing.space ? spacing.space : given.of(glyph);
-        const std::u32string_view letters = text.getLetters(i);
-        if (!letters.empty() && !font.drawsByCode()) {
-            spellOut(letters, width, spacing.extra, size, font, glyphs);
-            continue;
+        if (hasLetters) {
+            const std::u32string_view letters = text.getLetters(i);
+            if (!letters.empty() && !font.drawsByCode()) {
+                glyphs.pop_back();
+                spellOut(letters, width, spacing.extra, size, font, glyphs);
+                continue;
+            }
+            glyph.letters = letters;
         }
-        glyph.letters = letters;
         // The font's width only where the input gives none: every glyph of a run asks.
         glyph.advance =
             (width ? *width : font.widthOf(glyph).value_or(kAverageWidth) / kUnitsPerEm * size) + spacing.extra;
-        glyphs.push_back(glyph);
     }
     return glyphs;
 }

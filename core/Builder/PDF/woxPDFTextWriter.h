@@ -65,8 +65,6 @@ private:
     /// Lays the run out: its glyphs and how far each moves on, until the next call.
     /// Characters without metrics of the AFP font take the output font's widths.
     const std::vector<Glyph>& layOut(woxTextObject& text, double pointSize, const woxPDFOutputFont& font) const;
-    /// The characters of the run, without their advances, until the next call.
-    const std::vector<Glyph>& charactersOf(woxTextObject& text, const woxCodePage* codePage) const;
     /// The characters as the input gave them in UTF-16, else as the code page decodes the text's bytes.
     std::span<const int> unicodeTextOf(woxTextObject& text, const woxCodePage* codePage) const;
     Spacing spacingOf(const woxTextObject& text) const;
@@ -105,8 +103,6 @@ private:
 
     // Kept from text to text, so that a run allocates nothing once the longest has been seen.
     mutable std::vector<int> unicode_;
-    mutable std::vector<int> codePoints_;
-    mutable std::vector<Glyph> characters_;
     mutable std::vector<Glyph> glyphs_;
     std::vector<Glyph> shown_;
     std::string codes_;

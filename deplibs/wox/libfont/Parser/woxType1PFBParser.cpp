@@ -56,15 +56,19 @@ woxBytes encryptedPart(woxByteSpan program) {
 std::string decrypted(woxByteSpan encrypted) {
     constexpr uint16_t kKey = 55665, kC1 = 52845, kC2 = 22719;
     constexpr size_t kLeadingBytes = 4;
+    if (encrypted.size() <= kLeadingBytes) return {};
     uint16_t r = kKey;
-    std::string plain;
-    plain.reserve(encrypted.size());
-    for (const uint8_t c : encrypted) {
-        plain += static_cast<char>(c ^ (r >> 8));
+    const auto next = [&r](uint8_t c) {
+        const auto plain = static_cast<char>(c ^ (r >> 8));
         // In unsigned arithmetic: the product leaves an int, and only its low 16 bits count.
         r = static_cast<uint16_t>((static_cast<unsigned>(c) + r) * kC1 + kC2);
-    }
-    return plain.size() > kLeadingBytes ? plain.substr(kLeadingBytes) : std::string();
+        return plain;
+    };
+    for (size_t i = 0; i < kLeadingBytes; ++i) next(encrypted[i]);
+    // Programs are tens of kilobytes, each byte of which is decrypted: written in place, not appended.
+    std::string plain(encrypted.size() - kLeadingBytes, '\0');
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = next(encrypted[kLeadingBytes + i]);
+    return plain;
 }
 
 }  // namespace
