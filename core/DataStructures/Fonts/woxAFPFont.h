@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -225,7 +228,14 @@ public:
     void setFontType(FONT_TYPE type) { fontType_ = type; }
     bool isType3() const { return fontType_ == FONT_TYPE::Type3; }
     de::tarn::ips::FontResource* getFontResource() const { return fontResource_.get(); }
+    /// Forgets the measured runs, which were measured with the resource before.
     void setFontResource(std::unique_ptr<de::tarn::ips::FontResource> resource);
+    /// The corners of a run that was measured in this font with a font file, by a key of everything else that the
+    /// measuring reads; null where no such run was measured, and an empty answer where the measuring failed. Runs of
+    /// a statement repeat their labels on every page, and each is measured for its box.
+    using MeasuredCorners = std::optional<std::array<float, 8>>;
+    const MeasuredCorners* findMeasuredRun(std::string_view key) const;
+    void keepMeasuredRun(std::string key, const MeasuredCorners& corners);
     /// The file of the font resource's glyphs, or null.
     const char* getFontProgramFile() const;
     /// The program that the external font folder, its aliases or the default faces give for the font, or empty.
@@ -344,6 +354,11 @@ private:
     std::array<_woxCharacterMap*, kRotationCount> characterMaps_ = {};
     std::array<std::vector<uint16_t>, kRotationCount> characterWidths_;
     Lookups lookups_;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, MeasuredCorners, KeyHash, std::equal_to<>> measuredRuns_;
 
     woxNullableText codedFontName_;
     woxNullableText codePageName_;

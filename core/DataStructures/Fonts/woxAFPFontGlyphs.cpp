@@ -26,6 +26,19 @@ const EncodingTableResource* usableEncodingTable(const woxAFPFont& font) {
 
 void woxAFPFont::setFontResource(std::unique_ptr<FontResource> resource) {
     fontResource_ = std::move(resource);
+    measuredRuns_.clear();
+}
+
+const woxAFPFont::MeasuredCorners* woxAFPFont::findMeasuredRun(std::string_view key) const {
+    const auto found = measuredRuns_.find(key);
+    return found == measuredRuns_.end() ? nullptr : &found->second;
+}
+
+void woxAFPFont::keepMeasuredRun(std::string key, const MeasuredCorners& corners) {
+    // A document that never repeats a run would grow the map without end.
+    constexpr size_t kMostRuns = 4096;
+    if (measuredRuns_.size() >= kMostRuns) measuredRuns_.clear();
+    measuredRuns_.emplace(std::move(key), corners);
 }
 
 const char* woxAFPFont::getFontProgramFile() const {

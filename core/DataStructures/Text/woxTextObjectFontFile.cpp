@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Builder/Raster/woxGDImplementor.h"
+#include "core/DataStructures/Fonts/Model/EncodingTableResource.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Text/woxTextObject.h"
@@ -91,6 +96,30 @@ Sample withoutSpaces(const woxTextObject& run) {
     return kept;
 }
 
+/// Everything but the font that the library reads to measure `count` characters of the sample: the font file, the
+/// encoding and its table, the size and resolutions, and the codes.
+std::string measuringKey(const woxAFPFont& font, const Sample& sample, size_t count, const char* fontFile, float size,
+                         const woxGDImplementor::TextMeasuring& measuring) {
+    const auto* table = font.getEncodingTableResource(font.getEncoding());
+    std::string key = fontFile;
+    key += '\0';
+    key += orEmpty(font.getEncoding());
+    key += '\0';
+    const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    append(table);
+    append(table ? table->getEncondingTableLength() : 0);
+    append(font.getFontType());
+    append(size);
+    append(measuring.resolution);
+    append(measuring.unitsPerInch);
+    append(count);
+    const size_t ids = sample.ids.empty() ? 0 : std::min(count, sample.ids.size());
+    append(ids);
+    key.append(reinterpret_cast<const char*>(sample.ids.data()), ids * sizeof(unsigned));
+    key.append(sample.text, 0, count);
+    return key;
+}
+
 bool measure(const woxTextObject& run, const Sample& sample, const char* fontFile, woxTextObject::Corners& corners) {
     woxAFPFont* font = run.getAfpFont();
     const size_t count = std::min(sample.count, isCIDKeyed(*font) ? sample.ids.size() : sample.text.size());
@@ -98,10 +127,26 @@ bool measure(const woxTextObject& run, const Sample& sample, const char* fontFil
     const woxIni& ini = run.settings();
     const woxGDImplementor::TextMeasuring measuring{static_cast<int>(ini.getPageResolution()), run.getUnitsPerInch(),
                                                     ini.isDevTest()};
-    return woxGDImplementor::getTextBoundingBox(
-               font, sample.text.c_str(), sample.ids.empty() ? nullptr : sample.ids.data(), static_cast<int>(count),
-               0.0, fontFile, static_cast<float>(pointSize(drawnFontHeight(run))), corners.data(), font->getEncoding(),
-               run.isUsesCustomEnc(), measuring) != -1;
+    const auto size = static_cast<float>(pointSize(drawnFontHeight(run)));
+    // The same run in the same font measures the same: the log alone would tell a second measuring from the first.
+    std::string key;
+    if (!measuring.devTest && !logWants(LogFlag::All)) {
+        key = measuringKey(*font, sample, count, fontFile, size, measuring);
+        if (const woxAFPFont::MeasuredCorners* kept = font->findMeasuredRun(key)) {
+            if (*kept) corners = **kept;
+            return kept->has_value();
+        }
+    }
+    woxTextObject::Corners measured = corners;
+    const bool found =
+        woxGDImplementor::getTextBoundingBox(
+            font, sample.text.c_str(), sample.ids.empty() ? nullptr : sample.ids.data(), static_cast<int>(count), 0.0,
+            fontFile, size, measured.data(), font->getEncoding(), run.isUsesCustomEnc(), measuring) != -1;
+    if (found) corners = measured;
+    if (!key.empty()) {
+        font->keepMeasuredRun(std::move(key), found ? woxAFPFont::MeasuredCorners(measured) : std::nullopt);
+    }
+    return found;
 }
 
 }  // namespace

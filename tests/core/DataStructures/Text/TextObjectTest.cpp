@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "core/DataStructures/Content/woxCoordinateSystem.h"
+#include "core/DataStructures/Fonts/Model/GlyphCollection.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
 #include "core/DataStructures/Text/woxTextEncoding.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
 #include "tests/support/NullVisitor.h"
+#include "tests/support/Paths.h"
 
 namespace test {
 namespace {
@@ -254,6 +256,30 @@ TEST_F(TextObject, GivesAType3RunTheEmThatItsGlyphsAreDrawnOn) {
     const auto other = pdfRun("ab");
     other->setFontMatrix(kPels);
     EXPECT_EQ(other->getDrawnFontHeight(), 100);
+}
+
+// The font keeps what it measured, for the runs that repeat.
+TEST_F(TextBox, OfARunMeasuredWithTheFontFileIsThatOfItsOwnCharactersInThatFile) {
+    const auto useFile = [&](const char* face) {
+        auto glyphs = std::make_unique<FileGlyphCollection>();
+        glyphs->setFilename(programPath(std::string("extfont/") + face).c_str());
+        pdfResource().setGlyphCollection(std::move(glyphs));
+    };
+    const auto widthOf = [&](std::string_view text) {
+        const auto made = pdfRun(std::string(text).c_str());
+        made->setUnicodeText(std::vector<int>(text.begin(), text.end()));
+        made->setUnitsPerInch(240);
+        const _BBox* box = made->getBBox();
+        return box ? box->max.x - box->min.x : -1;
+    };
+    useFile("LiberationSans-Regular.ttf");
+    const float narrow = widthOf("ilil");
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(widthOf("WWWW"), 2 * narrow);
+    EXPECT_EQ(widthOf("ilil"), narrow);
+    // Each character of a fixed-pitch face is as wide as a W.
+    useFile("LiberationMono-Regular.ttf");
+    EXPECT_GT(widthOf("ilil"), 2 * narrow);
 }
 
 TEST_F(TextBox, ARunToBeRasterisedNeedsAFontFile) {
