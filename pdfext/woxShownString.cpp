@@ -52,6 +52,16 @@ struct DecodedString {
     std::vector<uint32_t>& sequenceStarts;
     std::vector<double>& widths;
     std::vector<double>& heights;
+
+    /// Sizes each array of one entry per character; the sequence of letters grows as it is filled.
+    void resizeCharacters(size_t count) const {
+        codePoints.resize(count);
+        charIDs.resize(count);
+        unicodes.resize(count);
+        sequenceStarts.resize(count);
+        widths.resize(count);
+        heights.resize(count);
+    }
 };
 
 /// Character and word spacing (word spacing only for the one-byte space), horizontal scaling and the text matrix,
@@ -86,12 +96,7 @@ void decodeCharacters(const GfxState& state, const GfxFont& font, const std::str
     // A string has at most one character per byte: the arrays of one entry per character are sized for that, filled
     // in place, and cut to the characters found.
     const size_t capacity = bytes.size();
-    decoded.codePoints.resize(capacity);
-    decoded.charIDs.resize(capacity);
-    decoded.unicodes.resize(capacity);
-    decoded.sequenceStarts.resize(capacity);
-    decoded.widths.resize(capacity);
-    decoded.heights.resize(capacity);
+    decoded.resizeCharacters(capacity);
     decoded.sequence.reserve(capacity);
     const Spacing spacing(state, font);
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -120,12 +125,7 @@ void decodeCharacters(const GfxState& state, const GfxFont& font, const std::str
         cursor += n;
         remaining -= n;
     }
-    decoded.codePoints.resize(count);
-    decoded.charIDs.resize(count);
-    decoded.unicodes.resize(count);
-    decoded.sequenceStarts.resize(count);
-    decoded.widths.resize(count);
-    decoded.heights.resize(count);
+    decoded.resizeCharacters(count);
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
