@@ -46,6 +46,8 @@ woxGDImplementor::woxGDImplementor(woxVisitor* parent, woxIni& settings, woxCoor
     gdSetErrorMethod(logLibraryMessage);
 }
 
+woxGDImplementor::~woxGDImplementor() = default;
+
 void woxGDImplementor::releaseFontCache() {
     wox_gdFirstFontCacheShutdown();
     wox_gdFontCacheShutdown();
@@ -84,7 +86,7 @@ void woxGDImplementor::initializePage(long width, long height, long unitBase, lo
 }
 
 void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour) {
-    image_.reset();
+    releasePageImage();
     rows_.reset();
     if (unitBase_ <= 0) throwMessage(ErrorId::MemoryAllocation, "Unable to create page image of no units per inch");
     const long width = toPixels(pageWidth_, unitBase_, resolution_);
@@ -95,8 +97,15 @@ void woxGDImplementor::createImage(woxColorSpace bgSpace, unsigned long bgColour
     // libgd refuses sizes of 0 and those whose pixels would overflow; a page of such a size cannot be drawn.
     if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX) {
         refuseUnboundedPageImage(width, height);
-        image_.reset(wantsTrueColour ? gdImageCreateTrueColor(static_cast<int>(width), static_cast<int>(height))
-                                     : gdImageCreate(static_cast<int>(width), static_cast<int>(height)));
+        if (wantsTrueColour) {
+            image_.reset(gdImageCreateTrueColor(static_cast<int>(width), static_cast<int>(height)));
+        } else {
+            image_ = takeSparePageImage(static_cast<int>(width), static_cast<int>(height));
+            if (!image_) {
+                image_.reset(gdImageCreate(static_cast<int>(width), static_cast<int>(height)));
+                if (image_) madeAs_ = std::make_unique<gdImageStruct>(*image_);
+            }
+        }
     }
     if (!image_) {
         throwMessage(ErrorId::MemoryAllocation,
@@ -220,6 +229,35 @@ void woxGDImplementor::stopDrawingIntoPageBitmap() const {
     rows_.reset();
 }
 
+void woxGDImplementor::releasePageImage() {
+    std::vector<unsigned char*>& own = image_.get_deleter().ownRows;
+    gdImageStruct* image = image_.get();
+    // Only the page image last made by libgd, never made true colour, can be made again as libgd made it.
+    if (!image || own.empty() || !madeAs_ || image->pixels != madeAs_->pixels) {
+        image_.reset();
+        return;
+    }
+    for (size_t y = 0; y < own.size(); ++y) image->pixels[y] = own[y];
+    own.clear();
+    spare_.reset(image_.release());
+}
+
+woxGDImplementor::PageImagePtr woxGDImplementor::takeSparePageImage(int width, int height) {
+    gdImageStruct* image = spare_.get();
+    if (!image || gdImageSX(image) != width || gdImageSY(image) != height) {
+        spare_.reset();
+        return nullptr;
+    }
+    // What libgd allocates while drawing: the style goes, the room for polygons stays.
+    gdFree(image->style);
+    int* const polyInts = image->polyInts;
+    const int polyAllocated = image->polyAllocated;
+    *image = *madeAs_;
+    image->polyInts = polyInts;
+    image->polyAllocated = polyAllocated;
+    return std::move(spare_);
+}
+
 void woxGDImplementor::replacePageImage(woxGDImagePtr image) {
     image_.reset(image.release());
     image_.get_deleter().ownRows.clear();
@@ -285,13 +323,13 @@ void woxGDImplementor::finalizePage() {
 
 void woxGDImplementor::unlinkPageObjects() {
     (void)pageDIB_.release();  // the raster visitor owns it now
-    image_.reset();
+    releasePageImage();
     rows_.reset();
     pageRotation_ = -1;
 }
 
 void woxGDImplementor::deletePageObjects() {
-    image_.reset();
+    releasePageImage();
     rows_.reset();
     pageDIB_.reset();
     pageRotation_ = -1;

@@ -26,6 +26,7 @@ class FontHeader;
 class woxGDImplementor : public woxRasterImplementor {
 public:
     woxGDImplementor(woxVisitor* parent, woxIni& settings, woxCoordinateSystem& coordinates);
+    ~woxGDImplementor() override;
 
     /// Closes the faces of both FreeType font caches. They are read-only data of font files and are otherwise kept
     /// for the run, across back ends; a font file written anew drops its own faces (`wox_gdFontCacheForget`).
@@ -223,11 +224,19 @@ private:
     /// Gives the page image its own rows again, holding what was drawn, and drops the bitmap.
     void stopDrawingIntoPageBitmap() const;
     void replacePageImage(woxGDImagePtr image);
+    /// Ends the page image. One that drew only into the page bitmap waits in `spare_`, with its own rows again, for
+    /// the next page of its size: libgd clears the rows of every image that it makes.
+    void releasePageImage();
+    /// The waiting page image of this size, made again as libgd made it, or none.
+    PageImagePtr takeSparePageImage(int width, int height);
     /// The page bitmap of a page image drawn into its rows, or a copy of the page image.
     woxImgDIBPtr takePageBitmap();
     std::vector<_woxRGBQuad> paletteOfPage() const;
 
     PageImagePtr image_;
+    PageImagePtr spare_;
+    /// The state of the last palette page image that libgd made, as libgd made it.
+    std::unique_ptr<gdImageStruct> madeAs_;
     mutable woxImgDIBPtr rows_;
     int black_ = 0;
     int white_ = 0;

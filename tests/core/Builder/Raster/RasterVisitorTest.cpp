@@ -650,6 +650,32 @@ TEST_F(RasterOutput, PalettePagesAndTrueColourPagesInTurnEachLeaveTheirOwnBitmap
     }
 }
 
+// A page image is kept for the next page of its size: nothing of an earlier page may show on a later one.
+TEST_F(RasterOutput, EachPageStartsAsOnAFreshBackEnd) {
+    struct Page {
+        long width;
+        woxColorSpace background;
+        unsigned long colour;
+    };
+    const Page pages[] = {{240, woxColorSpace::RGB, 0x0000FF}, {240, woxColorSpace::None, 0},
+                          {240, woxColorSpace::RGB, 0x00FF00}, {480, woxColorSpace::None, 0},
+                          {240, woxColorSpace::RGB, 0xFF0000}, {240, woxColorSpace::None, 0}};
+    const auto blockOf = [](woxGDImplementor& backEnd, const Page& page) {
+        backEnd.initializePage(page.width, 240, 240, 16, page.background, page.colour, 8, false, 0, 1);
+        backEnd.finalizePage();
+        const woxByteSpan block = backEnd.getPageDIB()->block();
+        std::vector<uint8_t> bytes(block.begin(), block.end());
+        backEnd.deletePageObjects();
+        return bytes;
+    };
+    woxCoordinateSystem coordinates;
+    woxGDImplementor kept(nullptr, theIni(), coordinates);
+    for (const Page& page : pages) {
+        woxGDImplementor fresh(nullptr, theIni(), coordinates);
+        EXPECT_EQ(blockOf(kept, page), blockOf(fresh, page)) << page.width << " " << page.colour;
+    }
+}
+
 TEST(GDBackEnd, ImageDataShorterThanItsRowsLeavesTheMissingRowsWhite) {
     const unsigned char row[] = {0xFF};  // one row of eight set pixels, of the four announced
     const _woxRGBQuad colours[] = {{255, 255, 254, 0}, {0, 0, 0, 0}};
