@@ -403,7 +403,8 @@ const woxIPSTextRuns::TextSpace& woxIPSTextRuns::textSpaceOf(GfxState* state) {
                std::equal(ctm, ctm + 4, last.ctm.begin()) && std::equal(tm, tm + 4, last.textMatrix.begin());
     };
     if (lastTextSpace_ && same(*lastTextSpace_)) return *lastTextSpace_;
-    TextSpace& space = lastTextSpace_.emplace();
+    lastTextSpace_ = TextSpace{};
+    TextSpace& space = *lastTextSpace_;
     std::copy(ctm, ctm + 4, space.ctm.begin());
     std::copy(tm, tm + 4, space.textMatrix.begin());
     space.turned = turned;
