@@ -27,6 +27,14 @@ std::unique_ptr<BaseStream> fileStreamOver(const std::string& path) {
     return std::make_unique<woxPDFFileStream>(std::move(file), 0, size, Object(objNull));
 }
 
+/// A file of `fileBytes()` and the stream over it.
+struct OpenedFile {
+    test::TempDir dir;
+    std::string bytes = fileBytes();
+    std::string path = dir.write("input.pdf", bytes);
+    std::unique_ptr<BaseStream> stream = fileStreamOver(path);
+};
+
 /// What the library's readers ask of a stream over a file, written down as they get it.
 std::string traceOf(BaseStream& file, Goffset start, bool limited, Goffset length) {
     std::string trace;
@@ -73,11 +81,10 @@ std::string traceOf(BaseStream& file, Goffset start, bool limited, Goffset lengt
 // two must answer every request alike: across the blocks, past the ends, from the end, and in the streams made of
 // streams.
 TEST(PDFFileStream, ReadsAFileAsTheLibraryReadsTheSameBytesInMemory) {
-    const test::TempDir dir;
-    const std::string bytes = fileBytes();
-    const std::string path = dir.write("input.pdf", bytes);
-    const std::unique_ptr<BaseStream> file = fileStreamOver(path);
-    ASSERT_TRUE(file);
+    const OpenedFile input;
+    ASSERT_TRUE(input.stream);
+    BaseStream& file = *input.stream;
+    const std::string& bytes = input.bytes;
     MemStream memory(bytes.data(), 0, static_cast<Goffset>(bytes.size()), Object(objNull));
     const Goffset size = static_cast<Goffset>(bytes.size());
     const struct {
@@ -98,28 +105,25 @@ TEST(PDFFileStream, ReadsAFileAsTheLibraryReadsTheSameBytesInMemory) {
     };
     for (const auto& [start, limited, length] : cases) {
         SCOPED_TRACE(std::to_string(start) + (limited ? " limited " : " to the end ") + std::to_string(length));
-        EXPECT_EQ(traceOf(*file, start, limited, length), traceOf(memory, start, limited, length));
+        EXPECT_EQ(traceOf(file, start, limited, length), traceOf(memory, start, limited, length));
     }
 }
 
 // A spool that another program truncates while it is converted: what was read stays, and the rest ends the stream
 // where the file now ends, as in a file cut short, instead of stopping the process.
 TEST(PDFFileStream, EndsWhereAFileCutShortWhileItIsReadEnds) {
-    const test::TempDir dir;
-    const std::string bytes = fileBytes();
-    const std::string path = dir.write("input.pdf", bytes);
-    const std::unique_ptr<BaseStream> file = fileStreamOver(path);
-    ASSERT_TRUE(file);
-    file->reset();
-    EXPECT_EQ(file->getChar(), static_cast<unsigned char>(bytes[0]));
+    const OpenedFile input;
+    ASSERT_TRUE(input.stream);
+    input.stream->reset();
+    EXPECT_EQ(input.stream->getChar(), static_cast<unsigned char>(input.bytes[0]));
 
     const auto kept = static_cast<size_t>(kBlock + 1000);
-    std::filesystem::resize_file(path, kept);
-    const std::unique_ptr<Stream> rest(file->makeSubStream(0, false, 0, Object(objNull)));
+    std::filesystem::resize_file(input.path, kept);
+    const std::unique_ptr<Stream> rest(input.stream->makeSubStream(0, false, 0, Object(objNull)));
     rest->reset();
     std::string read;
     for (int c; (c = rest->getChar()) != EOF;) read += static_cast<char>(c);
-    EXPECT_EQ(read, bytes.substr(0, kept));
+    EXPECT_EQ(read, input.bytes.substr(0, kept));
 }
 
 TEST(PDFFileStream, OpensOnlyRegularFiles) {

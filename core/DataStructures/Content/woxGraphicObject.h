@@ -262,3 +262,24 @@ private:
     bool rasterize_ = false;
     bool continuedCell_ = false;
 };
+
+/// Gives an object the inline and baseline rotations that it has now back at the end of a scope, whatever was done
+/// to them meanwhile.
+class woxKeptAxes {
+public:
+    explicit woxKeptAxes(woxGraphicObject& object)
+        : object_(object), inline_(object.getIAxisRotAsSet()), baseline_(object.getBAxisRot()) {}
+    ~woxKeptAxes() {
+        object_.setIAxisRot(inline_);
+        object_.setBAxisRot(baseline_);
+    }
+    woxKeptAxes(const woxKeptAxes&) = delete;
+    woxKeptAxes& operator=(const woxKeptAxes&) = delete;
+
+    uint16_t baseline() const { return baseline_; }
+
+private:
+    woxGraphicObject& object_;
+    uint16_t inline_;
+    uint16_t baseline_;
+};

@@ -23,8 +23,7 @@ public:
           containerSequenceId_(object.getContainerSequenceId()),
           includePos_(object.getIncludePos()),
           media_(object.getPresentationMedia()),
-          inlineRotation_(object.getIAxisRotAsSet()),
-          baselineRotation_(object.getBAxisRot()) {}
+          axes_(object) {}
     PlacementLoan(const PlacementLoan&) = delete;
     PlacementLoan& operator=(const PlacementLoan&) = delete;
 
@@ -33,8 +32,6 @@ public:
         object_.setContainerSequenceId(containerSequenceId_);
         object_.setIncludePos(includePos_);
         object_.setPresentationMedia(media_);
-        object_.setIAxisRot(inlineRotation_);
-        object_.setBAxisRot(baselineRotation_);
     }
 
 private:
@@ -43,8 +40,7 @@ private:
     int64_t containerSequenceId_;
     _woxFloatPoint includePos_;
     MediaType media_;
-    uint16_t inlineRotation_;
-    uint16_t baselineRotation_;
+    woxKeptAxes axes_;
 };
 
 /// Whether the inclusion has set the object's rotation already. It does so for the content of an object container

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "core/DataStructures/Content/woxGraphicObject.h"
 #include "core/DataStructures/Text/woxTextObject.h"
 
 /// Lays a run that reads the other way (`woxTextObject::readsTheOtherWay`) out along the axes that it reads by, for
@@ -9,19 +11,11 @@
 /// know nothing of its matrices, then set it upright where it stands.
 class woxReadingAxes {
 public:
-    explicit woxReadingAxes(woxTextObject& text)
-        : text_(text),
-          inline_(text.getIAxisRotAsSet()),
-          baseline_(text.getBAxisRot()),
-          turned_(text.readsTheOtherWay()) {
-        if (!turned_) return;
+    explicit woxReadingAxes(woxTextObject& text) {
+        if (!text.readsTheOtherWay()) return;
+        const woxKeptAxes& kept = kept_.emplace(text);
         text.setIAxisRot(static_cast<uint16_t>((text.getIAxisRot() + kHalfTurn) % kTurn));
-        text.setBAxisRot(static_cast<uint16_t>((baseline_ + kHalfTurn) % kTurn));
-    }
-    ~woxReadingAxes() {
-        if (!turned_) return;
-        text_.setIAxisRot(inline_);
-        text_.setBAxisRot(baseline_);
+        text.setBAxisRot(static_cast<uint16_t>((kept.baseline() + kHalfTurn) % kTurn));
     }
     woxReadingAxes(const woxReadingAxes&) = delete;
     woxReadingAxes& operator=(const woxReadingAxes&) = delete;
@@ -29,8 +23,6 @@ public:
 private:
     static constexpr int kTurn = 360, kHalfTurn = 180;
 
-    woxTextObject& text_;
-    uint16_t inline_;
-    uint16_t baseline_;
-    bool turned_;
+    /// Only a run that is turned here gets its own axes back.
+    std::optional<woxKeptAxes> kept_;
 };
