@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
@@ -325,6 +326,60 @@ TEST(IncludedFonts, CharactersThatWindows1252HasBeyondLatin1KeepTheirCodesInText
         const std::string text = readFile(converter.onlyOutput());
         EXPECT_THAT(text, HasSubstr(output.bullet));
         EXPECT_THAT(text, HasSubstr(output.euro));
+    }
+}
+
+/// A page of one run of the bytes, in a code page of the file that a typesetter made: its CPGID is that of a shipped
+/// code page, whose characters at these code points are others.
+std::string typesetterPage(const std::vector<afp::CodePoint>& characters, std::string_view bytes) {
+    const std::string codePage = afp::codePage("T1AAAAAA", characters, 500);
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA"));
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(bytes.size() + 2) +
+                                  hex("DA") + std::string(bytes);
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::resourceGroup(afp::resource("T1AAAAAA", kCodePage, codePage)) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+// The ids were read as the EBCDIC letters of their code points: "\u00E0 le" for "\uFB01le", without a word, status 0.
+TEST(IncludedFonts, ACharacterIdThatSpellsItsUnicodeValueReadsAsThatCharacter) {
+    const std::string input = typesetterPage({{"SP010000", 0x20},
+                                              {"UNICFB01", 0x44},
+                                              {"LL010000", 0x6C},
+                                              {"LE010000", 0x65},
+                                              {"UNIC2014", 0x43},
+                                              {"UNIC232A", 0x42},
+                                              {"unic2212", 0x45}},
+                                             "\x44\x6C\x65\x20\x43\x20\x42\x45");
+    Converter pdf, html, ascii;
+    const ProcessResult drawn = pdf.convert(input, {"-PDF"});
+    EXPECT_EQ(drawn.status, 0) << drawn.out << drawn.err;
+    // The standard font of PDF output has no ligature of its own.
+    EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("le \u2014 \u232A\u2212"));
+    ASSERT_EQ(html.convert(input, {"-HTML"}).status, 0);
+    EXPECT_THAT(readFile(html.onlyOutput()), HasSubstr("\uFB01le"));
+    ascii.convert(input, {"-ASCII"});
+    EXPECT_THAT(readFile(ascii.onlyOutput()), AllOf(HasSubstr("le \x97 "), Not(HasSubstr("\xE0"))));
+}
+
+// An id that names no character, nor spells a value, took the character of the shipped code page at its code point,
+// without a word, status 0.
+TEST(IncludedFonts, ACharacterIdThatNamesNoCharacterIsWarnedOfOnTheRoadsThatLoseIt) {
+    const std::vector<afp::CodePoint> characters = {
+        {"SP010000", 0x20}, {"LL010000", 0x6C}, {"ZZ990000", 0x44}, {"UNICD800", 0x45}, {"UNICFB0G", 0x46}};
+    for (const std::string bad : {"\x44", "\x45", "\x46"}) {
+        const std::string input = typesetterPage(characters, bad + "\x6C\x6C");
+        for (const char* output : {"-PDF", "-ASCII", "-HTML", "-PNG"}) {
+            SCOPED_TRACE(std::string(output) + " " + std::to_string(static_cast<uint8_t>(bad[0])));
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {output});
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, HasSubstr("No Unicode value is known for the character"));
+        }
+        Converter afp;
+        EXPECT_EQ(afp.convert(input, {"-AFP"}).status, 0) << "AFP output keeps the code point";
     }
 }
 
