@@ -383,6 +383,43 @@ TEST(IncludedFonts, ACharacterIdThatNamesNoCharacterIsWarnedOfOnTheRoadsThatLose
     }
 }
 
+// A code page made for one document names its characters by private ids, which the file's character set draws: page
+// images and AFP output lost nothing of them, yet ended 2 as the outputs that lose their text do.
+TEST(IncludedFonts, PrivateCharacterIdsEndTheRunWithStatusTwoOnlyOnTheRoadsThatLoseThem) {
+    // The stand-in code page has no character at these code points, as at those of the producer's own code page.
+    const std::vector<std::string> box = {"####", "#..#", "####"};
+    const std::string characterSet =
+        AfpFontBuilder::raster("C0PRIV00", {{"EMC00064", 6}, {"EMC00006", 6, box}, {"EMC00007", 6, box}}).build();
+    const std::string codePage =
+        afp::codePage("T1000EMC", {{"EMC00064", 0x40}, {"EMC00006", 0x06}, {"EMC00007", 0x07}});
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + hex("06 DA 06 07 40 06");
+    const std::string input =
+        afp::resourceGroup(afp::resource("C0PRIV00", kCharacterSet, characterSet) +
+                           afp::resource("T1000EMC", kCodePage, codePage)) +
+        afp::document(enclosed(
+            FieldId::BeginPage, "P1",
+            afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0PRIV00", "T1000EMC")) +
+                enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences))));
+    const struct {
+        std::vector<std::string> options;
+        int status;
+    } roads[] = {{{"-PDF"}, 2}, {{"-PDFA"}, 2},        {{"-ASCII"}, 2}, {{"-HTML"}, 2},
+                 {{"-PNG"}, 0}, {{"-TIFF", "-G4"}, 0}, {{"-AFP"}, 0}};
+    for (const auto& [options, status] : roads) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(input, options);
+        EXPECT_EQ(result.status, status) << result.out << result.err;
+        const auto warned = HasSubstr("No Unicode value is known for the character EMC00006");
+        if (status == 0) {
+            EXPECT_THAT(result.out + result.err, Not(warned));
+        } else {
+            EXPECT_THAT(result.out + result.err, warned);
+        }
+    }
+}
+
 /// The dark pixels of a page image.
 size_t inkOf(const std::string& pixels) {
     return static_cast<size_t>(
