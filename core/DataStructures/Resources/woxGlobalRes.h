@@ -114,6 +114,11 @@ public:
     /// object its own data leave unfinished), so that the outputs lack it. Counted for the input.
     void countUndrawnObject() { ++input_->undrawnObjects; }
     int getUndrawnObjectCount() const { return input_->undrawnObjects; }
+    /// Searches of the input that found a resource nowhere and told so (E058): a stand-in takes its place, or what
+    /// it holds is left out. Counted for the input, but not where the search's caller passes over what it does not
+    /// find (`woxReportedErrors`).
+    void countMissingResource();
+    int getMissingResourceCount() const { return input_->missingResources; }
 
     // Fonts
 
@@ -229,6 +234,7 @@ private:
         std::unordered_set<std::string> missingMediumMaps;
         int missingIncludes = 0;
         int undrawnObjects = 0;
+        int missingResources = 0;
     };
 
     /// A character set with a code page, and the aliases under which they are stored.

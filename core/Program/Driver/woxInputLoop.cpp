@@ -90,10 +90,12 @@ int convertInput(const char* name, const std::function<void(woxSkarvel&)>& prepa
         pmSkarvel->process();
         requireSelectedPage(name, pagesWrittenBefore);
         const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
-        // An overlay or page segment that is nowhere to be found leaves a page without some of its content, and so
-        // does an object that we read and cannot draw.
+        // An overlay, page segment or font that is nowhere to be found leaves a page without some of its content, or
+        // with a stand-in, and so does an object that we read and cannot draw.
+        const woxGlobalRes& resources = theResources();
         const int unsupportedObjects = (parser ? parser->getUnsupportedObjectCount() : 0) +
-                                       theResources().getMissingIncludeCount() + theResources().getUndrawnObjectCount();
+                                       resources.getMissingIncludeCount() + resources.getUndrawnObjectCount() +
+                                       resources.getMissingResourceCount();
         printResourceInfo(ResourceListing::Spool, name);
         pmSkarvel->finalizeFileProcess();
         return unsupportedObjects;

@@ -1239,29 +1239,32 @@ TEST_F(AFPRoundTrip, KeepsTheSizesOfOutlineFonts) {
                          content));
     };
     const std::string characterSets = outlineCharacterSet("CZH20000") + outlineCharacterSet("CZN20000");
+    // Fonts that the printer holds are found nowhere here, and their stand-ins give the run the status 2.
     const struct {
         const char* what;
         std::string input;
+        int status;
     } cases[] = {
         {"coded fonts",
          resourceGroup(characterSets + codedFont("X0TITLE0", "CZH20000") + codedFont("X0BODY00", "CZN20000")) +
-             pageIn("X0TITLE0", "X0BODY00")},
-        {"character sets", resourceGroup(characterSets) + pageIn("CZH20000", "CZN20000")},
-        {"printer fonts", pageIn("X0TITLE0", "X0BODY00")},
+             pageIn("X0TITLE0", "X0BODY00"),
+         0},
+        {"character sets", resourceGroup(characterSets) + pageIn("CZH20000", "CZN20000"), 0},
+        {"printer fonts", pageIn("X0TITLE0", "X0BODY00"), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Converter direct;
-        ASSERT_EQ(direct.convert(c.input, {"-PDF"}).status, 0);
+        ASSERT_EQ(direct.convert(c.input, {"-PDF"}).status, c.status);
         const auto expected = wordHeights(direct.onlyOutput());
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_GT(expected[0].second, 3 * expected[1].second);
         Converter converter, reader;
-        ASSERT_EQ(converter.convert(c.input, {"-AFP"}).status, 0);
+        ASSERT_EQ(converter.convert(c.input, {"-AFP"}).status, c.status);
         std::vector<std::string> options = {"-PDF", converter.outputPath("input.afp")};
         if (std::filesystem::exists(converter.outputPath("input.rgp")))
             options.push_back("-rf:" + converter.outputPath("input.rgp"));
-        ASSERT_EQ(reader.run(options).status, 0);
+        ASSERT_EQ(reader.run(options).status, c.status);
         const auto read = wordHeights(reader.onlyOutput());
         ASSERT_EQ(read.size(), expected.size());
         for (size_t i = 0; i < read.size(); ++i) {

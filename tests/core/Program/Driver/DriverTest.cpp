@@ -462,7 +462,7 @@ TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
 
 TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
     // A font named but not included is drawn in the face that the mapping gives it, in silence; one that the mapping
-    // does not know falls to its default face, which the console tells.
+    // does not know falls to its default face, which the console tells, and the run ends 2.
     using namespace test;
     for (const char* characterSet : {"C0H20000", "XQZZZZZ1"}) {
         SCOPED_TRACE(characterSet);
@@ -476,7 +476,7 @@ TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
             test::Converter converter;
             const test::ProcessResult result = converter.convert(
                 input, quiet ? std::vector<std::string>{"-q", "-PDF"} : std::vector<std::string>{"-PDF"});
-            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.status, known ? 0 : 2) << result.err;
             EXPECT_EQ(occurrences(result.err, missing), known ? 0u : 1u) << quiet << result.err;
             EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Dear customer"));
         }

@@ -435,10 +435,10 @@ TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEver
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(faces[i].face);
         Converter pdf, tiff;
-        ASSERT_EQ(pdf.convert(trueTypePage("", faces[i].face, false), {"-PDF"}).status, 0);
+        ASSERT_EQ(pdf.convert(trueTypePage("", faces[i].face, false), {"-PDF"}).status, 2);
         EXPECT_THAT(outputOf({"pdffonts", pdf.onlyOutput()}), HasSubstr(faces[i].pdfFont));
         pdfInk[i] = inkOf(pixelsOf(pdf.onlyOutput(), "-PDF"));
-        ASSERT_EQ(tiff.convert(trueTypePage("", faces[i].face, false), {"-TIFF"}).status, 0);
+        ASSERT_EQ(tiff.convert(trueTypePage("", faces[i].face, false), {"-TIFF"}).status, 2);
         tiffInk[i] = inkOf(pixelsOf(tiff.onlyOutput(), "-TIFF"));
     }
     EXPECT_GT(pdfInk[1], pdfInk[0] * 11 / 10) << "bold";
@@ -446,6 +446,56 @@ TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEver
 }
 
 // The words are drawn in a substitute, and the run says why.
+/// A page whose Map Coded Font names only a coded font, of two bytes a character, that neither the file nor the
+/// program holds.
+std::string pageOfAMissingCodedFont() {
+    const std::string group = afp::qualifiedName(0x8E, "X1M40T") + triplet(TripletId::ResourceLocalId, hex("05 01"));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + field(FieldId::MapCodedFont, u16(group.size() + 2) + group));
+    return afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("AB XX", 240, 240)));
+}
+
+// A font or code page that the page names and that is found nowhere is told, and another stands in for it: the run
+// ended 0 on every road but AFP output of a TrueType font.
+TEST(IncludedFonts, AFontFoundNowhereEndsTheRunWithStatusTwoOnEveryRoad) {
+    const auto pageIn = [](std::string_view characterSet, std::string_view codePage) {
+        return afp::document(
+            enclosed(FieldId::BeginPage, "P1",
+                     afp::environment(afp::pageDescriptor() + afp::mappedFont(1, characterSet, codePage)) +
+                         afp::text("AB XX", 240, 240)));
+    };
+    const struct {
+        const char* what;
+        std::string input;
+        const char* told;
+    } cases[] = {
+        {"coded font", pageOfAMissingCodedFont(), "E058: Resource (X1M40T) not found"},
+        {"character set", pageIn("C0H200Q0", "T1V10500"), "E058: Resource (C0H200Q0) not found"},
+        {"code page", pageIn("C0H20000", "T1ZZZZZZ"), "Unable to load codepage ZZZZ.cp"},
+        {"TrueType font", trueTypePage("", "Segoe UI", false), "E058: Resource (Segoe UI) not found"},
+    };
+    const std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-PDFA"}, {"-ASCII"},      {"-HTML"},
+                                                         {"-PNG"}, {"-AFP"},  {"-TIFF", "-G4"}};
+    for (const auto& c : cases) {
+        for (const auto& options : roads) {
+            SCOPED_TRACE(std::string(c.what) + " " + options.front());
+            Converter converter;
+            const ProcessResult result = converter.convert(c.input, options);
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, HasSubstr(c.told));
+            if (options.front() != "-AFP") continue;
+            // The AFP output names the font as the input did, and its reader finds it nowhere either.
+            std::vector<std::string> readBack = {"-ASCII", converter.outputPath("input.afp")};
+            for (const std::string& name : converter.outputs()) {
+                if (name.ends_with(".rgp")) readBack.push_back("-rf:" + converter.outputPath(name));
+            }
+            Converter reader;
+            const ProcessResult read = reader.run(readBack);
+            if ((read.out + read.err).find("E058") != std::string::npos) EXPECT_EQ(read.status, 2) << read.out;
+        }
+    }
+}
+
 TEST(IncludedFonts, ATrueTypeFontThatCannotBeReadIsReplacedAndTheRunSaysSo) {
     const std::string font = readFile(programPath("extfont/LiberationSerif-Regular.ttf"));
     std::string damaged = trueTypePage("");
