@@ -579,6 +579,7 @@ TEST(ImageRoad, EveryOutputDrawsAJpegImageWhateverFormItsSubsamplingTakes) {
         {"one-byte id and length", hex("CE 05 01 03 22 11 11")},
         {"one-byte id, two-byte length", hex("CE 00 05 01 03 22 11 11")},
         {"two-byte id and length", hex("FECE 0005 01 03 22 11 11")},
+        {"two-byte id and length, low byte first", hex("CE FE 08 00 01 06 01 01 01 01 01 01")},
     };
     for (const auto& [what, subsampling] : forms) {
         SCOPED_TRACE(what);
