@@ -418,9 +418,10 @@ sub picture {
 }
 
 # The mapping options of an area that shows its picture at the picture's own size: it positions the picture at its
-# top left corner, and may trim what lies outside it, or centres the picture in it and trims. The others fit the
-# picture to the area.
-use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, CENTER_AND_TRIM => 0x30};
+# top left corner, and may trim what lies outside it, or centres the picture in it and trims. Scaling to fit keeps the
+# picture's shape, in the middle of the area. The others fill the area with the picture.
+use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, SCALE_TO_FIT => 0x20, CENTER_AND_TRIM => 0x30};
+use constant IOCA_FORMAT => 4;
 
 # Inches in the script's unit base.
 sub fromInches {
@@ -435,19 +436,26 @@ sub placeOf {
     my ($object, $x, $y, $angle, $centres) = @_;
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $mapping = $object->getMappingOption();
+    my $fits = $mapping == SCALE_TO_FIT && $centres && $object->getFormat() == IOCA_FORMAT;
     return ($x, $y, $width, $height, '')
-        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || ($mapping == CENTER_AND_TRIM && $centres);
+        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || ($mapping == CENTER_AND_TRIM && $centres)
+        || $fits;
     my ($across, $down) = ($object->getWidth(), $object->getHeight());
     my ($xResolution, $yResolution) = ($object->getXResolution(), $object->getYResolution());
     return ($x, $y, $width, $height, '') unless $across > 0 && $down > 0 && $xResolution > 0 && $yResolution > 0;
     my ($ownWidth, $ownHeight) = (fromInches($across / $xResolution), fromInches($down / $yResolution));
+    return ($x, $y, $width, $height, '') if $fits && ($width <= 0 || $height <= 0);
     return ($x, $y, $ownWidth, $ownHeight, '') if $mapping == POSITION || $width <= 0 || $height <= 0;
+    if ($fits) {
+        my $scale = $width / $ownWidth < $height / $ownHeight ? $width / $ownWidth : $height / $ownHeight;
+        ($ownWidth, $ownHeight) = ($ownWidth * $scale, $ownHeight * $scale);
+    }
     # The picture of an area that positions and trims is saved trimmed.
     if ($mapping == POSITION_AND_TRIM) {
         return ($x, $y, $ownWidth < $width ? $ownWidth : $width, $ownHeight < $height ? $ownHeight : $height, '');
     }
 
-    my ($right, $below) = $mapping == CENTER_AND_TRIM ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
+    my ($right, $below) = $mapping == CENTER_AND_TRIM || $fits ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
     # From each edge of the picture, top, right, bottom and left, in to the area's.
     my @inset = map { $_ > 0 ? $_ : 0 }
         (-$below, $ownWidth + $right - $width, $ownHeight + $below - $height, -$right);

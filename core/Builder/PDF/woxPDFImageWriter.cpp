@@ -149,13 +149,25 @@ woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {
 woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _woxImgInfo& info) {
     // An IOCA image that its area only positions, or centres, shows at its own resolution, however large the area,
     // as on page images; the rows at theirs, where the image has one of its own for them.
+    // One that its area scales to fit keeps its own shape, in the middle of the area.
     const woxMappingOption mapping = image.getMappingOption();
     const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
     const bool centred = mapping == woxMappingOption::CenterAndTrim;
-    if (!image.isIocaImage() || !(positioned || centred) || info.xResolution <= 0) return objectAreaOf(image, info);
+    const bool fitted = mapping == woxMappingOption::ScaleToFit;
+    if (!image.isIocaImage() || !(positioned || centred || fitted) || info.xResolution <= 0) {
+        return objectAreaOf(image, info);
+    }
 
     const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
     Box own{0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    if (fitted) {
+        const Box area = objectAreaOf(image, info);
+        if (own.width <= 0 || own.height <= 0) return area;
+        const _woxFloatPoint fit =
+            woxVisitor::getImageFitSize({static_cast<float>(own.width), static_cast<float>(own.height)},
+                                        {static_cast<float>(area.width), static_cast<float>(area.height)});
+        return {(area.width - fit.x) / 2, (area.height - fit.y) / 2, fit.x, fit.y};
+    }
     if (centred) {
         const Box area = objectAreaOf(image, info);
         own.x = (area.width - own.width) / 2;
@@ -248,14 +260,26 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
     const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
     const bool filled = !(positioned && first.xResolution > 0);
     // Points per point of the image; the resolution of a tile counts its own pixels.
-    const double perPixelX =
-        filled && size.cx > 0 && across > 0
-            ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
-            : pointsPerPixel(first.xResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
-    const double perPixelY =
-        filled && size.cy > 0 && down > 0
-            ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
-            : pointsPerPixel(first.yResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    double perPixelX = filled && size.cx > 0 && across > 0
+                           ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
+                           : pointsPerPixel(first.xResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    double perPixelY = filled && size.cy > 0 && down > 0
+                           ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
+                           : pointsPerPixel(first.yResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    // An area that scales the image to fit keeps its shape, in the middle of the area.
+    double left = 0, top = 0;
+    if (mapping == woxMappingOption::ScaleToFit && size.cx > 0 && size.cy > 0 && across > 0 && down > 0) {
+        const double columnsPerInch = first.xResolution > 0 ? first.xResolution : 1;
+        const double rowsPerInch = first.yResolution > 0 ? first.yResolution : columnsPerInch;
+        const double areaWidth = across * perPixelX, areaHeight = down * perPixelY;
+        const _woxFloatPoint fit = woxVisitor::getImageFitSize(
+            {static_cast<float>(across / columnsPerInch), static_cast<float>(down / rowsPerInch)},
+            {static_cast<float>(areaWidth), static_cast<float>(areaHeight)});
+        perPixelX = fit.x / across;
+        perPixelY = fit.y / down;
+        left = (areaWidth - fit.x) / 2;
+        top = (areaHeight - fit.y) / 2;
+    }
 
     const Frame frame = frameOf(image);
     for (const Placed& tile : tiles) {
@@ -273,7 +297,7 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
             continue;
         }
         draw(object, frame,
-             {tile.x * perPixelX, tile.y * perPixelY, info.width * tile.coarseness * perPixelX,
+             {left + tile.x * perPixelX, top + tile.y * perPixelY, info.width * tile.coarseness * perPixelX,
               info.height * tile.coarseness * perPixelY});
     }
 }

@@ -266,20 +266,31 @@ struct Area {
     double inches;     ///< its width and height
 };
 
-std::string blackSegment() {
-    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
-    return ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+std::string blackSegment(int width = 96, int height = 96) {
+    const ioca::Picture black = ioca::bilevel(width, height, [](int, int) { return true; });
+    return ioca::segment(ioca::imageSize(width, height) + ioca::encoding(ioca::Compression::None) +
                          ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
 }
 
-std::string blackDescriptor() {
+std::string blackDescriptor(int width = 96, int height = 96, int resolution = 3000) {
     return field(FieldId::ImageDataDescriptor,
-                 hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
+                 hex("00") + u16(resolution) + u16(resolution) + u16(width) + u16(height) + hex("F7 02 01 0A"));
 }
 
-/// A black IOCA image of 96 x 96 pixels at 300 to the inch, `from` inches from the top left of its holder, in such an
-/// area.
-std::string imageIn(const Area& area, double from = 1) {
+/// A black image of one tile of so many pixels at half the resolution of the image, which has twice as many.
+std::string blackTiledSegment(int width, int height) {
+    const ioca::Picture black = ioca::bilevel(width, height, [](int, int) { return true; });
+    const std::string tile = ioca::sdf(ioca::Field::BeginTile) + ioca::sdf(ioca::Field::TilePosition, u32(0) + u32(0)) +
+                             ioca::sdf(ioca::Field::TileSize, u32(width) + u32(height) + u8(2)) +
+                             ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                             ioca::imageData(black.pixels) + ioca::sdf(ioca::Field::EndTile);
+    return ioca::segment(ioca::emptyToc() + tile);
+}
+
+/// A black IOCA image of 96 x 96 pixels at 300 to the inch, or the one given, `from` inches from the top left of its
+/// holder, in such an area.
+std::string imageIn(const Area& area, double from = 1, const std::string& descriptor = blackDescriptor(),
+                    const std::string& segment = blackSegment()) {
     const auto units = [&](double inches) {
         return u24(std::lround(inches * area.unitsPerBase / (area.unitBase == 0 ? 10.0 : 10.0 / 2.54)));
     };
@@ -289,8 +300,8 @@ std::string imageIn(const Area& area, double from = 1) {
                                                  units(area.inches) + units(area.inches)) +
         field(FieldId::ObjectAreaPosition,
               hex("01 17") + units(from) + units(from) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
-        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + blackDescriptor();
-    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + descriptor;
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
 }
 
 /// Page images at 72 to the inch, read as they are.
@@ -554,6 +565,41 @@ TEST(ImageRoad, EveryOutputTurnsAnImageThatItsAreaPositionsOrCentresAboutTheSame
                 EXPECT_NEAR(box.right, wanted.right, 2);
                 EXPECT_NEAR(box.bottom, wanted.bottom, 2);
             }
+        }
+    }
+}
+
+// Scale to fit stretched an image to the shape of its area on every road, where it keeps its own shape and stands in
+// the middle of the area.
+TEST(ImageRoad, EveryOutputScalesAnImageToFitItsAreaKeepingItsShapeInTheMiddle) {
+    constexpr int kScaleToFit = 0x20;
+    const Area area{"an area of two inches", 0, 2400, kScaleToFit, 2};
+    const struct {
+        const char* what;
+        std::string descriptor, segment;
+        InkBox wanted;  ///< in points; the area stands an inch from the page's top left
+    } cases[] = {
+        {"a wide image", blackDescriptor(96, 48), blackSegment(96, 48), {72, 108, 216, 180}},
+        {"a tall image", blackDescriptor(48, 96), blackSegment(48, 96), {108, 72, 180, 216}},
+        // The shape of a logo, a tile of 232 x 225 pixels at half resolution, drawn 2.3 % too tall.
+        {"a nearly square tiled image",
+         blackDescriptor(464, 450, 6000),
+         blackTiledSegment(232, 225),
+         {72, 74.2, 216, 213.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = afp::document(afp::page("P1", imageIn(area, 1, c.descriptor, c.segment)));
+        for (const Road& road : {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kTiffG4Road, kHtmlRoad}) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const InkBox box = inkBoxOf(shownPage(converter, road.readBack));
+            EXPECT_NEAR(box.left, c.wanted.left, 1.5);
+            EXPECT_NEAR(box.top, c.wanted.top, 1.5);
+            EXPECT_NEAR(box.right, c.wanted.right, 1.5);
+            EXPECT_NEAR(box.bottom, c.wanted.bottom, 1.5);
         }
     }
 }
