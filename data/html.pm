@@ -391,6 +391,12 @@ sub writeLine {
     return 0;
 }
 
+# The mapping options of an area that shows its picture at the picture's own size: it positions the picture at its
+# top left corner, and may trim what lies outside it, or centres the picture in it and trims. Scaling to fit keeps the
+# picture's shape, in the middle of the area. The others fill the area with the picture.
+use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, SCALE_TO_FIT => 0x20, CENTER_AND_TRIM => 0x30};
+use constant IOCA_FORMAT => 4;
+
 # Images go beside the HTML file as PNG files named after it, in the size the page gives them.
 sub picture {
     my ($object, $x, $y, $centres) = @_;
@@ -417,12 +423,6 @@ sub picture {
     return 0;
 }
 
-# The mapping options of an area that shows its picture at the picture's own size: it positions the picture at its
-# top left corner, and may trim what lies outside it, or centres the picture in it and trims. Scaling to fit keeps the
-# picture's shape, in the middle of the area. The others fill the area with the picture.
-use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, SCALE_TO_FIT => 0x20, CENTER_AND_TRIM => 0x30};
-use constant IOCA_FORMAT => 4;
-
 # Inches in the script's unit base.
 sub fromInches {
     my ($inches) = @_;
@@ -430,8 +430,8 @@ sub fromInches {
 }
 
 # Where a picture whose area is at (x, y) stands, as large as its area shows it, in the unit base, and the CSS clip of
-# what the area trims away. Its own corner lies along its turned axes from the area's. The area of an object container
-# fills itself where it would centre the picture, as the other outputs draw it.
+# what the area trims away or the fit that keeps its shape. Its own corner lies along its turned axes from the area's.
+# The area of an object container fills itself where it would centre the picture, as the other outputs draw it.
 sub placeOf {
     my ($object, $x, $y, $angle, $centres) = @_;
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
@@ -445,6 +445,8 @@ sub placeOf {
     return ($x, $y, $width, $height, '') unless $across > 0 && $down > 0 && $xResolution > 0 && $yResolution > 0;
     my ($ownWidth, $ownHeight) = (fromInches($across / $xResolution), fromInches($down / $yResolution));
     return ($x, $y, $width, $height, '') if $fits && ($width <= 0 || $height <= 0);
+    # Square pixels are fitted by the browser, which knows the area to the pixel where the unit base may round it.
+    return ($x, $y, $width, $height, ';object-fit:contain') if $fits && $xResolution == $yResolution;
     return ($x, $y, $ownWidth, $ownHeight, '') if $mapping == POSITION || $width <= 0 || $height <= 0;
     if ($fits) {
         my $scale = $width / $ownWidth < $height / $ownHeight ? $width / $ownWidth : $height / $ownHeight;
