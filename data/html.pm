@@ -417,9 +417,13 @@ sub picture {
     my ($left, $top, $width, $height, $clip) = placeOf($object, $x, $y, $angle, $centres);
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 0", $angle) : '';
+    # The zero points of a bilevel IOCA image are its background, which lies under what the page already holds:
+    # multiplied with it, the white shows what is beneath, and the ink stays.
+    my $mix = $centres && $object->getFormat() == IOCA_FORMAT && $object->getBitsPerPixel() == 1
+            ? ';mix-blend-mode:multiply' : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
-    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s%s">\n), $source, px($left), px($top), $size, $turn,
-        $clip;
+    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s%s%s">\n), $source, px($left), px($top), $size,
+        $turn, $clip, $mix;
     return 0;
 }
 

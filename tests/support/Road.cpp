@@ -36,6 +36,8 @@ GreyPage htmlPicturesOf(const Converter& converter) {
         std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", left, top);
         char size[64];
         std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, width), std::max(1.0, height));
+        // A picture that multiplies itself with the page shows what lies beneath its white, as a browser draws it.
+        const bool multiplies = m[6].str().find("mix-blend-mode:multiply") != std::string::npos;
         command.insert(command.end(), {"(", file, "-resize", size, ")", "-geometry", geometry, "-compose",
                                        multiplies ? "Multiply" : "Over", "-composite"});
     }

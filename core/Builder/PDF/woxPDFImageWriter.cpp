@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 #include "core/Base/woxColor.h"
@@ -83,6 +84,19 @@ void keepToStandard(const woxPDFCanvas& canvas, zpdf::Image& image, woxBytes& st
     storage = zpdf::recodeLZWAsFlate(image);
     image.coding = zpdf::Image::Coding::Flate;
     image.data = storage;
+}
+
+/// The stored sample of the light pixels of a bilevel picture, as it is described.
+int lightSampleOf(const zpdf::Image& image) {
+    const bool inks = image.colorSpace == zpdf::ColorSpace::CMYK;
+    const size_t entry = inks ? 4 : 3;
+    if (image.palette.size() < 2 * entry) return image.inverted ? 0 : 1;
+    const auto sum = [&](size_t index) {
+        const woxByteSpan color = image.palette.subspan(index * entry, entry);
+        return std::accumulate(color.begin(), color.end(), 0);
+    };
+    // Inks darken, lights brighten.
+    return (inks ? sum(1) < sum(0) : sum(1) > sum(0)) ? 1 : 0;
 }
 
 std::string keyOf(const char* name, const std::string& part) {
@@ -225,6 +239,9 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     picture.isStencil = image.isMask();
     picture.interpolate = image.isInterpolated() && canvas_.allowsInterpolation();
     picture.ink = inkOf(image, *info, canvas_.isInColor());
+    // The zero points of a bilevel IOCA image are its background, which the page's default mixing lays under what it
+    // already holds.
+    picture.clearsBackground = image.isIocaImage();
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
     drawInArea(object, image, *info);
@@ -288,8 +305,9 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         const std::string key = keyOf(image.getUniqueImgName(), formatText("#tile%d", segment.getNr()));
         zpdf::Ref object;
         if (!segment.getOPImageBuffer().empty()) {
-            object = embed(key, Picture(info, segment.getOPImageBuffer(), segment.getColorTable())
-                                    .masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer()));
+            Picture picture(info, segment.getOPImageBuffer(), segment.getColorTable());
+            picture.clearsBackground = image.isIocaImage();
+            object = embed(key, picture.masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer()));
         } else if (const _woxImgBandData* bands = segment.getImgBandData()) {
             object = embedPlanes(key, info, *bands, segment.getColorTable(), segment.getOPMaskInfo(),
                                  segment.getOPMaskBuffer());
@@ -405,6 +423,8 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     if (!pdf.isStencil) {
         if (picture.maskInfo && !picture.mask.empty()) {
             pdf.stencilMask = embedMask(*picture.maskInfo, picture.mask);
+        } else if (picture.clearsBackground && info.bitsPerPixel == 1 && pdf.bitsPerComponent == 1) {
+            pdf.transparentSamples = {lightSampleOf(pdf)};
         } else {
             pdf.transparentSamples = picture.transparentSamples;
         }

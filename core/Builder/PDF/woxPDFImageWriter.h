@@ -79,6 +79,8 @@ private:
         std::vector<int> transparentSamples;
         /// The colour of the dark pixels of a bilevel picture, when it is not black, as red, green and blue.
         std::optional<std::array<uint8_t, 3>> ink;
+        /// The light pixels of a bilevel picture are its background, which shows what lies beneath it.
+        bool clearsBackground = false;
     };
 
     /// The corner from which an object's pictures are placed, in points, and its clockwise turn.

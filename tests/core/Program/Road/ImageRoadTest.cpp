@@ -604,6 +604,38 @@ TEST(ImageRoad, EveryOutputScalesAnImageToFitItsAreaKeepingItsShapeInTheMiddle) 
     }
 }
 
+// The zero points of a bilevel IOCA image are its background, which MO:DCA's default mixing lays under what the page
+// already holds: the white between the bars of a bar code hid the words and rules beneath it on every road.
+TEST(ImageRoad, EveryOutputShowsWhatLiesBeneathTheZeroPointsOfABilevelImage) {
+    constexpr int kScaleToFill = 0x60;
+    const Area area{"an area of two inches", 0, 2400, kScaleToFill, 2};
+    const ioca::Picture bars = ioca::bilevel(96, 96, [](int x, int) { return x / 8 % 2 == 0; });
+    const std::pair<const char*, std::string> codings[] = {
+        {"uncompressed", ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+                                       ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(bars.pixels))},
+        {"G4", ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::G4) +
+                             ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(ioca::strip(bars)))},
+    };
+    for (const auto& [coding, segment] : codings) {
+        SCOPED_TRACE(coding);
+        // A black square beneath, the bars over it: where the bars are white, the square shows.
+        const std::string input =
+            afp::document(afp::page("P1", imageIn(area) + imageIn(area, 1, blackDescriptor(), segment)));
+        for (const Road& road : {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kTiffG4Road, kHtmlRoad}) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const GreyPage page = shownPage(converter, road.readBack);
+            int inked = 0, points = 0;
+            for (int y = 76; y < 212; ++y) {
+                for (int x = 76; x < 212; ++x, ++points) inked += page.isInk(x, y);
+            }
+            EXPECT_GT(inked, points * 95 / 100);
+        }
+    }
+}
+
 /// A black JPEG image of 64 x 64 pixels, its data parameters holding `subsampling` after their External Algorithm
 /// field and `trailer` after the image data, on a page of its own.
 std::string subsampledJpegPage(const std::string& subsampling, const std::string& trailer = "") {
