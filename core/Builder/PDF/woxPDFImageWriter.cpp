@@ -244,6 +244,7 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     picture.clearsBackground = image.isIocaImage();
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
+    if (clearsBackground(picture)) canvas_.content().setFillColor(darkColorOf(picture));
     drawInArea(object, image, *info);
 }
 
@@ -307,7 +308,9 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         if (!segment.getOPImageBuffer().empty()) {
             Picture picture(info, segment.getOPImageBuffer(), segment.getColorTable());
             picture.clearsBackground = image.isIocaImage();
-            object = embed(key, picture.masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer()));
+            picture.masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer());
+            object = embed(key, picture);
+            if (clearsBackground(picture)) canvas_.content().setFillColor(darkColorOf(picture));
         } else if (const _woxImgBandData* bands = segment.getImgBandData()) {
             object = embedPlanes(key, info, *bands, segment.getColorTable(), segment.getOPMaskInfo(),
                                  segment.getOPMaskBuffer());
@@ -423,8 +426,12 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     if (!pdf.isStencil) {
         if (picture.maskInfo && !picture.mask.empty()) {
             pdf.stencilMask = embedMask(*picture.maskInfo, picture.mask);
-        } else if (picture.clearsBackground && info.bitsPerPixel == 1 && pdf.bitsPerComponent == 1) {
-            pdf.transparentSamples = {lightSampleOf(pdf)};
+        } else if (clearsBackground(picture)) {
+            // A stencil of the dark pixels, which readers draw as smoothly as the picture itself.
+            pdf.inverted = lightSampleOf(pdf) == 0;
+            pdf.isStencil = true;
+            pdf.palette = {};
+            pdf.colorSpace = zpdf::ColorSpace::Gray;
         } else {
             pdf.transparentSamples = picture.transparentSamples;
         }
@@ -434,6 +441,27 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     const zpdf::Ref object = zpdf::addImage(canvas_.file(), pdf);
     if (!key.empty()) embedded_.emplace(key, object);
     return object;
+}
+
+bool woxPDFImageWriter::clearsBackground(const Picture& picture) {
+    const _woxImgInfo& info = *picture.info;
+    return picture.clearsBackground && !picture.isStencil && info.bitsPerPixel == 1 && info.samplesPerPixel <= 1 &&
+           !(picture.maskInfo && !picture.mask.empty());
+}
+
+zpdf::Color woxPDFImageWriter::darkColorOf(const Picture& picture) const {
+    if (picture.ink) {
+        const auto [red, green, blue] = *picture.ink;
+        return canvas_.toColor(woxColorSpace::RGB, woxRGB{red, green, blue}.pack());
+    }
+    if (picture.colors.size() < 2) return canvas_.toColor(woxColorSpace::RGB, 0);
+    const bool inks = picture.info->photometric == WOXIMG_PHOTOMETRIC::Cmyk;
+    const auto rgbOf = [inks](const _woxRGBQuad& c) {
+        return inks ? woxColor::CMYK2RGB(woxCMYK{c.blue, c.green, c.red, c.reserved}) : woxRGB{c.red, c.green, c.blue};
+    };
+    const woxRGB first = rgbOf(picture.colors[0]), second = rgbOf(picture.colors[1]);
+    const auto level = [](const woxRGB& c) { return c.red + c.green + c.blue; };
+    return canvas_.toColor(woxColorSpace::RGB, (level(second) < level(first) ? second : first).pack());
 }
 
 void woxPDFImageWriter::describeColors(const Picture& picture, zpdf::Image& pdf, std::vector<uint8_t>& palette) const {
