@@ -65,6 +65,12 @@ std::string environment(std::string_view fields = pageDescriptor() + mappedFont(
 /// A text object with one run in font 1.
 std::string text(std::string_view words, int x = 100, int y = 100);
 
+/// A text object in font 1 that places each letter of its words with an Absolute Move Inline of its own, at the
+/// advance of the letter before it, and leaves a gap of `space` units between the words, where it writes no space.
+std::string lettersPlacedOneByOne(std::string_view words, int (*advance)(char), int space, int x = 100, int y = 100);
+/// Increments of letters like those of a sans face at 10 points, in units of 240 to the inch.
+int sansAdvance(char letter);
+
 /// Both put the default environment in front of the content.
 std::string page(std::string_view pageName, std::string_view content = {}, std::string_view triplets = {});
 std::string overlay(std::string_view overlayName, std::string_view content = {});

@@ -7,6 +7,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/Builder/woxCharacterSetAdvance.h"
 #include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -377,17 +378,9 @@ float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
         const float width = containerFonts_.widthOf(text, log_);
         return width > 0 ? width + text.getInterCharacterIncrement() * static_cast<float>(glyphCount(text)) : 0;
     }
-    woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
-    woxCodePage* codePage = text.getMappedFont() ? text.getMappedFont()->getMappedCodePage() : nullptr;
-    const auto resolution = static_cast<float>(ini_->getIPSPageResolution());
-    _BBox extent;
+    const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
     if (!characterSet->isFound()) return woxStandardFontAdvance(text, glyphCount(text));
-    if (!codePage || text.getCodePointLength() != 1 || resolution <= 0 ||
-        text.getBBoxUsingRasterFont(characterSet, codePage, text.getOrgBytes(), &extent) != 1) {
-        return 0;
-    }
-    // The extent is at the resolution of the page's measures; its increments are those of the run.
-    return extent.max.x * static_cast<float>(text.getUnitsPerInch()) / resolution;
+    return woxCharacterSetAdvance(text, ini_->getIPSPageResolution());
 }
 
 float woxASCIIVisitor::emOf(const woxTextObject& text) const {

@@ -11,6 +11,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
+#include "core/Builder/woxCharacterSetAdvance.h"
 #include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
@@ -401,7 +402,7 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     }
     // The run is measured by its own glyphs, before the script is handed characters of its own, such as the spaces
     // that a word's gap of character spacing stands for.
-    measureContainerFontRun(*text, coordinateSystem_->getNativePos());
+    measureByAdvances(*text, coordinateSystem_->getNativePos());
     const _woxFloatPoint start = readingStartOf(*text, coordinateSystem_->getNativePos());
     const std::optional<LineAxis> axis = LineAxis::of(*text);
     const _woxFloatPoint shownStart = axis ? axis->ahead(start, clipped.from) : start;
@@ -517,27 +518,32 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
     return spaced;
 }
 
-void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoint at) {
+void woxScriptVisitor::measureByAdvances(woxTextObject& text, _woxFloatPoint at) {
     constexpr float kDecipointsPerInch = 720;
     woxAFPFont* font = text.getAfpFont();
     if (!font) return;
     // The own box of a run in a Type 3 font, upright or turned by a right angle, covers the font's box at each glyph,
     // well past where a glyph ends; a run turned by another angle keeps it. That of a run in a character set that
     // the input does not hold is measured in a font file like it, whose glyphs reach past their advances: the run has
-    // the advances of the face that the other outputs draw it in.
+    // the advances of the face that the other outputs draw it in. A character set that the input holds, but that its
+    // map names with a code page rather than as a coded font, the model does not find for the run: the run has the
+    // increments of its characters.
     const bool type3 = font->isType3() && std::fmod(text.getRotation(), 90.0F) == 0;
     const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
-    const bool standIn = !font->isDataObject() && !font->isType3() && !characterSet->isFound() &&
-                         text.getTextWidthUsingFontWidthInfo() <= 0;
-    if (!(font->isDataObject() || type3 || standIn)) return;
+    const bool ownGlyphs = !font->isDataObject() && !font->isType3();
+    const bool standIn = ownGlyphs && !characterSet->isFound() && text.getTextWidthUsingFontWidthInfo() <= 0;
+    const bool held = ownGlyphs && characterSet->isFound();
+    if (!(font->isDataObject() || type3 || standIn || held)) return;
     // The box is the one that the script would be given at the run's place on the page.
     const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
     text.setAbsolutePos(at);
-    if (font->isDataObject() && text.getBBox()) return;
+    if ((font->isDataObject() || held) && text.getBBox()) return;
     const auto glyphs = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
     float advance = 0;
     if (standIn) {
         advance = woxStandardFontAdvance(text, static_cast<size_t>(glyphs));
+    } else if (held) {
+        advance = ini_ ? woxCharacterSetAdvance(text, ini_->getIPSPageResolution()) : 0;
     } else if (const float width = type3 ? text.getTextWidthUsingFontWidthInfo() * text.getHScaleFactor()
                                          : containerFonts_.widthOf(text, log_);
                width > 0) {

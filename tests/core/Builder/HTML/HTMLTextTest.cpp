@@ -10,6 +10,7 @@
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpFontBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
@@ -181,6 +182,25 @@ TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInAnOutlineFontWitho
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
               (std::vector<std::string>{"Statement", "Balance"}));
+}
+
+// Each letter placed by an Absolute Move Inline of its own at the advance of the one before, in a character set of the
+// file that the Map Coded Font field names with its code page, and no space written: the gap of a space is the only
+// break between words. The model did not measure such runs, and each letter was a span of its own.
+TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInACharacterSetOfTheFile) {
+    const std::string words = "Home Equity Line of Credit";
+    const std::string page =
+        enclosed(FieldId::BeginPage, "P1",
+                 afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0TEST00", "T1001140")) +
+                     afp::lettersPlacedOneByOne(words, afp::sansAdvance, 12));
+    const Converter converter;
+    const ProcessResult result = converter.convert(
+        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", words, afp::sansAdvance, 12).build()) +
+            afp::document(page),
+        {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+              (std::vector<std::string>{"Home", "Equity", "Line", "of", "Credit"}));
 }
 
 // A merge keeps its one output and its script to the end of the run: the pages of every input are in the file.
