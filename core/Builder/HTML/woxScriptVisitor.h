@@ -96,6 +96,10 @@ private:
     /// of an object container, a Type 3 font, a character set that the input does not hold or one that the map names
     /// with a code page.
     void measureByAdvances(woxTextObject& text, _woxFloatPoint at);
+    /// Gives a run without an AFP font the resource of its mapped font, and sets an outline font's size for it.
+    void takeFont(woxTextObject& text);
+    /// Moves the position on past a run that the script does not have, as far as its box reaches along its line.
+    void advancePast(woxTextObject& text);
     /// Where the script reads a run at `at` from: where it begins on the page.
     static _woxFloatPoint readingStartOf(woxTextObject& text, _woxFloatPoint at);
     /// The characters of a run whose character spacing parts its glyphs by a word's gap, with a blank between each two
