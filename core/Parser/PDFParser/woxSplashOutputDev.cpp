@@ -265,7 +265,9 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
             if (!facts.customEncoding && standard) code = ' ';
         });
     }
-    if (solidText_ && (mode_ == splashModeMono1 || mode_ == splashModeMono8) && getSplash()) {
+    // The text that a Type 3 glyph shows is drawn into the library's bitmap of the glyph, where ink is white: the
+    // glyph as a whole takes the colour of its text.
+    if (solidText_ && type3Glyphs_ == 0 && (mode_ == splashModeMono1 || mode_ == splashModeMono8) && getSplash()) {
         GfxGray gray = 0;
         state->getFillGray(&gray);
         if (colToByte(gray) != 255 && !drawsBlackAlready(*state, *getSplash())) {

@@ -24,19 +24,35 @@ constexpr uint32_t kPdfInfo = 0x100;
 constexpr uint32_t kAllLevel = 0x0800EFFF;
 constexpr const char* kIndent = "    ";
 
-/// Reverses the pels of each row of a bitmap of rows of `rowSize` bytes, most significant bit first.
-void mirrorRows(woxBytes& data, int width, size_t rowSize) {
-    std::vector<uint8_t> row(rowSize);
-    for (size_t start = 0; start + rowSize <= data.size(); start += rowSize) {
-        std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < width; ++x) {
-            const int from = width - 1 - x;
-            if (data[start + static_cast<size_t>(from >> 3)] & (0x80 >> (from & 7))) {
-                row[static_cast<size_t>(x >> 3)] |= static_cast<uint8_t>(0x80 >> (x & 7));
-            }
+/// A glyph's bitmap as it stands in glyph space: rows from the top down, pels from the left.
+struct UprightBitmap {
+    woxBytes data;
+    int width = 0;
+    int height = 0;
+};
+
+/// The image's samples turned as the matrix places them in glyph space, for the matrices that keep its edges along
+/// the axes: a negative d puts the first row at the bottom, a negative a the first column at the right, and a
+/// quarter turn lays the rows along the glyph's height. Any other matrix leaves the samples as they are.
+UprightBitmap uprightBitmap(woxBytes data, int width, int height, const double* ctm) {
+    const auto [a, b, c, d] = std::array{ctm[0], ctm[1], ctm[2], ctm[3]};
+    const bool straight = b == 0 && c == 0, quarterTurn = a == 0 && d == 0;
+    if ((straight && a > 0 && d > 0) || (!straight && !quarterTurn)) return {std::move(data), width, height};
+    const int outWidth = straight ? width : height, outHeight = straight ? height : width;
+    const size_t rowSize = (static_cast<size_t>(width) + 7) / 8, outRowSize = (static_cast<size_t>(outWidth) + 7) / 8;
+    woxBytes out(outRowSize * static_cast<size_t>(outHeight));
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* samples = data.data() + static_cast<size_t>(row) * rowSize;
+        for (int column = 0; column < width; ++column) {
+            if (!(samples[column >> 3] & (0x80 >> (column & 7)))) continue;
+            // The first row lies at the top of the image's unit square, where v is 1.
+            const int x = straight ? (a > 0 ? column : width - 1 - column) : (c > 0 ? height - 1 - row : row);
+            const int y = straight ? (d > 0 ? row : height - 1 - row) : (b > 0 ? width - 1 - column : column);
+            out[static_cast<size_t>(y) * outRowSize + static_cast<size_t>(x >> 3)] |=
+                static_cast<uint8_t>(0x80 >> (x & 7));
         }
-        std::copy(row.begin(), row.end(), data.begin() + static_cast<ptrdiff_t>(start));
     }
+    return {std::move(out), outWidth, outHeight};
 }
 
 /// An AFP character set and code page joined by an underscore, such as "C0H200A0_T1V10500".
@@ -362,6 +378,8 @@ void woxType3OutputDev::updateWordSpace(GfxState* state) {
 
 void woxType3OutputDev::drawString(GfxState* state, const GooString* s) {
     markDrawn();
+    // A glyph that shows text in another font has no bitmap: it is drawn as the paths of a glyph are.
+    markVector("string");
     if (state && s && logsAll()) logStream_->log("%s%s%sString=%s\r\n", kIndent, kIndent, kIndent, s->c_str());
 }
 
@@ -457,20 +475,11 @@ void woxType3OutputDev::logGlyphData(const woxBytes& data) {
 }
 
 void woxType3OutputDev::storeGlyph(GfxState* state, int slot, int width, int height, woxBytes data) {
-    // An image drawn under a matrix of negative d has its first row at the bottom of its place, and of negative a its
-    // first column at the right.
     const double* ctm = state->getCTM();
-    const size_t rowSize = (static_cast<size_t>(width) + 7) / 8;
-    if (ctm[3] < 0) {
-        for (size_t top = 0, bottom = static_cast<size_t>(height) - 1; top < bottom; ++top, --bottom) {
-            std::swap_ranges(data.begin() + static_cast<ptrdiff_t>(top * rowSize),
-                             data.begin() + static_cast<ptrdiff_t>((top + 1) * rowSize),
-                             data.begin() + static_cast<ptrdiff_t>(bottom * rowSize));
-        }
-    }
-    if (ctm[0] < 0) mirrorRows(data, width, rowSize);
-    auto glyph = std::make_unique<woxFontGlyph>(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-    glyph->setData(std::move(data));
+    UprightBitmap upright = uprightBitmap(std::move(data), width, height, ctm);
+    auto glyph =
+        std::make_unique<woxFontGlyph>(static_cast<uint16_t>(upright.width), static_cast<uint16_t>(upright.height));
+    glyph->setData(std::move(upright.data));
     if (uniform8CharGlyphNames_ && (!glyphName_ || glyphName_->size() != 8)) uniform8CharGlyphNames_ = false;
     woxFontGlyph* stored = glyph.get();
     metrics_->setFontGlyphAt(static_cast<size_t>(slot), std::move(glyph));
@@ -479,15 +488,17 @@ void woxType3OutputDev::storeGlyph(GfxState* state, int slot, int width, int hei
         // The image's extent in glyph units replaces the unit square of d0 and d1, and its place the box they give:
         // d0 gives the font's box, which the image need not fill. The bitmap stands upright in glyph space now, so
         // its extent is what counts, whichever way the matrix turned it.
-        const double across = std::fabs(ctm[0]), high = std::fabs(ctm[3]);
-        if (woxUtils::round(across) != width || woxUtils::round(high) != height) glyphUnitsArePels_ = false;
-        const double left = ctm[4] - glyphOriginX_, bottom = ctm[5] - glyphOriginY_;
-        const double top = bottom + ctm[3];
+        const double across = std::fabs(ctm[0]) + std::fabs(ctm[2]), high = std::fabs(ctm[1]) + std::fabs(ctm[3]);
+        if (woxUtils::round(across) != upright.width || woxUtils::round(high) != upright.height) {
+            glyphUnitsArePels_ = false;
+        }
+        const double left = ctm[4] - glyphOriginX_ + std::min(0.0, ctm[0]) + std::min(0.0, ctm[2]);
+        const double bottom = ctm[5] - glyphOriginY_ + std::min(0.0, ctm[1]) + std::min(0.0, ctm[3]);
         metrics->setFontGlyph(stored);
-        metrics->setASpace(static_cast<float>(std::min(left, left + ctm[0])));
-        metrics->setAscender(static_cast<float>(std::max(bottom, top)));
-        metrics->setBaselineOffset(static_cast<float>(std::max(bottom, top)));
-        metrics->setDescender(static_cast<float>(-std::min(bottom, top)));
+        metrics->setASpace(static_cast<float>(left));
+        metrics->setAscender(static_cast<float>(bottom + high));
+        metrics->setBaselineOffset(static_cast<float>(bottom + high));
+        metrics->setDescender(static_cast<float>(-bottom));
         metrics->setBSpace(static_cast<float>(across));
         metrics->setCSpace(metrics->getWidth() - (metrics->getBSpace() + metrics->getASpace()));
         metrics->setPresentationHeight(static_cast<float>(high));

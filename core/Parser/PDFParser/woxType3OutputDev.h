@@ -2,7 +2,8 @@
 
 // The device through which the glyph procedures of one Type 3 font are run, to capture the font as a Type 3
 // representation of its model font: character metrics from each procedure's d0 or d1, a bitmap from each 1-bit image
-// it draws, the glyph name of each code in the font's code page, and whether any procedure fills, strokes or clips.
+// it draws, the glyph name of each code in the font's code page, and whether any procedure fills, strokes, clips or
+// shows text, which no bitmap holds.
 //
 // `beginType3Font` and `endType3Font` bracket one font; in between, each code is bracketed by `beginType3Char` and
 // `endType3Char` while a `Gfx` runs its procedure. The representation goes to the output font at the start, and the

@@ -257,8 +257,8 @@ TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
 
 // Bitmap fonts whose matrices turn their glyphs over, and their images back again or not: Ghostscript turns each glyph
 // over by the font's matrix and its image back by the image's, under a box that is flipped and a unit high; producers
-// that lay out their pages downwards turn the page over first. Every road draws each glyph where, and the way up, that
-// the input draws it.
+// that lay out their pages downwards turn the page over first; others turn each image a quarter. Every road draws each
+// glyph where, and the way up, that the input draws it.
 TEST(Type3ImageGlyphsRoad, GlyphsTurnedOverByTheirMatricesStandAsTheInputDrawsThem) {
     struct Layout {
         const char* name;
@@ -281,6 +281,8 @@ TEST(Type3ImageGlyphsRoad, GlyphsTurnedOverByTheirMatricesStandAsTheInputDrawsTh
          "80 0 0 -80 0 0"},
         {"on a page turned over, upside down", kTurnedOver, "0.01", "0 0 100 100", "100 0 d0", "80 0 0 80 0 0"},
         {"mirrored by the image", "BT /F1 48 Tf 72 600 Td", "0.01", "0 0 100 100", "100 0 d0", "-80 0 0 80 80 0"},
+        {"turned a quarter by the image", "BT /F1 48 Tf 72 600 Td", "0.01", "0 0 100 100", "100 0 d0",
+         "0 80 -80 0 80 0"},
     };
     const Road roads[] = {kPngRoad, kTiffG4Road, {"PDF in colour", {"-PDF", "-c"}, ReadBack::Pdf}, kAfpRoadDrawingText};
     for (const Layout& layout : layouts) {
@@ -350,6 +352,33 @@ TEST(Type3ImageGlyphsRoad, PathGlyphsUnderABoxThatMissesThemAreDrawnWhole) {
             // An image of the box alone, a strip a few pixels high, holds none of the glyphs: 0.1 or less.
             EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
         }
+    }
+}
+
+// Glyphs that show a letter of another font, as a producer writes a font of fixed pitch from the letters of a page's
+// font: no bitmap holds them, and page images draw them as the glyphs of paths are drawn.
+TEST(Type3ImageGlyphsRoad, GlyphsThatShowTextInAnotherFontAreDrawn) {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /H 6 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [1 0 0 1 0 0] /FontBBox [-1 -2 1 2] /FirstChar 65 /LastChar 67 "
+        "/Widths [0.8 0.8 0.8] /Encoding << /Type /Encoding /Differences [65 /A /B /C] >> /CharProcs << /A 7 0 R /B 8 "
+        "0 R /C 9 0 R >> /Resources << /Font << /H 6 0 R >> >> >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    for (const char* letter : {"H", "O", "W"}) {
+        pdf.add(pdfStream("", "0.8 0 -0.1 -0.3 0.9 1 d1 BT /H 1 Tf (" + std::string(letter) + ") Tj ET"));
+    }
+    const std::string input = pdf.text();
+    Converter source;
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    ASSERT_GT(inkedSquares(wanted).size(), 60u);
+    for (const Road& road : {kPngRoad, kTiffG4Road, kPdfRoad}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = convertOn(road, input, converter);
+        ASSERT_EQ(result.status, road.status) << result.out << result.err;
+        // A page without the letters scores 0.
+        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
     }
 }
 
