@@ -63,9 +63,6 @@ const char* fallbackCharSet(bool bold, bool italic, bool fixedPitch) {
     return bold ? "CZH400" : "CZH200";
 }
 
-/// The typeface of the lines of the mapping that stand in for a font of fixed pitch that no line names.
-constexpr char kFixedPitchTypeface[] = "Courier";
-
 bool isFixedPitch(const woxAFPFont& font) {
     const woxFontRepresentation* representation = font.getIPFontRepresentation();
     return representation && representation->isFixedPitch();
@@ -105,7 +102,8 @@ void takeDefaultAFPFont(woxMappingDef& mapping, woxAFPFont& font, WOX_FONT_WEIGH
     const bool italic = font.isItalic();
     const bool fixedPitch = isFixedPitch(font);
     if (const tagAFP_FONTNAME* fixed =
-            fixedPitch ? mapping.getAFPFontName(nullptr, kFixedPitchTypeface, weight, italic, pointSize) : nullptr) {
+            fixedPitch ? mapping.getAFPFontName(nullptr, woxMappingDef::kFixedPitchTypeface, weight, italic, pointSize)
+                       : nullptr) {
         takeMappedAFPFont(*fixed, font);
         return;
     }
@@ -354,7 +352,8 @@ std::optional<woxAFPFaceNames> woxFileFontMapper::italicAFPFaceOf(const woxAFPFo
     if ((font.isSFResource() && afpKind) || type == FontType::Type3) return std::nullopt;
     const bool fixedPitch = isFixedPitch(font);
     if (const tagAFP_FONTNAME* fixed =
-            fixedPitch ? mapping_->getAFPFontName(nullptr, kFixedPitchTypeface, weight, true, pointSize) : nullptr) {
+            fixedPitch ? mapping_->getAFPFontName(nullptr, woxMappingDef::kFixedPitchTypeface, weight, true, pointSize)
+                       : nullptr) {
         return italicFace(*fixed);
     }
     if (const tagAFP_FONTNAME* fallback =

@@ -415,7 +415,8 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
 
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found = woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
+    const int found =
+        woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, isFixedPitch(font), fontFile, fileType);
     if (found < 0) {
         if (device_.logsInfo()) {
             device_.logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
@@ -703,8 +704,12 @@ const char* woxIPSFontSetup::getFontEncodingName(GfxFont* font) {
 // Some set the flag for a proportional font (FOP for each TrueType font that it embeds in two bytes): the widths win
 // over it where they tell a narrow character and a wide one apart, as the library's own widths of a simple font do.
 bool woxIPSFontSetup::isFixedPitch(GfxFont* font) {
+    return font && isFixedPitch(font, factsOf(font));
+}
+
+bool woxIPSFontSetup::isFixedPitch(GfxFont* font, const woxPDFFontFacts& facts) {
     if (!font || font->getType() == fontType3) return false;
-    if (font->isCIDFont()) return font->isFixedWidth() && !factsOf(font).setsNarrowAndWideApart;
+    if (font->isCIDFont()) return font->isFixedWidth() && !facts.setsNarrowAndWideApart;
     if (font->isFixedWidth()) return true;
     const auto& simple = *static_cast<Gfx8BitFont*>(font);
     const auto widthOf = [&simple](int code) { return simple.getWidth(static_cast<unsigned char>(code)); };
