@@ -86,8 +86,26 @@ INSTANTIATE_TEST_SUITE_P(Statements, SplitByAnswers,
                                            Split{"2,0,0,0,0,0", {6}},        // no empty document first
                                            Split{"0,1,2,0,1,0", {1, 3}},     // two pages dropped
                                            Split{"0,4,0,3,0,0", {2, 1, 2}},  // ends after, and dropping
-                                           Split{"3,0,5,0,0,0", {1, 3}},     // dropped pages end nothing empty
-                                           Split{"6,0,0,0,0,0", {1, 5}}));   // begins and ends: the page once
+                                           Split{"3,0,5,0,0,0", {1, 3}}));   // dropped pages end nothing empty
+
+// An answer that the table of answers does not give is a mistake of the script, not a way to drop or split pages.
+TEST_F(Scripts, RefusesAnAnswerThatNamesNoDisposition) {
+    for (const char* answer : {"6", "7", "100"}) {
+        const test::ProcessResult result = runScript(kAnswering, {std::string("-sa:0,") + answer});
+        EXPECT_EQ(result.status, 168) << answer;
+        EXPECT_THAT(result.err, HasSubstr(std::string("(rc=") + answer + "): skarvel returned " + answer +
+                                          ", which is no answer for a page: give 0 to 5"));
+    }
+}
+
+// Dropping every page is the script's right, but the run must not pass for one that wrote its output.
+TEST_F(Scripts, SaysSoWhenTheScriptDropsEveryPage) {
+    const test::ProcessResult result = runScript(kAnswering, {"-sa:1,1,1,1,1,1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(converter.outputs().empty());
+    EXPECT_THAT(result.err + result.out, HasSubstr("Warning! The script dropped every page of "));
+    EXPECT_THAT(result.err + result.out, HasSubstr("statements.afp (6 read): nothing was written"));
+}
 
 TEST_F(Scripts, FinalizeDocReadsTheWrittenDocument) {
     const test::ProcessResult result = runScript(kAnswering, {"-sa:0,0,0,2"});
