@@ -68,6 +68,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"an unknown option", {"-nosuchoption", letter}, 255},
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
+        {"an output format that has no engine", {"-of:XML", letter}, 244},
         {"data of no known format", {"junk.bin"}, 210},
         {"text that begins with a blank line", {"notes.txt"}, 210},
         {"text that begins as a bitmap does", {"bmw.txt"}, 210},
