@@ -69,6 +69,8 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"an output format that has no engine", {"-of:XML", letter}, 244},
+        {"a font mapping file that is not there", {"-mf:/nonexistent/mapping.def", letter}, 158},
+        {"a font mapping file that is not there, for AFP", {"-AFP", "-mf:/nonexistent/mapping.def", letter}, 158},
         {"data of no known format", {"junk.bin"}, 210},
         {"text that begins with a blank line", {"notes.txt"}, 210},
         {"text that begins as a bitmap does", {"bmw.txt"}, 210},
@@ -126,6 +128,8 @@ TEST(Program, SaysWhatAnInputThatFailsLacks) {
         {{"empty.afp"}, "E072: File (./empty.afp) is empty."},
         {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
         {{"locked.pdf"}, "-ps:"},
+        {{"-mf:/nonexistent/mapping.def", test::samplePath("letter.afp")},
+         "E098: Unable to open file (/nonexistent/mapping.def). Reason: No such file or directory"},
     };
     for (const auto& [arguments, said] : cases) {
         test::Converter converter;
