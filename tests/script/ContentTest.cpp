@@ -119,8 +119,8 @@ sub skarvel {
     $third->setUnderline("0"); say("no underline", $third->isUnderline() ? 1 : 0);
     say("kind", zul::GraphicObject::getType($third), zul::GraphicObject::getType($page->getFirstLine()));
     my $box = $third->getBoundaryBox(); say("box keys", join(',', sort keys %$box));
-    say("page as text", zul::Text::getText($page));
-    say("line as text", zul::Text::getText($page->getFirstLine()));
+    say("page as text", eval { zul::Text::getText($page); 1 } ? "kept" : $@ =~ /^zul::Text::getText\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
+    say("line as text", eval { zul::Text::getText($page->getFirstLine()); 1 } ? "kept" : $@ =~ /^zul::Text::getText\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
     my $new = zul::Text->new();
     say("new", $new->isSFObject() ? 1 : 0, $new->getResolution(), $new->getAngle(), $new->getTextLen(), $new->getText());
     $new->setText("ABC"); say("new text", $new->getText(), $new->getTextLen(), $new->getEBCDICText());
@@ -146,9 +146,8 @@ sub skarvel {
                                 "no underline 0\n",
                                 "kind 0 1\n",
                                 "box keys bottom,left,right,top\n",
-                                "zul::Text::getText() -- THIS is not a blessed SV reference",
-                                "page as text undef\n",
-                                "line as text undef\n",
+                                "page as text dies\n",
+                                "line as text dies\n",
                                 "new 1 240 360 0 undef\n",
                                 "new text ABC 3 undef\n",
                                 "usage: 1\n",

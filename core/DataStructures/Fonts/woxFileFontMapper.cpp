@@ -96,7 +96,9 @@ void takeMappedAFPFont(const tagAFP_FONTNAME& entry, woxAFPFont& font) {
 }
 
 /// The default line of [AFPFONT] for a font that has none of its own, or else the program's own default. A font of
-/// fixed pitch keeps its columns: it takes the lines of Courier in its style.
+/// fixed pitch keeps its columns: it takes the lines of Courier in its style where the mapping has them, and else,
+/// as a mapping written before such lines expects, its default line; only a mapping without either leaves it to the
+/// program's Courier.
 void takeDefaultAFPFont(woxMappingDef& mapping, woxAFPFont& font, WOX_FONT_WEIGHT weight, float pointSize) {
     const auto height = static_cast<float>(font.getHeight());
     const bool italic = font.isItalic();
@@ -108,8 +110,7 @@ void takeDefaultAFPFont(woxMappingDef& mapping, woxAFPFont& font, WOX_FONT_WEIGH
         return;
     }
     if (const tagAFP_FONTNAME* fallback =
-            fixedPitch ? nullptr
-                       : mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
+            mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
         font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName), nullIfEmpty(fallback->characterSetName),
                                  nullIfEmpty(fallback->codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
                                  Origin::MappingDefault);
@@ -357,8 +358,7 @@ std::optional<woxAFPFaceNames> woxFileFontMapper::italicAFPFaceOf(const woxAFPFo
         return italicFace(*fixed);
     }
     if (const tagAFP_FONTNAME* fallback =
-            fixedPitch ? nullptr
-                       : mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
+            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
         return italicFace(*fallback);
     }
     return woxAFPFaceNames{"", fallbackCharSet(font.isBold(), true, fixedPitch)};

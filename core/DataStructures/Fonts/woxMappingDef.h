@@ -105,8 +105,9 @@ struct tagGCSGID {
 /// Entries stay where they are while others are added, so a pointer to one holds until the pool ends.
 class woxMappingDef {
 public:
-    /// Reads the file that the settings name. False when it cannot be opened; a fault in a line throws after a
-    /// warning, and the definition stays closed with the lines read so far.
+    /// Reads the file that the settings name. False when the default file cannot be opened, and E098 when another
+    /// that they name cannot; a fault in a line throws after a warning, and the definition stays closed with the lines
+    /// read so far.
     bool load(const woxIni& settings);
     bool isOpen() const { return open_; }
     void setOpen(bool open) { open_ = open; }

@@ -24,7 +24,7 @@ constexpr char kOptionLines[] = R"usage(
   -ALL                         --> One file for all documents
   -DOC_INDEX[:xml|csv]         --> One file for each Document Index, with index files of that format
   -DOC_MERGE                   --> Merge AFP/TIFF files into a pdf file
-  -DOC_COLD[:xml|csv]          --> Use COLD option
+  -DOC_COLD[:xml|csv]          --> Use COLD option: documents as the script ends them, with index files only in a format given
   -xft:xml|csv                 --> Index file format, with -DOC_INDEX or -DOC_COLD
   -po                          --> One file for each page of a TIFF output document. Only for TIFF output
   -mc                          --> Ascii format Page Maximum Column

@@ -179,6 +179,8 @@ TEST_F(Validation, RefusesAFilenamePatternThatCannotFillItsName) {
         {"\"%s_%s_%s\",SPOOLNAME", "conversion 2 of the format (%s) has no field"},
         {"\"%s_%05d\",SPOOLNAME", "conversion 2 of the format (%05d) has no field"},
         {"%s_%05d,SPOOLNAME,DOCID", "the format is not enclosed in double quotes"},
+        {"\"%.0s\",SPOOLNAME", "the format makes an empty name"},
+        {"\"%.0s%.0s\",SPOOLNAME,PID", "the format makes an empty name"},
     };
     for (const auto& [pattern, reason] : refused) {
         EXPECT_THAT(refusalOf({{"FilenamePattern", pattern.c_str()}}),

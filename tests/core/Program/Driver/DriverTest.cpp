@@ -68,6 +68,9 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"an unknown option", {"-nosuchoption", letter}, 255},
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
+        {"an output format that has no engine", {"-of:XML", letter}, 244},
+        {"a font mapping file that is not there", {"-mf:/nonexistent/mapping.def", letter}, 158},
+        {"a font mapping file that is not there, for AFP", {"-AFP", "-mf:/nonexistent/mapping.def", letter}, 158},
         {"data of no known format", {"junk.bin"}, 210},
         {"text that begins with a blank line", {"notes.txt"}, 210},
         {"text that begins as a bitmap does", {"bmw.txt"}, 210},
@@ -125,6 +128,8 @@ TEST(Program, SaysWhatAnInputThatFailsLacks) {
         {{"empty.afp"}, "E072: File (./empty.afp) is empty."},
         {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
         {{"locked.pdf"}, "-ps:"},
+        {{"-mf:/nonexistent/mapping.def", test::samplePath("letter.afp")},
+         "E098: Unable to open file (/nonexistent/mapping.def). Reason: No such file or directory"},
     };
     for (const auto& [arguments, said] : cases) {
         test::Converter converter;
@@ -602,18 +607,24 @@ TEST(Program, TakesADocumentRangeWhereDocumentsAreCountedAndSaysSoElsewhere) {
 TEST(Program, SaysThatAScriptRunsWithDocColdOnly) {
     const std::string statements = test::samplePath("statements.afp");
     const std::string split = "-sp:" + test::sourcePath("docs/examples/split.pm");
-    const std::pair<std::vector<std::string>, size_t> cases[] = {
-        {{split, statements}, 1},
-        {{"-DOC", split, statements}, 1},
-        {{"-DOC_COLD", split, statements}, 3},
+    // The script's documents have index files only where an index format is given, as the settings notes say.
+    const struct {
+        std::vector<std::string> arguments;
+        size_t pdfs, indexes;
+    } cases[] = {
+        {{split, statements}, 1, 0},
+        {{"-DOC", split, statements}, 1, 0},
+        {{"-DOC_COLD", split, statements}, 3, 0},
+        {{"-DOC_COLD:xml", split, statements}, 3, 3},
     };
-    for (const auto& [arguments, pdfs] : cases) {
+    for (const auto& [arguments, pdfs, indexes] : cases) {
         SCOPED_TRACE(arguments.front());
         test::Converter converter;
         const test::ProcessResult result = converter.run(arguments);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(withExtension(converter.outputs(), ".pdf").size(), pdfs);
-        const bool cold = arguments.front() == "-DOC_COLD";
+        EXPECT_EQ(withExtension(converter.outputs(), ".xml").size(), indexes);
+        const bool cold = arguments.front().starts_with("-DOC_COLD");
         EXPECT_EQ(test::toldOnce(result, "The script of -sp: runs with -DOC_COLD only"), !cold) << result.err;
     }
 }
