@@ -878,6 +878,8 @@ private:
     OutputFormat outputFormat_ = OutputFormat::PDF;
     std::string unknownOutputFormat_;  // the name last given when it was no format's
     WOXIMG_ENCODETYPE formatType_;
+    /// The word by which the user asked for the format type, for the messages about it.
+    std::string formatTypeWord_;
     FileCreationMode fileCreationMode_ = FileCreationMode::ALL;
     bool fileCreationModeGiven_ = false;
     bool stdin_ = false;

@@ -22,16 +22,15 @@ void woxIni::setPasswordKey(const char* text) {
     passwordKeyRefused_ = !assignIfLengthIsOneOf({16, 24, 32}, passwordKey_, text);
     if (!passwordKeyRefused_) return;
     refusedPasswordKeyLength_ = setMutator(text).view().size();
-    printConsole(
-        "Warning! PasswordKey must have 16, 24 or 32 characters: a password that needs the key is refused\n");
+    printConsole("Warning! PasswordKey must have 16, 24 or 32 characters: a password that needs the key is refused\n");
 }
 
 const char* woxIni::getPasswordKey() const {
     if (passwordKeyRefused_) {
         // The key is a secret: the message gives only its length.
-        throwMessage(ErrorId::InvalidParameter, "Settings", "PasswordKey",
-                     formatText("a key of %zu characters, where it must have 16, 24 or 32", refusedPasswordKeyLength_)
-                         .c_str());
+        throwMessage(
+            ErrorId::InvalidParameter, "Settings", "PasswordKey",
+            formatText("a key of %zu characters, where it must have 16, 24 or 32", refusedPasswordKeyLength_).c_str());
     }
     return passwordKey_.c_str();
 }

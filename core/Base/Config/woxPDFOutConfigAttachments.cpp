@@ -103,9 +103,10 @@ bool woxPDFOutConfig::processAttachments(std::string* reason) {
         const auto valueOf = [&](std::string_view key) { return (*entry)[key].get(); };
         if (!valueOf("filename")) {
             const std::string_view text = rest.substr(0, rest.size() - scanner.rest().size());
-            return refuse(formatText("Invalid entry ({%s}) on attachments list: it has no filename (the keys are "
-                                     "filename, desc, relation and mime)",
-                                     std::string(text).c_str()));
+            return refuse(
+                formatText("Invalid entry ({%s}) on attachments list: it has no filename (the keys are "
+                           "filename, desc, relation and mime)",
+                           std::string(text).c_str()));
         }
         attachmentList_->addAttachment(valueOf("filename"), valueOf("desc"), valueOf("relation"), valueOf("mime"));
         rest = scanner.rest();

@@ -68,10 +68,10 @@ int woxSFMethodsFactory::skarvel() {
     // An answer beyond the documented ones is a mistake of the script, which would otherwise drop or split pages
     // unasked.
     if (answer > kLastPageAnswer) {
-        throwMessage(ErrorId::ScriptingFacility, answer,
-                     formatText("skarvel returned %d, which is no answer for a page: give 0 to %d", answer,
-                                kLastPageAnswer)
-                         .c_str());
+        throwMessage(
+            ErrorId::ScriptingFacility, answer,
+            formatText("skarvel returned %d, which is no answer for a page: give 0 to %d", answer, kLastPageAnswer)
+                .c_str());
     }
     return answer;
 }

@@ -29,7 +29,8 @@ struct woxLineAnswer {
 /// The subroutines of the scripting facility script that the driver and the parsers call in the DOC_COLD mode.
 ///
 /// Each sets the script phase around its call and raises E088 with the script's result as its rc when that is
-/// negative, and `skarvel` also when it is above `kLastPageAnswer`. They are virtual so that the tests of the parsers can put a script of their own here.
+/// negative, and `skarvel` also when it is above `kLastPageAnswer`. They are virtual so that the tests of the parsers
+/// can put a script of their own here.
 class woxSFMethodsFactory : public woxMethodsFactory {
 public:
     virtual int initialize(woxIni* ini, woxSkarvel* driver);

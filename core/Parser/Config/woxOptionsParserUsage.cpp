@@ -69,11 +69,11 @@ constexpr char kOptionLines[] = R"usage(
   -sd:n                        --> Starting Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
   -ed:n                        --> Ending Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
   -jq:n                        --> JPEG Quality used to compress object data, where n could be 1 to 100
-  -os:<width>,<height>         --> Size of output document in pixels
+  -os:<width>,<height>         --> Size of output document in pixels, turned to the page: the shorter side takes the smaller
   -oscale:<size>,<condition>   --> Output scale
   -s2s:<size>,<condition>,<tolerance>,<on|off> --> Scale to size
   -wm:wmText,<FontName>,<FontSize>
-	<RotAngle>,<RedMask>,<GreenMask>,<BlueMask> --> Watermark Details
+	<RotAngle>,<RedMask>,<GreenMask>,<BlueMask> --> Watermark Details; FontSize in tenths of a point (240 = 24 pt)
   -sa:script arguments         --> Set script arguments
   -sp:script procedure         --> Set script procedure filename, run with -DOC_COLD (and for line data) only
   -sw:scriptwriter.pm          --> Script output writer

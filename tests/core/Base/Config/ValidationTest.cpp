@@ -108,8 +108,12 @@ TEST_F(Validation, WarnsOfAFormatTypeThatTheOutputDoesNotTake) {
          "Warning! The format type JPG (-JPG, FormatType) applies to TIFF output (-TIFF) only: PDF output is written "
          "without it.\n"},
         {{{"OutputFormat", "PDFUA"}, {"FormatType", "G4"}},
-         "Warning! The format type G4_FAX (-G4_FAX, FormatType) applies to TIFF output (-TIFF) only: PDF/UA output is "
+         "Warning! The format type G4 (-G4, FormatType) applies to TIFF output (-TIFF) only: PDF/UA output is "
          "written without it.\n"},
+        // As the user named it, of the several names of one format type.
+        {{{"OutputFormat", "PDF"}, {"FormatType", "g4d"}},
+         "Warning! The format type G4D (-G4D, FormatType) applies to TIFF output (-TIFF) only: PDF output is written "
+         "without it.\n"},
         {{{"OutputFormat", "ASCII"}, {"FormatType", "LZW"}},
          "Warning! The format type LZW (-LZW, FormatType) applies to TIFF output (-TIFF) only: ASCII output is written "
          "without it.\n"},

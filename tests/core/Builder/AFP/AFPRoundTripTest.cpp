@@ -887,8 +887,9 @@ TEST(AFPOutputOfPDFFonts, AKeptMappingFileWithoutCourierGivesAFontOfFixedPitchIt
     PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Total    1234.56) Tj ET");
     pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSansMono /FirstChar 32 /LastChar 126 /Widths [" +
             widths + "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
-    pdf.add("<< /Type /FontDescriptor /FontName /DejaVuSansMono /Flags 33 /FontBBox [0 -200 600 800] /ItalicAngle 0 "
-            "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /DejaVuSansMono /Flags 33 /FontBBox [0 -200 600 800] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>");
     const std::pair<const char*, const char*> cases[] = {
         {"[AFPFONT]\nTimes=CZN200,T1001141\nDEFAULT=CZN200,T1001141\n", "CZN200"},
         {"[AFPFONT]\nTimes=CZN200,T1001141\n", "CZ4200"},
@@ -899,8 +900,8 @@ TEST(AFPOutputOfPDFFonts, AKeptMappingFileWithoutCourierGivesAFontOfFixedPitchIt
         const std::string file = converter.dir.write("kept.def", mapping);
         const ProcessResult result = converter.convert(pdf.text(), {"-AFP", "-mf:" + file}, "report.pdf");
         ASSERT_EQ(result.status, 0) << result.err;
-        const std::vector<std::string> fonts = dataOf(walkAfp(readFile(converter.outputPath("report.afp"))),
-                                                      FieldId::MapCodedFont);
+        const std::vector<std::string> fonts =
+            dataOf(walkAfp(readFile(converter.outputPath("report.afp"))), FieldId::MapCodedFont);
         ASSERT_EQ(fonts.size(), 1u);
         EXPECT_THAT(fonts[0], HasSubstr(ebcdic(characterSet)));
     }

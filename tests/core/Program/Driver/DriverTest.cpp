@@ -168,8 +168,15 @@ TEST(Program, SaysWhatWentWrongOnceInTheUsersWords) {
          "E023: Input file (adir: a directory, not a file; name the files in it, as adir/*) not found.",
          "is a directory) not found"},
         {{"-G4", letter},
-         "The format type G4_FAX (-G4_FAX, FormatType) applies to TIFF output (-TIFF) only",
+         "The format type G4 (-G4, FormatType) applies to TIFF output (-TIFF) only",
          "Invalid PDF format type"},
+        {{"-G3", letter}, "The format type G3 (-G3, FormatType) applies to TIFF output (-TIFF) only", "G3_FAX"},
+        {{"-G4D", letter}, "The format type G4D (-G4D, FormatType) applies to TIFF output (-TIFF) only", "G4_FAX"},
+        {{"-tpr:Nope", letter}, "E105: ", "Unable to read INI file"},
+        {{"-cmp:150", letter}, "Using the default value", "Usingthe"},
+        {{"damaged.pdf"}, "at ./damaged.pdf", "at PDFDoc()"},
+        {{"-tiffin", letter}, "E013: " + letter + ": TIL009: Unsupported image type", "E013: TIL009"},
+        {{"-op:out/", letter}, "a relative output path starts at the ini directory", "Unable to read INI file"},
         {{"-jq:500", letter}, "Warning! Invalid JPEG Quality (500): give 0 to 100. Using ", "Quality (500)\n"},
         {{"-bws:magic", letter},
          "Invalid BWSampler value (magic) of -bws:, BWSampler ignored: give Dither",
@@ -182,6 +189,7 @@ TEST(Program, SaysWhatWentWrongOnceInTheUsersWords) {
         SCOPED_TRACE(expected.said);
         test::Converter converter;
         converter.dir.write("adir/letter.afp", "");
+        converter.dir.write("damaged.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n%%EOF\n");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                         converter.dir / "locked.pdf"});
         const test::ProcessResult result = converter.run(expected.arguments);
