@@ -22,9 +22,10 @@ constexpr int kStatusOutOfMemory = 156;
 std::string pdfOfALargeImage() {
     constexpr int kSide = 16000;
     PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q 500 0 0 500 50 150 cm /Im0 Do Q");
-    pdf.addStream("/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray "
-                  "/BitsPerComponent 8 /Filter /FlateDecode",
-                  deflated(std::string(size_t{kSide} * kSide, '\0')));
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /FlateDecode",
+        deflated(std::string(size_t{kSide} * kSide, '\0')));
     return pdf.text();
 }
 
