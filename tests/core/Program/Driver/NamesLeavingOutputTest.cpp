@@ -57,7 +57,10 @@ TEST(NamesFromTheInput, ThatLeaveTheOutputDirectoryAreRefusedAndNothingIsWritten
         {"a script's name from the index", "../escaped", {}, "../escaped.pdf"},
         {"a script's name through a link", "linked/escaped", {}, "linked/escaped.pdf"},
         {"a pattern", "AC1", {"-PDF", "-fnpt:\"../esc_%s\",SPOOLNAME"}, "../esc_input.pdf"},
-        {"a pattern for page images", "AC1", {"-PNG", "-fnpt:\"x/../../esc_%s.%ld\",SPOOLNAME,PAGEID"}, "x/../../esc_input"},
+        {"a pattern for page images",
+         "AC1",
+         {"-PNG", "-fnpt:\"x/../../esc_%s.%ld\",SPOOLNAME,PAGEID"},
+         "x/../../esc_input"},
     };
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.what);
@@ -83,8 +86,8 @@ TEST(NamesFromTheInput, ThatLeaveTheOutputDirectoryAreRefusedAndNothingIsWritten
 // Directories of the output directory's own are no way out.
 TEST(NamesFromTheInput, MayNameTheOutputDirectoryByDotsThatStayInside) {
     const Converter converter;
-    const ProcessResult result = converter.convert(statementOf("./AC1"), {"-DOC_COLD", "-sp:" + converter.dir.write(
-                                                                                            "name.pm", kNamingScript)});
+    const ProcessResult result =
+        converter.convert(statementOf("./AC1"), {"-DOC_COLD", "-sp:" + converter.dir.write("name.pm", kNamingScript)});
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(converter.outputs(), std::vector<std::string>{"AC1.pdf"});
 }
