@@ -36,9 +36,10 @@ std::string codestreamClaiming(uint32_t side) {
 /// A page of one JPEG 2000 image whose dictionary says 16 x 16.
 std::string pdfOfCodestream(const std::string& codestream) {
     PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q 500 0 0 500 50 150 cm /Im0 Do Q");
-    pdf.addStream("/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8 "
-                  "/Filter /JPXDecode",
-                  codestream);
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/Filter /JPXDecode",
+        codestream);
     return pdf.text();
 }
 
@@ -50,7 +51,7 @@ TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItI
 #endif
     // 30,000 pixels square, 858 MiB of grey that the decoder holds four times over.
     const std::string input = pdfOfCodestream(codestreamClaiming(30000));
-    const std::vector<std::vector<std::string>> roads = {{"-c"},   {"-PDFA"}, {"-TIFF"},        {"-AFP"},
+    const std::vector<std::vector<std::string>> roads = {{"-c"},   {"-PDFA"},  {"-TIFF"},        {"-AFP"},
                                                          {"-PNG"}, {"-ASCII"}, {"-PNG", "-nco"}, {"-of:HTML"}};
     for (const std::vector<std::string>& road : roads) {
         SCOPED_TRACE(road.front() + (road.size() > 1 ? " " + road.back() : ""));
@@ -61,8 +62,9 @@ TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItI
             result = converter.convert(input, road, "input.pdf");
         }
         EXPECT_EQ(result.status, kStatusLeftOut) << result.out << result.err;
-        EXPECT_THAT(result.out + result.err,
-                    HasSubstr("(as its codestream states) of 30000 x 30000 pixels needs 858 MiB, more than the 256 MiB"));
+        EXPECT_THAT(
+            result.out + result.err,
+            HasSubstr("(as its codestream states) of 30000 x 30000 pixels needs 858 MiB, more than the 256 MiB"));
         EXPECT_LT(result.peakKilobytes, 300 * 1024);
     }
 }
@@ -73,6 +75,24 @@ TEST(ImageClaims, AJPEG2000CodestreamWithinTheBoundIsDrawn) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_THAT(result.out + result.err, Not(HasSubstr("codestream")));
     EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
+}
+
+// ASCII output writes no picture, so it decodes none: a page of a 244 MiB image and a line of text is read in the
+// memory of the text.
+TEST(ImageClaims, ThePicturesOfAPDFAreNotDecodedForASCIIOutput) {
+    constexpr int kSide = 16000;
+    PdfText pdf = PdfText::letterPage("/XObject << /Im0 6 0 R >> /Font << /F1 5 0 R >>",
+                                      "q 500 0 0 500 50 150 cm /Im0 Do Q BT /F1 12 Tf 72 720 Td (Dear customer) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /FlateDecode",
+        deflated(std::string(size_t{kSide} * kSide, '\0')));
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdf.text(), {"-ASCII"}, "input.pdf");
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+    EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(100 * 1024));
 }
 
 }  // namespace
