@@ -1,4 +1,4 @@
-#include "core/Parser/PDFParser/woxPDFCodestreams.h"
+#include "core/Parser/PDFParser/woxPDFResourceBounds.h"
 
 #include <Object.h>
 
@@ -12,7 +12,9 @@
 #include <set>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
+#include "pdfext/woxPDFStream.h"
 
 namespace {
 
@@ -28,6 +30,23 @@ bool isJPEG2000(Dict* dict) {
         if (filter.arrayGet(i).isName("JPXDecode")) return true;
     }
     return false;
+}
+
+/// What a stream of each kind may inflate to: more than any real one needs.
+constexpr size_t kMaxProfileBytes = size_t{16} << 20;
+constexpr size_t kMaxFontProgramBytes = size_t{64} << 20;
+constexpr size_t kMaxToUnicodeBytes = size_t{16} << 20;
+
+constexpr const char* kFontPrograms[] = {"FontFile", "FontFile2", "FontFile3"};
+
+/// An empty stream with the dictionary of `stream`, but for its filters.
+Object emptied(XRef* xref, Object& stream) {
+    static constexpr char kNoData[] = "";
+    Dict* dict = stream.streamGetDict()->copy(xref);
+    dict->remove("Filter");
+    dict->remove("DecodeParms");
+    dict->set("Length", Object(0));
+    return Object(static_cast<Stream*>(new MemStream(kNoData, 0, 0, Object(dict))));
 }
 
 /// A form that draws nothing, in place of an image that is left out.
@@ -57,6 +76,8 @@ public:
             if (subtype.isName("Image")) return inImage(entry, xobject);
             if (subtype.isName("Form")) inDrawing(xobject, depth);
         });
+        forEachEntry(resources, "Font", [&](const Object&, Object& font) { inFont(font); });
+        forEachEntry(resources, "ColorSpace", [&](const Object&, Object& space) { inColourSpace(space); });
         forEachEntry(resources, "Pattern", [&](const Object&, Object& pattern) { inDrawing(pattern, depth); });
         forEachEntry(resources, "ExtGState", [&](const Object&, Object& state) {
             if (!state.isDict()) return;
@@ -74,9 +95,66 @@ private:
         if (resources.isDict()) inResources(resources.getDict(), depth + 1);
     }
 
-    /// An image, with its soft mask, which is an image of its own.
+    /// A font's programs and ToUnicode map, and those of the font that a composite font is made of.
+    void inFont(Object& font) {
+        if (!font.isDict()) return;
+        Dict* dict = font.getDict();
+        bound(dict, "ToUnicode", kMaxToUnicodeBytes, "ToUnicode map");
+        Object descriptor = dict->lookup("FontDescriptor");
+        if (descriptor.isDict()) {
+            for (const char* program : kFontPrograms) {
+                bound(descriptor.getDict(), program, kMaxFontProgramBytes, "font program");
+            }
+        }
+        Object descendants = dict->lookup("DescendantFonts");
+        if (descendants.isArray() && descendants.arrayGetLength() > 0 && depthOfFonts_ == 0) {
+            Object descendant = descendants.arrayGet(0);
+            ++depthOfFonts_;
+            inFont(descendant);
+            --depthOfFonts_;
+        }
+    }
+
+    /// The profile of an ICC-based colour space, [/ICCBased stream], given alone or as the base of an indexed one.
+    void inColourSpace(Object& space) {
+        if (!space.isArray() || space.arrayGetLength() < 2) return;
+        const Object family = space.arrayGet(0);
+        if (family.isName("Indexed")) {
+            Object base = space.arrayGet(1);
+            if (depthOfSpaces_++ == 0) inColourSpace(base);
+            --depthOfSpaces_;
+            return;
+        }
+        if (!family.isName("ICCBased")) return;
+        const Object entry = space.arrayGetNF(1).copy();
+        if (!entry.isRef() || seen(entry)) return;
+        Object profile = space.arrayGet(1);
+        boundStream(entry, profile, kMaxProfileBytes, "ICC profile");
+    }
+
+    /// The stream under `key` of the dictionary, given by reference.
+    void bound(Dict* dict, const char* key, size_t most, const char* what) {
+        const Object entry = dict->lookupNF(key).copy();
+        if (!entry.isRef() || seen(entry)) return;
+        Object stream = dict->lookup(key);
+        boundStream(entry, stream, most, what);
+    }
+
+    void boundStream(const Object& entry, Object& stream, size_t most, const char* what) {
+        if (!stream.isStream() || decodesWithin(*stream.getStream(), most)) return;
+        const Object empty = emptied(xref_, stream);
+        xref_->setModifiedObject(&empty, entry.getRef());
+        leftOut_();
+        warnLineAndLog(LogFlag::General,
+                       "Warning! The %s of object %d on %s inflates to more than %zu MiB and is left out", what,
+                       entry.getRefNum(), pageLabel_.c_str(), most >> 20);
+    }
+
+    /// An image, with its colour space and its soft mask, which is an image of its own.
     void inImage(const Object& entry, Object& image) {
         Dict* dict = image.streamGetDict();
+        Object space = dict->lookup("ColorSpace");
+        inColourSpace(space);
         const Object maskEntry = dict->lookupNF("SMask").copy();
         if (maskEntry.isRef() && !seen(maskEntry)) {
             Object mask = dict->lookup("SMask");
@@ -112,11 +190,13 @@ private:
     const std::string& pageLabel_;
     const std::function<void()>& leftOut_;
     std::set<std::pair<int, int>> visited_;
+    int depthOfFonts_ = 0;
+    int depthOfSpaces_ = 0;
 };
 
 }  // namespace
 
-void leaveOutUnboundedCodestreams(PDFDoc& document, Page& page, const std::string& pageLabel,
-                                  const std::function<void()>& leftOut) {
+void leaveOutUnboundedResources(PDFDoc& document, Page& page, const std::string& pageLabel,
+                                const std::function<void()>& leftOut) {
     CodestreamBound(document.getXRef(), pageLabel, leftOut).inResources(page.getResourceDict(), 0);
 }
