@@ -38,8 +38,9 @@ std::string pdfOf(const Parts& parts) {
     PdfText pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R /Metadata 9 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
-            "/XObject << /Im0 6 0 R >> >> >>");
+    pdf.add(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+        "/XObject << /Im0 6 0 R >> >> >>");
     pdf.addStream("", "BT /F1 12 Tf 72 720 Td (Dear customer) Tj ET q 100 0 0 100 72 500 cm /Im0 Do Q");
     pdf.add(parts.font);
     pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace 7 0 R /BitsPerComponent 8",
