@@ -110,5 +110,31 @@ TEST(PdfContent, PlacesImagesAndTransformationsOfASavedStateFromItsOrigin) {
               "0 1 -1 0 200 200 cm\n5 6 m\nS\nQ\n");
 }
 
+// A stroke to x = 40000 made PDF/A output a PDF that did not claim PDF/A.
+TEST(PdfContent, CutsAPathThatReachesBeyondTheLimitsToABoxAroundThePage) {
+    Content content;
+    content.keepWithin({0, 0, 612, 792});
+    content.moveTo({72, 72});
+    content.lineTo({40000, 72});
+    content.setLineWidth(2);  // a setting between the path and its paint stays
+    content.stroke();
+    content.rectangle({-100000, 10}, 200000, 20);
+    content.fill();
+    content.moveTo({40000, 0});
+    content.lineTo({50000, 0});
+    content.stroke();  // nothing of it is left to stroke
+    EXPECT_EQ(content.finish(), "2 w\n72 72 m\n1404 72 l\nS\n-792 30 m\n-792 10 l\n1404 10 l\n1404 30 l\nh\nf\n");
+    EXPECT_FALSE(content.exceedsRealLimit());
+
+    // In the space of a transformation the box is not known.
+    Content transformed;
+    transformed.keepWithin({0, 0, 612, 792});
+    transformed.transform(Matrix::scaling(0.5, 0.5));
+    transformed.moveTo({0, 0});
+    transformed.lineTo({40000, 0});
+    transformed.stroke();
+    EXPECT_TRUE(transformed.exceedsRealLimit());
+}
+
 }  // namespace
 }  // namespace zpdf
