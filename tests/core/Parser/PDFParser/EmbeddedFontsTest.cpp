@@ -567,6 +567,60 @@ TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
     }
 }
 
+/// A Type 1 program in the segments of a PFB file, as some producers embed one, whose own name says it is a subset.
+std::string subsetInSegments() {
+    const std::string program = extFont("NimbusRoman-Regular.t1");
+    const size_t binary = program.find("eexec") + 6;
+    size_t trailer = program.rfind("cleartomark");
+    while (program[trailer - 1] == '0' || program[trailer - 1] == '\r' || program[trailer - 1] == '\n') --trailer;
+    std::string clear = program.substr(0, binary);
+    clear.replace(clear.find("/FontName /") + 11, 0, "ABCDEF+");
+    const auto segment = [](char kind, const std::string& bytes) {
+        std::string header = {'\x80', kind};
+        for (int shift = 0; shift < 32; shift += 8) header += static_cast<char>(bytes.size() >> shift & 0xFF);
+        return header + bytes;
+    };
+    return segment(1, clear) + segment(2, program.substr(binary, trailer - binary)) +
+           segment(1, program.substr(trailer)) + "\x80\x03";
+}
+
+// A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
+// a cut CFF program was copied as it came ("Font damaged"), in files that claimed PDF/A.
+TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndReplacesADamagedProgram) {
+    const std::string pfb = subsetInSegments();
+    const std::string cut = cffPrograms().front().program.substr(0, 3000);
+    const struct {
+        const char* name;
+        std::string input;
+        int status;
+    } cases[] = {
+        {"a Type 1 subset in segments",
+         pageWithProgram(
+             "Type1", "FontFile",
+             [&](test::PdfPageFile& pdf) {
+                 return std::to_string(
+                     pdf.addStream("/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0", pfb));
+             },
+             afmWidths(extFont("NimbusRoman-Regular.afm"))),
+         0},
+        {"a CFF program cut short",
+         pageWithProgram(
+             "Type1", "FontFile3",
+             [&](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream("/Subtype /Type1C", cut)); },
+             afmWidths(extFont("NimbusRoman-Regular.afm"))),
+         2},
+    };
+    for (const auto& [name, input, status] : cases) {
+        SCOPED_TRACE(name);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+        EXPECT_EQ(page.result.status, status) << page.said;
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        if (status != 0) EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
+    }
+}
+
 TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
     // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
     std::string widths = "[";
