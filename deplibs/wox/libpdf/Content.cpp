@@ -227,9 +227,7 @@ void Content::putCut(Paint paint, FillRule rule) {
     if (paint == Paint::Fill || paint == Paint::FillAndStroke) {
         if (putSteps(cut_->toFill(path_))) put(evenOdd ? "f*" : "f");
     }
-    if (paint == Paint::Stroke || paint == Paint::FillAndStroke) {
-        if (putSteps(cut_->toStroke(path_))) put("S");
-    }
+    if (paint == Paint::Stroke || paint == Paint::FillAndStroke) putCutStroke();
     if (paint == Paint::Clip) {
         // A clip that keeps nothing of the box hides everything after it: a figure without area does so too.
         if (!putSteps(cut_->toFill(path_))) {
@@ -237,6 +235,28 @@ void Content::putCut(Paint paint, FillRule rule) {
             put("h");
         }
         put(evenOdd ? "W* n" : "W n");
+    }
+}
+
+void Content::putCutStroke() {
+    if (state_.dash.empty()) {
+        if (putSteps(cut_->toStroke(path_))) put("S");
+        return;
+    }
+    // A dash begins afresh with each figure: each piece of one that the box broke is stroked alone, its dash going on
+    // from where the piece begins.
+    std::vector<double> startsAlong;
+    const PathSteps steps = cut_->toStroke(path_, &startsAlong);
+    const std::vector<double> dash = state_.dash;
+    const double phase = state_.dashPhase;
+    size_t piece = 0;
+    for (auto begin = steps.begin(); begin != steps.end(); ++piece) {
+        const auto end = std::find_if(begin + 1, steps.end(),
+                                      [](const PathStep& step) { return step.kind == PathStep::Kind::Move; });
+        setDash(dash, phase + startsAlong[piece]);
+        putSteps(PathSteps(begin, end));
+        put("S");
+        begin = end;
     }
 }
 

@@ -127,6 +127,7 @@ private:
     /// Ends the path with the operator of the paint, after cutting it if it reaches too far.
     void paint(Paint paint, FillRule rule = FillRule::NonZero);
     void putCut(Paint paint, FillRule rule);
+    void putCutStroke();
     /// Gives whether there were any.
     bool putSteps(const PathSteps& steps);
     void noteBeyondLimits() { (inPath_ ? pathBeyondLimits_ : exceedsRealLimit_) = true; }

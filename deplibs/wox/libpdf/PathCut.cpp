@@ -77,6 +77,25 @@ std::optional<std::pair<double, double>> insideOf(const Rect& box, Point from, P
     return std::pair{first, last};
 }
 
+double distance(Point from, Point to) {
+    return std::hypot(to.x - from.x, to.y - from.y);
+}
+
+/// The length of a curve, along many short lines.
+double lengthOf(Point p0, Point p1, Point p2, Point p3) {
+    constexpr int kPieces = 64;
+    double length = 0;
+    Point at = p0;
+    for (int i = 1; i <= kPieces; ++i) {
+        const double t = static_cast<double>(i) / kPieces, u = 1 - t;
+        const Point next{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                         u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+        length += distance(at, next);
+        at = next;
+    }
+    return length;
+}
+
 /// The figures of a path: from a move, or from where a close ended the one before, to the next move or close.
 template <typename Visit>
 void forEachFigure(const PathSteps& path, Visit visit) {
@@ -173,28 +192,41 @@ PathSteps PathCut::toFill(const PathSteps& path) const {
     return cut;
 }
 
-PathSteps PathCut::toStroke(const PathSteps& path) const {
+PathSteps PathCut::toStroke(const PathSteps& path, std::vector<double>* startsAlong) const {
     PathSteps cut;
+    const auto moveTo = [&](Point p, double along) {
+        cut.push_back(stepOf(Kind::Move, p));
+        if (startsAlong) startsAlong->push_back(along);
+    };
     forEachFigure(path, [&](Point start, size_t from, size_t to, bool closed) {
-        if (keepsWhole(path, from, to, start, closed, cut)) return;
+        if (keepsWhole(path, from, to, start, closed, cut)) {
+            if (startsAlong) startsAlong->push_back(0);
+            return;
+        }
         PathSteps figure;
         flatten(path, from, to, start, figure);
         if (closed && !(figure.back().end() == start)) figure.push_back(stepOf(Kind::Line, start));
         // Where the pen stands in what is written, if it has begun.
         std::optional<Point> pen;
         Point at = start;
+        double along = 0;  // from the start of the figure to `at`
         for (const PathStep& step : figure) {
             const Point to = step.end();
             if (step.kind == Kind::Curve) {
-                if (!pen || !(*pen == at)) cut.push_back(stepOf(Kind::Move, at));
+                if (!pen || !(*pen == at)) moveTo(at, along);
                 cut.push_back(step);
                 pen = to;
-            } else if (const auto part = insideOf(box_, at, to)) {
-                const Point enter = part->first == 0 ? at : between(at, to, part->first);
-                const Point leave = part->second == 1 ? to : between(at, to, part->second);
-                if (!pen || !(*pen == enter)) cut.push_back(stepOf(Kind::Move, enter));
-                cut.push_back(stepOf(Kind::Line, leave));
-                pen = leave;
+                along += lengthOf(at, step.points[0], step.points[1], to);
+            } else {
+                const double length = distance(at, to);
+                if (const auto part = insideOf(box_, at, to)) {
+                    const Point enter = part->first == 0 ? at : between(at, to, part->first);
+                    const Point leave = part->second == 1 ? to : between(at, to, part->second);
+                    if (!pen || !(*pen == enter)) moveTo(enter, along + part->first * length);
+                    cut.push_back(stepOf(Kind::Line, leave));
+                    pen = leave;
+                }
+                along += length;
             }
             at = to;
         }

@@ -29,8 +29,9 @@ public:
 
     /// As a fill or a clip takes it, each figure closed.
     PathSteps toFill(const PathSteps& path) const;
-    /// As a stroke takes it: a figure that leaves the box is broken where it does, its close made a line.
-    PathSteps toStroke(const PathSteps& path) const;
+    /// As a stroke takes it: a figure that leaves the box is broken where it does, its close made a line. With
+    /// `startsAlong`, gives for each move of the cut path how far along its figure it begins, where a dash goes on.
+    PathSteps toStroke(const PathSteps& path, std::vector<double>* startsAlong = nullptr) const;
 
     bool contains(Point p) const {
         return p.x >= box_.left && p.x <= box_.right && p.y >= box_.bottom && p.y <= box_.top;

@@ -126,6 +126,16 @@ TEST(PdfContent, CutsAPathThatReachesBeyondTheLimitsToABoxAroundThePage) {
     EXPECT_EQ(content.finish(), "2 w\n72 72 m\n1404 72 l\nS\n-792 30 m\n-792 10 l\n1404 10 l\n1404 30 l\nh\nf\n");
     EXPECT_FALSE(content.exceedsRealLimit());
 
+    // A dash goes on where the kept piece begins, 39208 points along its figure: 3 into the period of 5.
+    Content dashed;
+    dashed.keepWithin({0, 0, 612, 792});
+    const double dash[] = {3, 2};
+    dashed.setDash(dash, 0);
+    dashed.moveTo({-40000, 100});
+    dashed.lineTo({100, 100});
+    dashed.stroke();
+    EXPECT_EQ(dashed.finish(), "[3 2]0 d\n[3 2]3 d\n-792 100 m\n100 100 l\nS\n");
+
     // In the space of a transformation the box is not known.
     Content transformed;
     transformed.keepWithin({0, 0, 612, 792});
