@@ -29,6 +29,13 @@ int64_t toPlace(double position) {
     return place;
 }
 
+/// The numbers within the limits that a move of text by the advance takes; one beyond a few dozen stays one.
+size_t stepsOf(double advance) {
+    constexpr double kLargestStep = 30000, kMostSteps = 64;
+    const double steps = std::ceil(std::abs(advance) / kLargestStep);
+    return steps > 1 && steps <= kMostSteps ? static_cast<size_t>(steps) : 1;
+}
+
 /// Writes the operator after its operands, and the end of its line.
 char* withOperator(char* at, std::string_view op) {
     // Operators are a few letters: a call to copy them would cost more.
@@ -320,17 +327,25 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
     const auto moves = static_cast<size_t>(std::ranges::count_if(extraAdvances, isVisible));
     if (moves == 0) return showText(codes);
 
-    // Each move may split the codes once more, and adds the parentheses of a string.
+    // Each move may split the codes once more, and adds the parentheses of a string; a move beyond the limits is
+    // made in several steps within them, one number each.
+    size_t steps = 0;
+    for (const double advance : extraAdvances) steps += isVisible(advance) ? stepsOf(advance) : 0;
     constexpr std::string_view kShow = "]TJ";
-    append(1 + stringRoom(codes) + moves * (2 + kRealRoom) + kShow.size() + 1, [&](char* at) {
+    append(1 + stringRoom(codes) + moves * 2 + steps * (kRealRoom + 1) + kShow.size() + 1, [&](char* at) {
         *at++ = '[';
         size_t shown = 0;
         for (size_t i = 0; i < extraAdvances.size(); ++i) {
             if (!isVisible(extraAdvances[i])) continue;
             const size_t end = (i + 1) * codeSize;
             at = formatString(at, codes.substr(shown, end - shown));
-            if (std::abs(extraAdvances[i]) > kLargestPdfA1Real) noteBeyondLimits();
-            at = formatReal(at, -extraAdvances[i], 1);
+            const size_t count = stepsOf(extraAdvances[i]);
+            const double step = -extraAdvances[i] / static_cast<double>(count);
+            if (std::abs(step) > kLargestPdfA1Real) noteBeyondLimits();
+            for (size_t k = 0; k < count; ++k) {
+                if (k > 0) *at++ = ' ';
+                at = formatReal(at, step, 1);
+            }
             shown = end;
         }
         if (shown < codes.size()) at = formatString(at, codes.substr(shown));

@@ -146,5 +146,15 @@ TEST(PdfContent, CutsAPathThatReachesBeyondTheLimitsToABoxAroundThePage) {
     EXPECT_TRUE(transformed.exceedsRealLimit());
 }
 
+// Words spaced 91 ems apart made PDF/A output a PDF that did not claim PDF/A.
+TEST(PdfContent, MovesTextFartherThanTheLimitsInStepsWithinThem) {
+    Content content;
+    content.setTextMatrix(Matrix::translation(72, 700));
+    const double advances[] = {0, -91471.2, 0};
+    content.showText("abc", 1, advances);
+    EXPECT_EQ(content.finish(), "BT\n1 0 0 1 72 700 Tm\n[(ab)22867.8 22867.8 22867.8 22867.8(c)]TJ\nET\n");
+    EXPECT_FALSE(content.exceedsRealLimit());
+}
+
 }  // namespace
 }  // namespace zpdf
