@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Builder/PDF/woxPDFCFFProgram.h"
 #include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
 #include "deplibs/wox/libpdf/Error.h"
 
@@ -16,18 +17,22 @@ woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref o
     // A copy of a program that readers cannot read would show nothing, and PDF/A refuses it.
     if (!programWidths_.opens()) throw zpdf::Error("the program is damaged");
     zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
-    std::vector<std::string> glyphs;
     if (kind == ProgramKind::Type1) {
         if (const std::optional<zpdf::Rect> box = woxPDFFontProgram::boundingBoxOf(program)) {
             descriptor.boundingBox = *box;
         }
-        glyphs = woxType1PFBParser::glyphNames(program);
+        // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list. FreeType
+        // reads those that our reading of the program cannot find, such as the glyphs of a program in segments.
+        std::vector<std::string> glyphs = woxType1PFBParser::glyphNames(program);
+        if (glyphs.empty()) glyphs = programWidths_.glyphNames();
+        for (const std::string& glyph : glyphs) descriptor.charSet.append("/").append(glyph);
     }
-    // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list.
-    if (glyphs.empty()) glyphs = programWidths_.glyphNames();
-    for (const std::string& glyph : glyphs) descriptor.charSet.append("/").append(glyph);
+    // Strict readers refuse the whole program for one number that they cannot read.
+    const std::optional<woxBytes> repaired =
+        kind == ProgramKind::CFF ? woxPDFCFFProgram::withReadableNumbers(program) : std::nullopt;
     descriptor.program = zpdf::addFontProgram(
-        file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF, program);
+        file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF,
+        repaired ? woxByteSpan(*repaired) : program);
     font_.descriptor = descriptor;
 }
 

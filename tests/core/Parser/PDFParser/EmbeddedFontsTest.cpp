@@ -584,39 +584,57 @@ std::string subsetInSegments() {
            segment(1, program.substr(trailer)) + "\x80\x03";
 }
 
+/// The CFF program of the symbol face with the first number of its private dictionary, -250 of its blue values,
+/// made a real of no digits in as many bytes, as a broken producer wrote one: FreeType reads it as 0, strict readers
+/// refuse the program.
+std::string cffWithUnreadableNumber() {
+    std::string program = cffPrograms().front().program;
+    const size_t blueValues = program.find("\xFB\x8E\x8B\x1C\x05\x46\x8B\x06");
+    if (blueValues == std::string::npos) throw std::runtime_error("no blue values");
+    program.replace(blueValues, 2, "\x1E\xBF");
+    return program;
+}
+
 // A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
-// a cut CFF program was copied as it came ("Font damaged"), in files that claimed PDF/A.
-TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndReplacesADamagedProgram) {
+// a cut CFF program and one with a number that strict readers refuse were copied as they came ("Font damaged"), in
+// files that claimed PDF/A.
+TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
     const std::string pfb = subsetInSegments();
     const std::string cut = cffPrograms().front().program.substr(0, 3000);
+    const std::string unreadable = cffWithUnreadableNumber();
+    const auto embedded = [](const std::string& dict, const std::string& program) {
+        return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
+    };
+    const std::string type1Dict = "/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0";
+    const std::string cffDict = "/Subtype /Type1C";
+    const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
+    const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
+    std::string greekWidths = "[";
+    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    greekWidths += " ]";
     const struct {
         const char* name;
         std::string input;
         int status;
+        const char* shown;
     } cases[] = {
-        {"a Type 1 subset in segments",
-         pageWithProgram(
-             "Type1", "FontFile",
-             [&](test::PdfPageFile& pdf) {
-                 return std::to_string(
-                     pdf.addStream("/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0", pfb));
-             },
-             afmWidths(extFont("NimbusRoman-Regular.afm"))),
-         0},
-        {"a CFF program cut short",
-         pageWithProgram(
-             "Type1", "FontFile3",
-             [&](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream("/Subtype /Type1C", cut)); },
-             afmWidths(extFont("NimbusRoman-Regular.afm"))),
-         2},
+        {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
+         "Paid 12"},
+        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
+         "Paid 12"},
+        {"a CFF program with a number that strict readers refuse",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, unreadable), greekWidths, greek, "(abba) (baab)"), 0,
+         "αββα"},
     };
-    for (const auto& [name, input, status] : cases) {
+    for (const auto& [name, input, status, shown] : cases) {
         SCOPED_TRACE(name);
         const test::Converter converter;
         const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
         EXPECT_EQ(page.result.status, status) << page.said;
         EXPECT_EQ(page.pdfaFindings, "");
-        EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+        EXPECT_THAT(page.text, HasSubstr(shown));
+        // A standard font that stands in looks otherwise.
+        if (status == 0) EXPECT_LT(page.differing, 60);
         if (status != 0) EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
     }
 }
