@@ -84,11 +84,24 @@ Real readReal(woxByteReader& reader) {
             if (end) break;
             std::string& part = inExponent ? exponent : mantissa;
             switch (nibble) {
-            case 0xA: text += '.'; part += '.'; break;
-            case 0xB: text += 'E'; inExponent = true; break;
-            case 0xC: text += "E-"; inExponent = true; exponent += '-'; break;
+            case 0xA:
+                text += '.';
+                part += '.';
+                break;
+            case 0xB:
+                text += 'E';
+                inExponent = true;
+                break;
+            case 0xC:
+                text += "E-";
+                inExponent = true;
+                exponent += '-';
+                break;
             case 0xD: reserved = true; break;
-            case 0xE: text += '-'; part += '-'; break;
+            case 0xE:
+                text += '-';
+                part += '-';
+                break;
             case 0xF: end = true; break;
             default: text += static_cast<char>('0' + nibble); part += static_cast<char>('0' + nibble);
             }
@@ -178,7 +191,8 @@ void appendReal(woxBytes& out, double value) {
     nibbles.push_back(0xF);
     if (nibbles.size() % 2 != 0) nibbles.push_back(0xF);
     out.push_back(30);
-    for (size_t i = 0; i < nibbles.size(); i += 2) out.push_back(static_cast<uint8_t>(nibbles[i] << 4 | nibbles[i + 1]));
+    for (size_t i = 0; i < nibbles.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(nibbles[i] << 4 | nibbles[i + 1]));
 }
 
 void appendInteger(woxBytes& out, int32_t value) {
