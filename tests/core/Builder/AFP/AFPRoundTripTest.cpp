@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -338,6 +339,46 @@ TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayCarriesTheInpu
         ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp"), "-rf:" + resources}).status, 0);
         EXPECT_EQ(outputOf({"pdfimages", "-list", reader.onlyOutput()}).find("jpeg") != std::string::npos, true);
     }
+}
+
+/// Presentation text that crosses the page with a white rule, from the top of the object that `includeJpeg` places
+/// to below it, and sets a word in black under it.
+std::string whiteRuleAcrossThePage() {
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(0) + hex("04D3") + u16(100) + hex("0575 0007 00") +
+                                  hex("07E5") + u16(1984) + u16(200) + u8(0) + hex("04C7") + u16(100) + hex("04D3") +
+                                  u16(700) + hex("0575 0008 00") + u8(6) + hex("DA") + ebcdic("RULE");
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+/// Red, green and blue of one pixel of a PDF's first page, drawn at 72 pixels to the inch.
+std::array<int, 3> colourAt(const std::string& pdf, int x, int y) {
+    const std::string ppm = outputOf({"pdftoppm", "-r", "72", "-singlefile", "-x", std::to_string(x), "-y",
+                                      std::to_string(y), "-W", "1", "-H", "1", pdf});
+    const auto byte = [&](size_t fromEnd) { return static_cast<int>(static_cast<uint8_t>(ppm[ppm.size() - fromEnd])); };
+    return {byte(3), byte(2), byte(1)};
+}
+
+// What a page draws later lies over what it drew before, whatever kind of object each is: a logo that the page
+// includes after a white rule stays in sight, and the text after it stays after it.
+TEST_F(AFPRoundTrip, DrawsAnIncludedObjectOverTheTextBeforeIt) {
+    const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
+    const std::string input = resourceGroup(enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                                                     field(FieldId::ObjectContainerData, jpeg), jpegClassification())) +
+                              document(page("P1", whiteRuleAcrossThePage() + includeJpeg() + text("WORD", 100, 1000)));
+    std::vector<FieldId> painted;
+    for (const WalkedField& field : toAFP(input)) {
+        if (field.id == FieldId::BeginPresentationText || field.id == FieldId::IncludeObject) {
+            painted.push_back(field.id);
+        }
+    }
+    EXPECT_THAT(painted, testing::ElementsAre(FieldId::BeginPresentationText, FieldId::IncludeObject,
+                                              FieldId::BeginPresentationText));
+    const auto pages = backToPDF();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(pages[0], HasSubstr("WORD"));
+    // The middle of the logo, 200 units of 240 to the inch from the top left corner, is red, or its grey: not the
+    // white of the rule.
+    EXPECT_LT(colourAt(pdf, 60, 60)[1], 128);
 }
 
 TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
