@@ -389,7 +389,15 @@ void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
         return;
     }
     if (!afpPage_) return;
-    for (const woxBytes& stored : object->getSFIList()) {
+    // The object is the input's, which other pages may pass through as well.
+    const woxAFPObject::FieldList* fields = &object->getSFIList();
+    woxAFPObject::FieldList greyed;
+    if (!ini_->isColor()) {
+        greyed = *fields;
+        colors_->greyPassedObject(greyed);
+        fields = &greyed;
+    }
+    for (const woxBytes& stored : *fields) {
         if (stored.size() < 2) continue;
         auto field = wox::make<wox::afp::StructuredField>();
         field->setData(stored);

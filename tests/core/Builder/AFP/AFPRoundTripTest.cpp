@@ -381,6 +381,74 @@ TEST_F(AFPRoundTrip, DrawsAnIncludedObjectOverTheTextBeforeIt) {
     EXPECT_LT(colourAt(pdf, 60, 60)[1], 128);
 }
 
+/// A page with a thick GOCA line that `colour` colours, from (1, 5) to (5, 5) inches of a window 7.5 inches high.
+std::string graphicsInColour(const std::string& colour) {
+    const std::string line = hex("1908") + hex("C108") + u16(240) + u16(1200) + u16(1200) + u16(1200);
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", objectArea(1800, 0, 0)) +
+            field(FieldId::GraphicsDataDescriptor, graphicsWindow(1800)) + field(FieldId::GraphicsData, colour + line));
+    return document(page("P1", text("WORD") + graphics));
+}
+
+// Without colour output the graphics that AFP input passes through to AFP come out grey, as its text and images do,
+// whichever way their orders set the colour; with it they keep their colour.
+TEST(AFPOutputOfGraphics, WithoutColourSetsThemInGreyAsItSetsTheText) {
+    struct Case {
+        const char* colour;
+        std::string order;
+        bool readInColour = true;  ///< the input of AFP draws the colour
+    };
+    const Case cases[] = {
+        {"RGB", hex("B20D 00 01 00000000 08080800 C02040")},
+        {"CMYK", hex("B20E 00 04 00000000 08080808 00FF0000")},
+        {"CIELab", hex("B20D 00 08 00000000 08080800 80 50 B0"), false},
+        {"extended standard", hex("2602 0002")},
+        {"standard", hex("0A04")},
+    };
+    for (const Case& c : cases) {
+        for (const bool colour : {false, true}) {
+            SCOPED_TRACE(std::string(c.colour) + (colour ? ", in colour" : ", without colour"));
+            Converter converter, reader;
+            std::vector<std::string> options = {"-AFP"};
+            if (colour) options.push_back("-c");
+            ASSERT_EQ(converter.convert(graphicsInColour(c.order), options).status, 0);
+            ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp")}).status, 0);
+            // In the middle of the line, 3 inches from the left and 2.5 from the top.
+            const std::array<int, 3> shown = colourAt(reader.onlyOutput(), 216, 180);
+            // A grey of CMYK is drawn in RGB within a few steps of neutral.
+            const bool grey = std::ranges::max(shown) - std::ranges::min(shown) <= 8;
+            EXPECT_EQ(grey, !colour || !c.readInColour) << shown[0] << " " << shown[1] << " " << shown[2];
+            EXPECT_LT(std::ranges::min(shown), 200);
+        }
+    }
+}
+
+// A bar code object that AFP input passes through keeps its colour only in colour output; without it a blue symbol is
+// black, as a blue text is.
+TEST(AFPOutputOfBarCodes, WithoutColourDrawsThemInBlack) {
+    const std::string descriptor =
+        field(FieldId::BarCodeDataDescriptor, u8(0) + u8(0) + u16(2400) + u16(2400) + u16(0xFFFF) + u16(0xFFFF) +
+                                                  u16(0) + u8(1) + u8(1) + u8(0xFF) + u16(0x0001) + u8(15) + u16(120) +
+                                                  u8(1) + u16(3));
+    const std::string symbol = field(FieldId::BarCodeData, u8(0x80) + u16(240) + u16(240) + ebcdic("CODE39"));
+    const std::string input =
+        document(page("P1", enclosed(FieldId::BeginBarCodeObject, "BC1",
+                                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", descriptor) + symbol)));
+    for (const bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "in colour" : "without colour");
+        Converter converter;
+        std::vector<std::string> options = {"-AFP"};
+        if (colour) options.push_back("-c");
+        ASSERT_EQ(converter.convert(input, options).status, 0);
+        const auto written =
+            dataOf(walkAfp(readFile(converter.outputPath("input.afp"))), FieldId::BarCodeDataDescriptor);
+        ASSERT_EQ(written.size(), 1u);
+        // After units, sizes, type, modifier and font: the colour.
+        EXPECT_EQ(written[0].substr(15, 2), colour ? hex("0001") : hex("0008"));
+    }
+}
+
 TEST_F(AFPRoundTrip, PutsThePageSegmentsImagesOnThePageAtInterchangeSetTwo) {
     const auto fields = toAFP(resourceInput(), {"-acl:modcais2"});
     EXPECT_EQ(countOf(fields, FieldId::IncludePageSegment), 0u);
