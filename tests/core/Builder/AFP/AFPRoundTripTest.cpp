@@ -914,7 +914,7 @@ std::string letterPDF(std::string_view content) {
 std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fields) {
     std::vector<std::string> named;
     for (const std::string& data : dataOf(fields, FieldId::MapCodedFont)) {
-        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400"}) {
+        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400", "CZN200", "CZN400"}) {
             if (data.find(ebcdic(characterSet)) != std::string::npos) named.emplace_back(characterSet);
         }
     }
@@ -924,8 +924,9 @@ std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fie
 // Columns of a report set in a font of fixed pitch line up only in a face of fixed pitch. The font need not say so in
 // its descriptor: its widths tell it. They tell a proportional font too whose descriptor calls it one of fixed pitch,
 // as FOP's descriptors of TrueType fonts do, simple and two-byte alike: set in Courier at its own advances, its
-// letters would run into each other.
-TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourier) {
+// letters would run into each other. A face with serifs, by its descriptor or its family, is set in Times, whether the
+// PDF embeds its program or not, unless it is of fixed pitch; any other in Helvetica.
+TEST(AFPOutputOfPDFFonts, SetsAFontThatTheMappingDoesNotNameInTheStandardFaceOfItsKind) {
     struct Case {
         const char* font;
         int flags;        ///< of the font descriptor
@@ -933,6 +934,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
         const char* weight;
         bool twoByte;  ///< a Type 0 font of the Identity encoding
         const char* characterSet;
+        bool embedded = false;  ///< with a TrueType program of serifs
     };
     const Case cases[] = {
         {"DejaVuSansMono", 1 | 32, true, "", false, "CZ4200"},
@@ -942,6 +944,13 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
         {"FlaggedProportionalSans", 1 | 32, false, "", false, "CZH200"},
         {"EAAAAA+DejaVuSansMono", 1 | 32, true, "", true, "CZ4200"},
         {"EAAAAB+DejaVuSans", 1 | 32, false, "", true, "CZH200"},
+        {"Georgia", 32, false, "", false, "CZN200"},
+        {"Georgia-Bold", 32, false, "Bold", false, "CZN400"},
+        {"BaskervilleOldFace", 32, false, "", false, "CZN200", true},
+        {"ABCDEF+Georgia", 32, false, "", false, "CZN200", true},
+        {"FlaggedDisplay", 2 | 32, false, "", false, "CZN200"},
+        {"MicrosoftSansSerif", 32, false, "", false, "CZH200"},
+        {"Courier10PitchBT", 2 | 32, true, "", false, "CZ4200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
@@ -961,7 +970,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
                                        std::to_string(c.flags) +
                                        " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 "
                                        "/CapHeight 700 /StemV " +
-                                       (*c.weight ? "160" : "80") + " >>";
+                                       (*c.weight ? "160" : "80") + (c.embedded ? " /FontFile2 7 0 R" : "") + " >>";
         if (c.twoByte) {
             pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /" + std::string(c.font) +
                     " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>");
@@ -980,6 +989,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
                     "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
         }
         pdf.add(descriptor);
+        if (c.embedded) pdf.add(pdfStream("", readFile(programPath("extfont/LiberationSerif-Regular.ttf"))));
         Converter converter;
         const ProcessResult result = converter.convert(pdf.text(), {"-AFP"}, "report.pdf");
         ASSERT_EQ(result.status, 0) << result.err;
