@@ -210,11 +210,14 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
         return;
     }
     Picture picture(*info, image.getOPImageBuffer(), image.getColorTable());
-    picture.isStencil = image.isMask();
+    // A bilevel image of AFP paints its set points alone, over what lies beneath it, as a printer does and as page
+    // images draw it.
+    picture.paintsDarkerColor = !image.isMask() && info->bitsPerPixel == 1 && image.getIDDFunctinSet() != 0;
+    picture.isStencil = image.isMask() || picture.paintsDarkerColor;
     picture.interpolate = image.isInterpolated() && canvas_.allowsInterpolation();
     picture.ink = inkOf(image, *info, canvas_.isInColor());
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
-    if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
+    if (picture.isStencil) canvas_.content().setFillColor(canvas_.colorOf(image));
     drawInArea(object, image, *info);
 }
 
@@ -420,6 +423,11 @@ void woxPDFImageWriter::describeColors(const Picture& picture, zpdf::Image& pdf,
         // A stencil paints where its sample reads as 0, as a grey picture shows black there: both read their
         // samples alike.
         pdf.inverted = bits == 1 && info.photometric == turned;
+        // A stencil paints its samples of 0, unless inverted.
+        if (picture.paintsDarkerColor && picture.colors.size() >= 2) {
+            const auto level = [](const _woxRGBQuad& c) { return c.red + c.green + c.blue; };
+            pdf.inverted = level(picture.colors[1]) < level(picture.colors[0]);
+        }
         pdf.isStencil = picture.isStencil && bits == 1;
     }
 }
