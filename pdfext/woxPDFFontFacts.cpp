@@ -386,6 +386,15 @@ woxPDFFontFacts readFromDictionary(GfxFont* font, XRef* xref, Dict* fontDict) {
         facts.unicodeTable = font->hasToUnicodeCMap();
         return facts;
     }
+    Object descriptor = fontDict->lookup("FontDescriptor");
+    if (!descriptor.isDict()) {
+        const Object descendants = fontDict->lookup("DescendantFonts");
+        if (descendants.isArray() && descendants.arrayGetLength() > 0) {
+            const Object first = descendants.arrayGet(0);
+            if (first.isDict()) descriptor = first.dictLookup("FontDescriptor");
+        }
+    }
+    facts.fontDescriptor = descriptor.isDict();
     Object toUnicode = fontDict->lookup("ToUnicode");
     facts.unicodeTable = toUnicode.isStream();
     if (font->isCIDFont()) {

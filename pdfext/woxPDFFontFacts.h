@@ -63,6 +63,9 @@ struct woxPDFFontFacts {
     /// a narrow Latin letter or sign and a wide one apart, as no font of fixed pitch does, by the Unicode values of its
     /// codes.
     bool setsNarrowAndWideApart = false;
+    /// Whether the font, or the descendant of a composite one, has a font descriptor: without one the library takes
+    /// the font for one with serifs, as it stands in for it with Times.
+    bool fontDescriptor = false;
     woxPDFTextEncoding textEncoding;
     /// Whether the library's Unicode values of the font's codes tell its characters: it gives every simple font
     /// values, from its encoding when nothing else, but makes them up for an identity collection. A symbolic

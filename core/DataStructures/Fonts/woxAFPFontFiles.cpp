@@ -33,7 +33,8 @@ const std::string& woxAFPFont::findExternalProgramFile(woxIni& settings) const {
     if (externalProgramFile_ && !log.isLevelAll() && !log.wants(LogFlag::Font)) return *externalProgramFile_;
     const woxFontRepresentation* representation = getIPFontRepresentation();
     const tagInputFontAlias* entry =
-        theMappingDef().getInputFontAlias(getFamilyName(), true, representation && representation->isFixedPitch());
+        theMappingDef().getInputFontAlias(getFamilyName(), true, representation && representation->isFixedPitch(),
+                                          representation && representation->isSerif());
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
     findExtFontFile(settings, getFontTypeFaceName(), getFamilyName(), isBold(), isItalic(),

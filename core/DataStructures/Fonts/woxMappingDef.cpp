@@ -139,11 +139,14 @@ const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, 
     return fallback;
 }
 
-const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, bool withDefault,
-                                                          bool fixedPitch) const {
-    if (!fixedPitch) return getInputFontAlias(fontName, withDefault);
+const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, bool withDefault, bool fixedPitch,
+                                                          bool serif) const {
+    if (!fixedPitch && !serif) return getInputFontAlias(fontName, withDefault);
     if (const tagInputFontAlias* own = getInputFontAlias(fontName, false)) return own;
-    if (const tagInputFontAlias* fixed = getInputFontAlias(kFixedPitchTypeface, false)) return fixed;
+    if (const tagInputFontAlias* standard =
+            getInputFontAlias(fixedPitch ? kFixedPitchTypeface : kSerifTypeface, false)) {
+        return standard;
+    }
     return getInputFontAlias(fontName, withDefault);
 }
 

@@ -128,11 +128,14 @@ public:
     const FOCA_CODEPAGEMAP* getCodePageUsingGID(const char* cpgid) const;
     /// Patterns with '*' and '?'. With `withDefault`, the last "DEFAULT" line answers when no pattern matches.
     const tagInputFontAlias* getInputFontAlias(const char* fontName, bool withDefault) const;
-    /// As above, but a font of fixed pitch that no line names keeps its columns: the line of the fixed-pitch typeface
-    /// answers for it before the "DEFAULT" line.
-    const tagInputFontAlias* getInputFontAlias(const char* fontName, bool withDefault, bool fixedPitch) const;
+    /// As above, but a font of fixed pitch that no line names keeps its columns, and one with serifs keeps them: the
+    /// line of the fixed-pitch or serif typeface answers for it before the "DEFAULT" line.
+    const tagInputFontAlias* getInputFontAlias(const char* fontName, bool withDefault, bool fixedPitch,
+                                               bool serif = false) const;
     /// The typeface whose lines stand in for a font of fixed pitch that the mapping does not name.
     static constexpr char kFixedPitchTypeface[] = "Courier";
+    /// The typeface whose lines stand in for a font with serifs that the mapping does not name.
+    static constexpr char kSerifTypeface[] = "Times";
     const tagCHARSET_RENDERING* getCSRendering(const char* characterSetName) const;
     /// `Reference` without a name, `AFPFont` when no rule matches.
     WOX_MD_CSR_FLAG getProcessFlag(const char* characterSetName) const;

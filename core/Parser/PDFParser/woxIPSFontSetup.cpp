@@ -50,6 +50,9 @@
 
 namespace {
 
+/// Whether the family or the name of the font tells a face with serifs.
+bool namesSerifFamily(GfxFont& font);
+
 constexpr uint32_t kAllLevel = 0x0800EFFF;
 /// The longest font name that goes into the name of a temporary font file.
 constexpr size_t kMaxFileFontName = 128;
@@ -416,8 +419,8 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
 
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found =
-        woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, isFixedPitch(font), fontFile, fileType);
+    const int found = woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, isFixedPitch(font),
+                                                          isSerif(font, factsOf(font)), fontFile, fileType);
     if (found < 0) {
         if (device_.logsInfo()) {
             device_.logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
@@ -733,7 +736,17 @@ bool woxIPSFontSetup::isFixedPitch(GfxFont* font, const woxPDFFontFacts& facts) 
 // Producers rarely set the flag, so the family that the name tells counts too.
 bool woxIPSFontSetup::isSerif(GfxFont* font) {
     if (!font || font->getType() == fontType3) return false;
-    if (font->isSerif()) return true;
+    return font->isSerif() || namesSerifFamily(*font);
+}
+
+bool woxIPSFontSetup::isSerif(GfxFont* font, const woxPDFFontFacts& facts) {
+    if (!font || font->getType() == fontType3) return false;
+    return (facts.fontDescriptor && font->isSerif()) || namesSerifFamily(*font);
+}
+
+namespace {
+
+bool namesSerifFamily(GfxFont& font) {
     static constexpr std::string_view kSerifFamilies[] = {
         "serif",   "times",      "georgia",  "baskerville", "garamond", "cambria",    "palatino", "bookantiqua",
         "bookman", "bodoni",     "caslon",   "constantia",  "minion",   "didot",      "goudy",    "plantin",
@@ -746,13 +759,15 @@ bool woxIPSFontSetup::isSerif(GfxFont* font) {
         }
         names += ' ';
     };
-    if (const GooString* family = font->getFamily()) add(family->toStr());
-    if (font->getName()) add(*font->getName());
+    if (const GooString* family = font.getFamily()) add(family->toStr());
+    if (font.getName()) add(*font.getName());
     // A sans serif face names serifs too.
     if (names.find("sans") != std::string::npos) return false;
     return std::ranges::any_of(kSerifFamilies,
                                [&names](std::string_view word) { return names.find(word) != std::string::npos; });
 }
+
+}  // namespace
 
 std::string woxIPSFontSetup::parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic) {
     return woxSplashOutputDev::parseFontname(font, name, bold, italic);

@@ -66,6 +66,8 @@ public:
     static bool isFixedPitch(GfxFont* font, const woxPDFFontFacts& facts);
     /// Whether the font's face has serifs: as its descriptor says, or as the name of its family does.
     static bool isSerif(GfxFont* font);
+    /// The same, where the flag counts only when the font has a descriptor to state it.
+    static bool isSerif(GfxFont* font, const woxPDFFontFacts& facts);
     /// The name of each glyph of the font file, as `woxFreeTypeFaces::glyphNames` gives them.
     std::optional<std::vector<std::string>> glyphNames(const char* path, std::span<const unsigned> glyphs) {
         return freeTypeFaces_.glyphNames(path, glyphs);

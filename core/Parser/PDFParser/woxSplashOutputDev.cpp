@@ -377,8 +377,9 @@ std::string woxSplashOutputDev::parseFontname(GfxFont* font, const char* fontNam
 }
 
 int woxSplashOutputDev::findExtFontFile(const std::string& fontName, const std::string& baseName, bool bold,
-                                        bool italic, bool fixedPitch, std::string& fontFile, WOX_FONT_TYPE& type) {
-    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true, fixedPitch);
+                                        bool italic, bool fixedPitch, bool serif, std::string& fontFile,
+                                        WOX_FONT_TYPE& type) {
+    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true, fixedPitch, serif);
     std::string metricFile;
     // The search may settle the font folder in the settings, which the device holds only to read.
     return woxAFPFont::findExtFontFile(theIni(), fontName.c_str(), baseName.c_str(), bold, italic,
@@ -399,12 +400,14 @@ std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, Gfx
     const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found =
-        findExtFontFile(fontName, baseName, bold, italic,
-                        woxIPSFontSetup::isFixedPitch(font, fontFacts_.get(font, getXRef())), fontFile, fileType);
+    const woxPDFFontFacts& facts = fontFacts_.get(font, getXRef());
+    // A font of a Chinese, Japanese or Korean collection keeps to a face of its language, whatever its serifs.
+    const char* language = woxCollectionFaces::languageOf(*font);
+    const int found = findExtFontFile(fontName, baseName, bold, italic, woxIPSFontSetup::isFixedPitch(font, facts),
+                                      !language && woxIPSFontSetup::isSerif(font, facts), fontFile, fileType);
     // The default face has none of the glyphs of a Chinese, Japanese or Korean collection, which the library finds
     // in an installed face of that language.
-    if (const char* language = woxCollectionFaces::languageOf(*font); language && found != woxUtils::kFontFileFound) {
+    if (language && found != woxUtils::kFontFileFound) {
         if (woxCollectionFaces::hasFaceFor(language)) return nullptr;
         warnLineAndLog(LogFlag::Font,
                        "Warning! No installed face has the characters of the font %s (%s): they show as empty "

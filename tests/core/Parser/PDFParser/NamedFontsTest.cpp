@@ -412,6 +412,54 @@ TEST(NamedFonts, AFontOfFixedPitchThatTheMappingDoesNotNameTakesTheFaceOfCourier
     }
 }
 
+/// A page in a proportional TrueType font that the PDF names but does not include.
+std::string pageInProportionalFont(std::string_view name, int flags) {
+    std::string widths;
+    for (int code = 32; code <= 126; ++code)
+        widths += code == 'i' || code == 'l' ? " 278" : code == 'W' ? " 944" : " 500";
+    test::PdfPageFile pdf;
+    const int descriptor =
+        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(name) + " /Flags " + std::to_string(flags) +
+                " /FontBBox [-168 -218 1000 898] /ItalicAngle 0 /Ascent 891 /Descent -216 /CapHeight 662 /StemV 80 >>");
+    const int font = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(name) +
+                             " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                             "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                    "BT /F 18 Tf 10 150 Td (Serif faces keep) Tj 0 -30 Td (their feet 1234) Tj ET");
+}
+
+// A face with serifs that the mapping does not name, by its descriptor's flag or by its family, is drawn in the face
+// that stands for Times on the roads that draw it from a face, as the AFP road sets it in Times' character set.
+TEST(NamedFonts, AFontWithSerifsThatTheMappingDoesNotNameTakesTheFaceOfTimes) {
+    constexpr int kSerif = 2, kNonsymbolic = 32;
+    const auto pageOn = [](const std::string& pdf, const std::vector<std::string>& road) {
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "serif.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return greyPageOf(converter.onlyOutput());
+    };
+    const std::string times = pageInProportionalFont("TimesNewRomanPSMT", kNonsymbolic);
+    const std::string sans = pageInProportionalFont("ArialMT", kNonsymbolic);
+    constexpr int kSide = 2;
+    for (const std::vector<std::string>& road : std::vector<std::vector<std::string>>{
+             {"-PDF", "-c"}, {"-PDFA"}, {"-PNG", "-pr:72"}, {"-TIFF", "-G4", "-pr:72"}}) {
+        SCOPED_TRACE(std::accumulate(road.begin(), road.end(), std::string()));
+        const test::GreyPage wanted = pageOn(times, road);
+        const long otherFace = test::differingSquares(pageOn(sans, road), wanted, kSide);
+        ASSERT_GT(otherFace, 100);
+        for (const auto& [name, flags] : {std::pair<std::string_view, int>{"Georgia", kSerif | kNonsymbolic},
+                                          {"BaskervilleOldFace", kNonsymbolic}}) {
+            SCOPED_TRACE(name);
+            const std::string input = pageInProportionalFont(name, flags);
+            EXPECT_LT(test::differingSquares(pageOn(input, road), wanted, kSide), otherFace / 10);
+            if (road.front() == "-PNG" || road.front() == "-TIFF") continue;
+            const test::Converter converter;
+            ASSERT_EQ(converter.convert(input, road, "serif.pdf").status, 0);
+            EXPECT_THAT(test::outputOf({"pdffonts", converter.onlyOutput()}), HasSubstr("LiberationSerif"));
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
