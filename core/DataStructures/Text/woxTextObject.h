@@ -182,6 +182,10 @@ public:
     void setHScaleFactor(float factor) { horizontalScale_ = factor; }
     double getFontSize() const { return pdf().fontSize; }
     void setFontSize(double size) { editPDF().fontSize = size; }
+    /// The size in points at which PDF input draws the run, as finely as the input gives it, where the height holds
+    /// it rounded to tenths; 0 for other text.
+    double getInputPointSize() const { return pdf().pointSize; }
+    void setInputPointSize(double size) { editPDF().pointSize = size; }
     const Matrix& getCTM() const { return pdf().ctm; }
     void setCTM(std::span<const double, 6> matrix) { std::ranges::copy(matrix, editPDF().ctm.begin()); }
     const Matrix& getTextMatrix() const { return pdf().textMatrix; }
@@ -272,6 +276,7 @@ private:
         static constexpr Matrix kUnset = {-1, -1, -1, -1, -1, -1};
 
         double fontSize = 0;
+        double pointSize = 0;
         Matrix ctm = kUnset;
         Matrix textMatrix = kUnset;
         Matrix fontMatrix = kUnset;
