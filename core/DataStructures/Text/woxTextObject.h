@@ -248,7 +248,10 @@ public:
     /// 0 when the library fails.
     int getBBoxUsingRasterLibary(const char* fontFile, Corners& corners) const;
     int getFontFilename(std::string& fileName, bool searchExternal) const;
-    void setBBoxUsingTextPos(const _BBox* extent);
+    /// Whether the width of a measuring record holds the inter-character increments of the run already, as that of
+    /// the raster-font metrics does.
+    enum class Increments { Apart, Included };
+    void setBBoxUsingTextPos(const _BBox* extent, Increments increments = Increments::Apart);
     /// Leaves the corners alone for a rotation outside 0 to 360.
     static void evaluateBBox(float x, float y, float width, float height, float rotation, const _BBox* extent,
                              _woxFloatPoint* topLeft, _woxFloatPoint* bottomRight);
