@@ -137,9 +137,10 @@ bool woxIPSOutputDev::logsAll() const {
     return logStream_ && logFlags_ == kAllLevel;
 }
 
-void woxIPSOutputDev::countUnsupported(const char* what) {
+void woxIPSOutputDev::countUnsupported(const char* what, const char* kind) {
     // Left out of the page and counted, so that the run does not report a complete conversion.
     ++unsupportedObjects_;
+    countLeftOutQuietly(kind);
     if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
         logStream_->log("Warning! %s is not converted and is left out of the page\r\n", what);
     }

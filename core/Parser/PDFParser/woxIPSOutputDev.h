@@ -216,7 +216,8 @@ private:
     /// Counts a mark or clip of the page of this weight: false, and the loss told once, beyond what a page may draw.
     bool admitsMark(long long weight = 1);
     bool admitsPath(GfxState* state) { return admitsMark(woxPageMarks::weightOfPath(state)); }
-    void countUnsupported(const char* what);
+    /// Leaves `what` out of the page, counted as one of `kind` (in the plural) and told in the log.
+    void countUnsupported(const char* what, const char* kind);
     /// Tells a mark drawn with this opacity and blend mode where either, or the soft mask in force, is lost.
     void tellTranslucency(double opacity, GfxBlendMode mode);
     void tellTranslucentMark(const char* through);

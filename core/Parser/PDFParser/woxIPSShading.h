@@ -60,8 +60,8 @@ private:
     void rasteriseTiling(GfxState* state, GfxTilingPattern* pattern, const Tiling& tiling, const Cell& cell);
     /// A diagnostic for developers: the cell and the corner of every tile.
     void logTiles(GfxState* state, const Tiling& tiling, const Cell& cell) const;
-    /// Tells the log of an annotation that is left out, where input warnings are logged.
-    void logUnsupportedAnnotation(Annot* annot) const;
+    /// Counts an annotation that is left out by its kind, and tells the log of it where input warnings are logged.
+    void reportUnsupportedAnnotation(Annot* annot) const;
     bool logsInfo() const;
     /// In developer test mode, where the PDF input is logged.
     bool logsDevTestInfo() const;

@@ -100,4 +100,40 @@ TEST(AnnotationRoads, AFormIsToldWhereTheOutputLosesIt) {
     }
 }
 
+/// Two letter pages with three web links and one named action between them, which only the log tells of one by one.
+std::string linkedPages() {
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Annots [6 0 R 7 0 R] >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Annots [8 0 R 9 0 R] >>");
+    pdf.addStream("", "0 g 72 72 10 10 re f");
+    for (const char* action : {"/S /URI /URI (https://example.com/a)", "/S /URI /URI (https://example.com/b)",
+                               "/S /Named /N /NextPage", "/S /URI /URI (https://example.com/c)"}) {
+        pdf.add(std::string("<< /Type /Annot /Subtype /Link /Rect [72 690 200 720] /Border [0 0 0] /A << ") + action +
+                " >> >>");
+    }
+    return pdf.text();
+}
+
+// A run that ends 2 names on the console, once at its end, what it left out and how many, where nothing else did.
+TEST(AnnotationRoads, ARunThatLeavesLinksOutNamesThemByKindOnceAtItsEnd) {
+    const std::vector<std::vector<std::string>> roads = {{"-PDF", "-c"}, {"-AFP", "-c"}, {"-ASCII"}};
+    for (const std::vector<std::string>& options : roads) {
+        SCOPED_TRACE(options.front());
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(linkedPages(), options, "links.pdf");
+        EXPECT_EQ(result.status, 2) << result.out << result.err;
+        const std::string console = result.out + result.err;
+        EXPECT_TRUE(test::toldOnce(result, "3 links (URI) left out")) << console;
+        EXPECT_TRUE(test::toldOnce(result, "1 links (Named) left out")) << console;
+        EXPECT_LT(console.find("links (URI) left out"), console.find("I002")) << console;
+    }
+    // Quiet runs say nothing of it.
+    const test::Converter converter;
+    const test::ProcessResult quiet = converter.convert(linkedPages(), {"-PDF", "-q"}, "links.pdf");
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_THAT(quiet.out + quiet.err, testing::Not(testing::HasSubstr("left out")));
+}
+
 }  // namespace
