@@ -56,6 +56,11 @@ void setBox(woxAreaObject& area, _woxFloatPoint min, _woxFloatPoint max) {
     area.setAbsolutePos(min);
 }
 
+bool isPrinted(const Annot& annot) {
+    const unsigned flags = annot.getFlags();
+    return (flags & Annot::flagPrint) != 0 && (flags & Annot::flagHidden) == 0;
+}
+
 const char* annotationSubtypeName(Annot::AnnotSubtype type) {
     static constexpr const char* kNames[] = {
         "",        "Text",        "Link",      "FreeText",       "Line",     "Square",    "Circle",
@@ -395,6 +400,12 @@ bool woxIPSShading::startAnnot(Annot* annot) {
     woxPDFPage* page = device_.getPageReference();
     if (!ini.isCodedOutput() && isRasterOutput(ini.getOutputFormat()) && page && page->assertToBeRasterized()) {
         return false;
+    }
+    // A printed page shows every annotation that is meant to be printed, as its appearance draws it; the library
+    // makes one for the common kinds that come without. A link's appearance is only its border, and what it does is
+    // what is lost.
+    if (annot->getType() != Annot::typeLink && annot->getType() != Annot::typeWidget && isPrinted(*annot)) {
+        return true;
     }
     device_.countLeftOut();
     reportUnsupportedAnnotation(annot);
