@@ -522,7 +522,7 @@ void woxIPSTextRuns::drawRunAsImage(GfxState* state, GfxFont* font, const woxSho
         device_.pdfPage_->addObject(rasterisedArea(*box, space, color, device_.pdfPage_->getResolution()));
         device_.drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
     } else if (!font) {
-        device_.countUnsupported("Text without a font");
+        device_.countUnsupported("Text without a font", "texts without a font");
     }
 }
 
