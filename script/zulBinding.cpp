@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "core/DataStructures/Script/woxScriptReferences.h"
 
@@ -53,10 +55,11 @@ const Bound& bind(const zulPackage& package, const zulMethod& method) {
     return entry->second;
 }
 
-// What a method leaves to be said once its C++ frames are gone: croak and warn jump over destructors.
-enum class Ending { Returns, Croaks, Warns };
+// What a method leaves to be said once its C++ frames are gone: a croak jumps over destructors.
+enum class Ending { Returns, Croaks };
 std::string pendingText;
 std::unique_ptr<woxException> keptException;
+bool memoryRanOut = false;
 
 bool accepts(zulClass accepted, zulClass mark) {
     switch (accepted) {
@@ -88,14 +91,18 @@ Ending run(pTHX_ const Bound& bound, I32 ax, I32 items, int& results) {
         results = call.resultCount();
         return Ending::Returns;
     } catch (const zulNotBlessed& refused) {
+        // A reference that outlived its object, or no reference at all: going on would draw or change something
+        // other than the script asked for, so the call dies like every other failed one.
         pendingText = std::string(package.name) + "::" + method.name + "() -- " + refused.parameter +
                       " is not a blessed SV reference";
-        return Ending::Warns;
     } catch (woxException* caught) {
         keptException.reset(caught);
         pendingText = caught->getExcMsg() ? caught->getExcMsg() : "";
     } catch (const char* text) {
         pendingText = text ? text : "";
+    } catch (const std::bad_alloc& error) {
+        memoryRanOut = true;
+        pendingText = error.what();
     } catch (const std::exception& error) {
         pendingText = error.what();
     }
@@ -108,7 +115,6 @@ XS_INTERNAL(dispatch) {
     int results = 0;
     switch (run(aTHX_ bound, ax, items, results)) {
     case Ending::Croaks: Perl_croak(aTHX_ "%s", pendingText.c_str());
-    case Ending::Warns: Perl_warn(aTHX_ "%s", pendingText.c_str()); XSRETURN_UNDEF;
     case Ending::Returns: break;
     }
     XSRETURN(results);
@@ -307,6 +313,10 @@ void zulCall::returnObjectAs(zulClass mark, const void* base, const char* packag
 
 std::unique_ptr<woxException> zulTakeKeptException() {
     return std::move(keptException);
+}
+
+bool zulTakeMemoryRanOut() {
+    return std::exchange(memoryRanOut, false);
 }
 
 void zulKeepOrphan(pTHX_ const void* base, std::unique_ptr<zulOrphan> orphan) {

@@ -1073,14 +1073,15 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
         EXPECT_LT(test::differingSquares(original, image), 15);
     });
     // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
-    // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says.
+    // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says. Read back, its dark
+    // pixels are a stencil.
     const test::Converter converter;
     ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 2);
     std::filesystem::create_directories(converter.dir / "back");
     const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
-    EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
+    EXPECT_THAT(images, testing::ContainsRegex(" stencil +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
 }
 
 TEST(EmbeddedFonts, ACIDFontOfOnlyADefaultWidthSpacesItsGlyphsByItOnPageImages) {
