@@ -69,6 +69,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"an output format that has no engine", {"-of:XML", letter}, 244},
+        {"a file name pattern that names a document's file by its page", {"-fnpt:\"%.0d\",PAGEID", letter}, 208},
         {"a font mapping file that is not there", {"-mf:/nonexistent/mapping.def", letter}, 158},
         {"a font mapping file that is not there, for AFP", {"-AFP", "-mf:/nonexistent/mapping.def", letter}, 158},
         {"data of no known format", {"junk.bin"}, 210},
