@@ -235,6 +235,23 @@ TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
     EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
 }
 
+// An ini directory that does not exist ends the run in both cases, as the status table gives them: the settings of
+// the current directory are read, but the directory given stays the one that the run needs.
+TEST(Program, EndsWhenTheIniDirectoryGivenDoesNotExist) {
+    for (const bool iniInCurrentDirectory : {false, true}) {
+        SCOPED_TRACE(iniInCurrentDirectory);
+        test::Converter converter;
+        if (iniInCurrentDirectory) {
+            std::filesystem::copy_file(test::programPath("skarvel.ini"), converter.dir / "skarvel.ini");
+        }
+        const test::ProcessResult result = converter.run({"-q", "-ip:/nonexistent", test::samplePath("letter.afp")});
+        EXPECT_EQ(result.status, iniInCurrentDirectory ? 155 : 152) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(iniInCurrentDirectory ? "E101: Invalid INI file path (/nonexistent/)"
+                                                                : "E104: INI file (skarvel.ini) not found"));
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
+}
+
 // Logging that was asked for and cannot be done fails the run as an output file that cannot be written does.
 TEST(Program, ALogThatCannotBeWrittenFailsTheRun) {
     test::Converter converter;
