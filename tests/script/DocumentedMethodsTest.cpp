@@ -30,11 +30,11 @@ std::string documented(const zulPackage& package, const zulMethod& method) {
 TEST(DocumentedMethods, TheScriptingNotesGiveEveryMethodWithItsParameters) {
     const std::string notes = test::readFile(test::sourcePath("docs/scripting.md"));
     const zulPackage* packages[] = {
-        &zulConfigPackage,   &zulKernelPackage,   &zulDocumentPackage,      &zulPagePackage,
-        &zulMediumMapPackage, &zulCommentPackage, &zulNOPPackage,           &zulFontPackage,
-        &zulOverlayPackage,  &zulPSEGPackage,     &zulResourcePackage,      &zulBookmarkPackage,
-        &zulIndexPackage,    &zulContentBlockPackage, &zulUserDataPackage,  &zulGraphicObjectPackage,
-        &zulTextPackage,     &zulLinePackage,     &zulImagePackage,         &zulVectorPackage,
+        &zulConfigPackage,    &zulKernelPackage,       &zulDocumentPackage, &zulPagePackage,
+        &zulMediumMapPackage, &zulCommentPackage,      &zulNOPPackage,      &zulFontPackage,
+        &zulOverlayPackage,   &zulPSEGPackage,         &zulResourcePackage, &zulBookmarkPackage,
+        &zulIndexPackage,     &zulContentBlockPackage, &zulUserDataPackage, &zulGraphicObjectPackage,
+        &zulTextPackage,      &zulLinePackage,         &zulImagePackage,    &zulVectorPackage,
         &zulContainerPackage, &zulAnnotationPackage,
     };
     for (const zulPackage* package : packages) {
