@@ -36,8 +36,9 @@ woxNullableText woxIni::buildFilename(int64_t pageId, int64_t documentId, const 
     if (parseFilenamePattern() < 0) return {};
     std::string name = parsedPattern_->expand({pageId, documentId, orEmpty(processId), orEmpty(spoolName)});
     // A field that a zero precision empties, such as the page number that a file of a whole document has as 0, would
-    // leave the file only its extension.
-    if (name.empty()) {
+    // leave the file only its extension. A document without a name of its own, as a caller that keeps its output in
+    // memory may give, is no fault of the pattern.
+    if (name.empty() && !isNullOrEmpty(spoolName)) {
         throwMessage(
             ErrorId::InvalidParameter, "Settings", "FilenamePattern",
             formatText("%s: the format makes an empty name for the file of document %lld, page %lld",
