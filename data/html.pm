@@ -461,7 +461,8 @@ sub placeOf {
         return ($x, $y, $ownWidth < $width ? $ownWidth : $width, $ownHeight < $height ? $ownHeight : $height, '');
     }
 
-    my ($right, $below) = $mapping == CENTER_AND_TRIM || $fits ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
+    my ($right, $below) =
+        $mapping == CENTER_AND_TRIM || $fits ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
     # From each edge of the picture, top, right, bottom and left, in to the area's.
     my @inset = map { $_ > 0 ? $_ : 0 }
         (-$below, $ownWidth + $right - $width, $ownHeight + $below - $height, -$right);

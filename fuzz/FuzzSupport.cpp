@@ -9,8 +9,11 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
+#include "core/Base/woxUtils.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/Parser/AFPParser/Resources/woxResGroupParser.h"
 #include "core/Program/Driver/woxFrontEnd.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 #include "tests/support/AfpBuilder.h"
 
 namespace fuzz {
@@ -96,7 +99,20 @@ int runProgram(std::vector<std::string> arguments) {
 }
 
 void resetProcessState() {
+    // The copies of the resources of the input's resource groups, which the driver removes after each input. The
+    // names of their directories tell the second of the run, which stands still here, so that a target which kept
+    // them would run out of names and go on without the copies.
+    woxGlobalDSPool* pool = woxGlobalDSPool::getSingleton();
+    if (pool->isInstanceCreated(woxGlobalDSPool::DS_RESGROUP_PARSER)) {
+        woxResGroupParser* parser = pool->getResGroupParser();
+        if (const char* cache = parser->getResCachePath()) {
+            woxUtils::removeDirectory(cache, false);
+            woxUnfinished::forget(cache);
+        }
+        parser->setResCachePath(nullptr);
+    }
     woxGlobalDSPool::destroy();
+    emptyDirectory(work().path() / "tmp");
 }
 
 void installResources() {

@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     woxAFPParser::resetStaticState();
     theIni().setQuiet("on");
     theIni().setImmediatePageWrite("off");
+    // Temporary files go where the driver puts them, the system's temporary directory: the target's own.
+    theIni().setDefaultTempPath();
     fuzz::installResources();
     useMediumMap();
 

@@ -3,11 +3,13 @@
 #include <GlobalParams.h>
 #include <PDFDoc.h>
 #include <PDFDocEncoding.h>
+#include <Stream.h>
 #include <UnicodeMap.h>
 
 #include <vector>
 
 #include "deplibs/wox/common/woxText.h"
+#include "pdfext/woxPDFStream.h"
 
 namespace {
 
@@ -100,8 +102,13 @@ void woxPDFDocInfo::processInfo(PDFDoc& doc) {
 }
 
 const char* woxPDFDocInfo::processMetaDataStream(PDFDoc& doc) {
-    const std::unique_ptr<GooString> metadata = doc.readMetadata();
-    if (metadata) metadata_ = metadata->toStr();
+    metadata_.reset();
+    metadataLeftOut_ = false;
+    const Object catalog = doc.getXRef()->getCatalog();
+    Object stream = catalog.isDict() ? catalog.dictLookup("Metadata") : Object();
+    if (!stream.isStream()) return nullptr;
+    metadata_ = decodedWithin(*stream.getStream(), kMaxMetadataBytes);
+    metadataLeftOut_ = !metadata_;
     return getMetaDataStream();
 }
 

@@ -34,7 +34,11 @@ public:
     /// Fills the entries from the document's information dictionary.
     void processInfo(PDFDoc& doc);
     /// Reads the catalog's metadata stream; null when the document has none.
+    /// Reads the catalog's XMP metadata, of at most kMaxMetadataBytes: larger metadata are left out.
     const char* processMetaDataStream(PDFDoc& doc);
+    /// Whether the metadata were larger, and so left out.
+    bool isMetaDataLeftOut() const { return metadataLeftOut_; }
+    static constexpr size_t kMaxMetadataBytes = size_t{16} << 20;
 
     /// Null for an empty slot, a value outside the list, or when no entry was found at all.
     const char* getInfoProperty(int property) const;
@@ -57,4 +61,5 @@ private:
     bool found_ = false;
     std::array<const char*, kPropertyCount> pointers_{};
     std::optional<std::string> metadata_;
+    bool metadataLeftOut_ = false;
 };

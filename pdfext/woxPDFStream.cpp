@@ -281,3 +281,35 @@ const woxPDFStream::JPEGHeader& woxPDFStream::jpegHeader() const {
     }
     return jpeg_;
 }
+
+namespace {
+
+/// Hands `take` the decoded data, a piece at a time, until they are over or more than `bound` bytes have come.
+template <typename Take>
+bool readWithin(Stream& stream, size_t bound, Take take) {
+    constexpr int kChunk = 1 << 16;
+    std::array<unsigned char, kChunk> chunk;
+    size_t total = 0;
+    stream.reset();
+    for (int read = 0; total <= bound && (read = stream.doGetChars(kChunk, chunk.data())) > 0;) {
+        total += static_cast<size_t>(read);
+        take(chunk.data(), static_cast<size_t>(read));
+    }
+    stream.close();
+    return total <= bound;
+}
+
+}  // namespace
+
+std::optional<std::string> decodedWithin(Stream& stream, size_t bound) {
+    std::string data;
+    const bool within = readWithin(stream, bound, [&](const unsigned char* bytes, size_t count) {
+        data.append(reinterpret_cast<const char*>(bytes), count);
+    });
+    if (!within) return std::nullopt;
+    return data;
+}
+
+bool decodesWithin(Stream& stream, size_t bound) {
+    return readWithin(stream, bound, [](const unsigned char*, size_t) {});
+}

@@ -11,7 +11,10 @@
 #include <Stream.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 /// Stream kinds as the system numbers them. `getKind` keeps the library's old numbering, in which the system's
 /// CCITT decoder comes last; the last four exist only as actual kinds.
@@ -126,3 +129,9 @@ private:
 /// The place of `stream` in its filter chain, counted from the decoder nearest to the stored data; -1 for a stream
 /// that decodes nothing.
 int filterIndex(Stream* stream);
+
+/// The decoded data of a stream when they come to no more than `bound` bytes; nothing when they come to more, of
+/// which no more than that is read: a few kilobytes of compressed data can inflate to gigabytes.
+std::optional<std::string> decodedWithin(Stream& stream, size_t bound);
+/// Whether they come to no more than `bound` bytes, read as above and kept nowhere.
+bool decodesWithin(Stream& stream, size_t bound);

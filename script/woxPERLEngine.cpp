@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -211,8 +212,10 @@ int woxPERLEngine::callMethod(const char* name, woxInterpreterParameterList* par
     const CallOutcome outcome = callSubroutine(aTHX_ name, parameters);
 
     std::unique_ptr<woxException> kept = zulTakeKeptException();
+    const bool memoryRanOut = zulTakeMemoryRanOut();
     if (outcome.death) {
         disable();
+        if (memoryRanOut) throw std::bad_alloc();
         // A model error that ended the callback keeps its own number.
         if (kept && kept->getExcMsg() && outcome.death->starts_with(kept->getExcMsg())) throw kept.release();
         throwMessage(ErrorId::ScriptingFacility, kScriptDied, *outcome.death);

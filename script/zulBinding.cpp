@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "core/DataStructures/Script/woxScriptReferences.h"
 
@@ -57,6 +59,7 @@ const Bound& bind(const zulPackage& package, const zulMethod& method) {
 enum class Ending { Returns, Croaks };
 std::string pendingText;
 std::unique_ptr<woxException> keptException;
+bool memoryRanOut = false;
 
 bool accepts(zulClass accepted, zulClass mark) {
     switch (accepted) {
@@ -97,6 +100,9 @@ Ending run(pTHX_ const Bound& bound, I32 ax, I32 items, int& results) {
         pendingText = caught->getExcMsg() ? caught->getExcMsg() : "";
     } catch (const char* text) {
         pendingText = text ? text : "";
+    } catch (const std::bad_alloc& error) {
+        memoryRanOut = true;
+        pendingText = error.what();
     } catch (const std::exception& error) {
         pendingText = error.what();
     }
@@ -307,6 +313,10 @@ void zulCall::returnObjectAs(zulClass mark, const void* base, const char* packag
 
 std::unique_ptr<woxException> zulTakeKeptException() {
     return std::move(keptException);
+}
+
+bool zulTakeMemoryRanOut() {
+    return std::exchange(memoryRanOut, false);
 }
 
 void zulKeepOrphan(pTHX_ const void* base, std::unique_ptr<zulOrphan> orphan) {

@@ -234,6 +234,8 @@ private:
 /// Takes the model error that a method turned into a croak, if one is kept. The engine throws it when the croak
 /// ended the callback; when the script trapped the croak, it is dropped.
 std::unique_ptr<woxException> zulTakeKeptException();
+/// Whether memory ran out in a call of the script since the last time this was asked, which no script can mend.
+bool zulTakeMemoryRanOut();
 
 // Objects that the script made with `new` and no owner took yet. They belong to the current interpreter and are
 // freed after it is destroyed.

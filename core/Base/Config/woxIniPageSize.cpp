@@ -1,9 +1,13 @@
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/Base/Config/woxIniWords.h"
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
+#include "deplibs/wox/common/woxChecked.h"
+#include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;
 
@@ -78,13 +82,25 @@ void woxIni::setPageRotation(const char* text) {
 }
 
 void woxIni::setOutputSize(const char* text) {
+    const _woxFloatPoint before = outputSize_;
     if (!readSize(text, outputSize_)) return setOSMacro(text);
-    if (outputSize_.x <= 0 || outputSize_.y <= 0) {
-        warnLineAndLog(LogFlag::Detail, "Warning! Invalid Output Size: %s", text);
-    } else {
+    const bool positive = outputSize_.x > 0 && outputSize_.y > 0;
+    if (positive && boundedBitmapBytes(std::llround(outputSize_.x), std::llround(outputSize_.y))) {
         // The later source wins: a paper name left from an earlier one would replace this size at validation.
         outputPaperName_.reset();
+        return;
     }
+    // No page image can have that size; the one that was set before stays.
+    outputSize_ = before;
+    const std::string used = before.x > 0 && before.y > 0 ? formatText("%g,%g", before.x, before.y)
+                             : outputPaperName_           ? std::string(outputPaperName_.get())
+                                                          : "the size of each page";
+    warnLineAndLog(LogFlag::Detail, "Warning! Invalid Output Size: %s%s. Using %s", text,
+                   positive ? formatText(", more than the %llu pixels that a page image may have",
+                                         static_cast<unsigned long long>(kMaxBitmapBytes))
+                                  .c_str()
+                            : "",
+                   used.c_str());
 }
 
 void woxIni::setOSMacro(const char* text) {

@@ -73,6 +73,8 @@ private:
         woxByteSpan mask;
         /// The picture is itself a stencil, painted in the fill colour.
         bool isStencil = false;
+        /// A stencil that paints the darker colour of its palette, where it has one.
+        bool paintsDarkerColor = false;
         /// A reader may smooth the samples where it enlarges them.
         bool interpolate = false;
         /// A colour key: the samples of the pixels that are not shown.

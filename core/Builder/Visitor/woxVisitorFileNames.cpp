@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -43,8 +47,28 @@ std::string withExtension(const woxIni& ini, const woxNullableText& name) {
     return std::string(name.view()) + '.' + orEmpty(custom ? custom : ini.getDefaultOutputFormatExt());
 }
 
+/// A name that the input, a file name pattern or a script gives may name directories inside the output directory,
+/// but it may not lead out of it: none of its parts is "..", and none of the directories that it passes through is
+/// a symbolic link, which may lead anywhere.
+void refuseToLeaveOutputDirectory(const std::string& directory, std::string_view name) {
+    const auto refuse = [&](const char* reason) { throwMessage(ErrorId::FileOpenFailed, std::string(name), reason); };
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") refuse("The name leads out of the output directory");
+        struct stat status {};
+        const std::string passed = directory + std::string(name.substr(0, end));
+        if (end < name.size() && !part.empty() && lstat(passed.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            refuse("The name leads through a symbolic link out of the output directory");
+        }
+        start = end + 1;
+    }
+}
+
 std::string inOutputDirectory(const woxIni& ini, const char* name) {
-    return std::string(orEmpty(ini.getOutputFilePath())) + name;
+    const std::string directory = orEmpty(ini.getOutputFilePath());
+    if (!ini.isStdout() && !ini.isMemoryOutputStream()) refuseToLeaveOutputDirectory(directory, name);
+    return directory + name;
 }
 
 /// The DOCID of the files of a document whose pages are written singly.

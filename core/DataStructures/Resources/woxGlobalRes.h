@@ -128,9 +128,10 @@ public:
     /// Registers under `name` the font that the mappers have for the id, or else their default font.
     woxRes* createFGIDFont(const char* name, const char* fgidName, int size1, int size2);
     /// A font of PDF input, named by its object number. With `add` false, a new font is not found by later requests.
-    /// A new font of `fixedPitch` is mapped to an AFP font of fixed pitch where no line of the mapping names it.
+    /// A new font of `fixedPitch` is mapped to an AFP font of fixed pitch where no line of the mapping names it, and
+    /// one of `serif` faces to a serif AFP font.
     woxAFPFont* getFontResource(const char* name, const char* typeface, const char* afpName, bool bold, bool italic,
-                                float size, bool add, bool fixedPitch = false);
+                                float size, bool add, bool fixedPitch = false, bool serif = false);
     /// A TrueType font that is stored as the object container `name`.
     woxAFPFont* getDataObjectFont(const char* name, uint8_t kind, uint16_t height, uint16_t width);
     /// Whether the resource path has a file for the character set. The disk is asked once for each input.

@@ -108,7 +108,8 @@ constexpr TextOption<woxPDFOutConfig> kPDFOutputOptions[] = {
 
 // Options whose value is a number.
 
-/// A number that is not taken is ignored in silence. Only `NotZeroFraction` looks behind the decimal point.
+/// A number that is not taken is ignored, in silence unless the option says what is used instead. Only
+/// `NotZeroFraction` looks behind the decimal point.
 enum class Takes { Any, NotZero, NotZeroFraction, Positive };
 enum class Warns { Always, UnlessQuiet };
 
@@ -120,6 +121,9 @@ struct NumberOption {
     const char* warning = nullptr;
     Warns warns = Warns::Always;
     int defaultValue = 0;
+    /// Where given, the setting's value, which a number that is not taken leaves in place: such a number is warned of
+    /// too, and the warning's second placeholder takes this in place of the default.
+    int (*current)(const woxIni&) = nullptr;
 };
 
 /// A setting that is narrower than an int gets the low bits.
@@ -143,8 +147,9 @@ constexpr NumberOption kNumberOptions[] = {
     {"pfh", setFloat<&woxIni::setPDFFontHeightFactor>},
     {"imcs", setFloat<&woxIni::setImageMaxCacheSize>},
     {"pc", setInt<&woxIni::setPageParseCount>, Takes::Any, "Warning! Invalid page parse count value.\n"},
-    {"pr", setInt<&woxIni::setPageResolution>, Takes::NotZero,
-     "Warning! Invalid resolution. Using Resolution from Ini file\n", Warns::UnlessQuiet},
+    {"pr", setInt<&woxIni::setPageResolution>, Takes::Positive,
+     "Warning! Invalid resolution (%s). Using %d from the ini file\n", Warns::UnlessQuiet, 0,
+     [](const woxIni& ini) { return ini.getPageResolution(); }},
     {"dc", setInt<&woxIni::setDocumentCount>, Takes::NotZero,
      "Warning! Invalid Document Count Value. Using Default from Ini file\n", Warns::UnlessQuiet},
     {"mc", setInt<&woxIni::setMaxColumn>, Takes::NotZero,
@@ -202,11 +207,13 @@ bool isTaken(Takes takes, double number) {
 }
 
 void applyNumber(const NumberOption& option, woxIni& ini, const char* value) {
-    if (woxUtils::isInt(value)) {
-        const double number = std::strtod(value, nullptr);
-        if (isTaken(option.takes, number)) option.set(ini, number);
-    } else if (option.warning && (option.warns == Warns::Always || !ini.isQuiet())) {
-        printConsole("%s", formatMessage(option.warning, {value, option.defaultValue}).c_str());
+    const bool number = woxUtils::isInt(value);
+    if (number && isTaken(option.takes, std::strtod(value, nullptr)))
+        return option.set(ini, std::strtod(value, nullptr));
+    if (number && !option.current) return;
+    if (option.warning && (option.warns == Warns::Always || !ini.isQuiet())) {
+        const int used = option.current ? option.current(ini) : option.defaultValue;
+        printConsole("%s", formatMessage(option.warning, {value, used}).c_str());
     }
 }
 

@@ -290,6 +290,8 @@ private:
     friend class woxIPSPathConverter;
     friend class woxIPSShading;
     friend class woxIPSImageConverter;
+    /// Whether the output takes the page's images, which are then decoded.
+    bool keepsImages() const;
     /// Counts an object that is left out, of which the caller tells.
     void countLeftOut() { ++unsupportedObjects_; }
     /// Tells the open clip that something of these kinds is drawn inside it.

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/Base/woxIni.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 
@@ -144,10 +145,16 @@ bool woxIPSOutputDev::startAnnot(Annot* annot) {
 
 // ---- Images
 
+bool woxIPSOutputDev::keepsImages() const {
+    // ASCII output writes no pictures, and decoding them would take their whole bitmaps; a script may still look at
+    // them.
+    return settings_.getOutputFormat() != OutputFormat::ASCII || sfMethodsFactory_;
+}
+
 void woxIPSOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                                     bool /*interpolate*/, bool inlineImg) {
     failure_.guard([&] {
-        if (!admitsMark() || !drawsMark(state, Paint::Fill)) return;
+        if (!keepsImages() || !admitsMark() || !drawsMark(state, Paint::Fill)) return;
         // Producers draw a rule as a mask of one painting pixel stretched over it: a filled rectangle, which the
         // outputs draw as a rule rather than as an image that takes in the text around it.
         if (state && width == 1 && height == 1 && paintsItsOnePixel(str, invert)) {
@@ -162,7 +169,7 @@ void woxIPSOutputDev::drawImage(GfxState* state, Object* ref, Stream* str, int w
                                 GfxImageColorMap* colorMap, bool /*interpolate*/, const int* maskColors,
                                 bool inlineImg) {
     failure_.guard([&] {
-        if (!pdfPage_ || !admitsMark() || !drawsMark(state, Paint::Fill)) return;
+        if (!pdfPage_ || !keepsImages() || !admitsMark() || !drawsMark(state, Paint::Fill)) return;
         images_.drawImage(state, ref, str, width, height, colorMap, maskColors, inlineImg,
                           pdfimage::isInvertedDecode(colorMap), false);
     });
@@ -172,7 +179,7 @@ void woxIPSOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str,
                                       GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                       int maskHeight, bool maskInvert, bool /*maskInterpolate*/) {
     failure_.guard([&] {
-        if (!admitsMark() || !drawsMark(state, Paint::Fill)) return;
+        if (!keepsImages() || !admitsMark() || !drawsMark(state, Paint::Fill)) return;
         images_.drawMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth, maskHeight,
                                 maskInvert);
     });
@@ -182,7 +189,7 @@ void woxIPSOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* 
                                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
                                           int maskHeight, GfxImageColorMap* maskColorMap, bool /*maskInterpolate*/) {
     failure_.guard([&] {
-        if (!admitsMark() || !drawsMark(state, Paint::Fill)) return;
+        if (!keepsImages() || !admitsMark() || !drawsMark(state, Paint::Fill)) return;
         images_.drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate, maskStr, maskWidth,
                                     maskHeight, maskColorMap);
     });

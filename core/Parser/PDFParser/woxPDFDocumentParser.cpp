@@ -310,6 +310,11 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     docInfo_.processInfo(*pdfDoc_);
     docInfo_.processMetaDataStream(*pdfDoc_);
     checkLibraryError("PDFDoc->processMetaDataStream()");
+    if (docInfo_.isMetaDataLeftOut()) {
+        theResources().countUndrawnObject();
+        warnLineAndLog(LogFlag::General, "Warning! The XMP metadata of the PDF take more than %zu MiB and are left out",
+                       woxPDFDocInfo::kMaxMetadataBytes >> 20);
+    }
     if (getLogStream() && getLogStream()->wants(kPropertyLog)) logDocumentProperties(pdfDoc_.get());
 
     if (hasDynamicXFAForm(pdfDoc_.get())) {

@@ -1,6 +1,8 @@
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxMessageCatalogue.h"
@@ -24,6 +26,60 @@ bool admitsBitmap(const std::string& what, int width, int height, uint64_t rowBy
                    "is left out of %s",
                    what.c_str(), width, height, needed, static_cast<double>(kMaxBitmapBytes) / kMiB, leftOutOf));
     return false;
+}
+
+namespace {
+
+/// How far into the coded data the codestream may begin: a JP2 file puts its header boxes, with any profile, before.
+constexpr int kCodestreamSearch = 1 << 20;
+
+struct CodestreamSize {
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint64_t rowBytes = 0;
+};
+
+uint64_t bigEndian(woxByteSpan bytes, size_t at, size_t count) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < count; ++i) value = value << 8 | bytes[at + i];
+    return value;
+}
+
+/// The image size of the SIZ segment that follows the start of a codestream (X'FF4F FF51').
+std::optional<CodestreamSize> codestreamSize(woxByteSpan data) {
+    static constexpr uint8_t kStart[] = {0xFF, 0x4F, 0xFF, 0x51};
+    const auto found = std::search(data.begin(), data.end(), std::begin(kStart), std::end(kStart));
+    // The marker, Lsiz, Rsiz, the sizes and offsets of the image and of the tiles, and Csiz.
+    constexpr size_t kFixedBytes = 4 + 2 + 2 + 8 * 4 + 2;
+    const auto at = static_cast<size_t>(found - data.begin());
+    if (found == data.end() || data.size() - at < kFixedBytes) return std::nullopt;
+    const uint64_t width = bigEndian(data, at + 8, 4), height = bigEndian(data, at + 12, 4);
+    const uint64_t x = bigEndian(data, at + 16, 4), y = bigEndian(data, at + 20, 4);
+    const uint64_t components = bigEndian(data, at + 40, 2);
+    if (x >= width || y >= height) return std::nullopt;
+    // Samples of more than 8 bits are decoded into 16.
+    uint64_t sampleBytes = 1;
+    for (uint64_t component = 0; component < components && at + kFixedBytes + 3 * component < data.size();
+         ++component) {
+        if ((data[at + kFixedBytes + 3 * component] & 0x7F) >= 8) sampleBytes = 2;
+    }
+    return CodestreamSize{width - x, height - y, (width - x) * std::max<uint64_t>(components, 1) * sampleBytes};
+}
+
+}  // namespace
+
+bool admitsCodestream(Stream* str, const std::string& what, const char* leftOutOf) {
+    if (!str || str->getKind() != strJPX || !str->getNextStream()) return true;
+    Stream* coded = str->getNextStream();
+    woxBytes head(kCodestreamSearch);
+    coded->reset();
+    const int read = coded->doGetChars(kCodestreamSearch, head.data());
+    coded->close();
+    head.resize(static_cast<size_t>(std::max(read, 0)));
+    const std::optional<CodestreamSize> size = codestreamSize(head);
+    if (!size || boundedBitmapBytes(size->rowBytes, size->height)) return true;
+    return admitsBitmap(what + " (as its codestream states)", saturatingCast<int>(size->width),
+                        saturatingCast<int>(size->height), size->rowBytes, leftOutOf);
 }
 
 std::optional<woxBytes> transposedRows(woxByteSpan rows, int width, int height, int bitsPerPixel) {

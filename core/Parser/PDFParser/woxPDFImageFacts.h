@@ -9,6 +9,7 @@
 
 #include <Dict.h>
 #include <GfxState.h>
+#include <Stream.h>
 
 #include <algorithm>
 #include <array>
@@ -68,6 +69,11 @@ inline AxisRotation axesOf(int rotation) {
     default: return {0, 90};
     }
 }
+
+/// Whether the codestream of a JPEG 2000 image states a size whose bitmap stays within the bound: its decoder makes
+/// the image that the codestream states, whatever size the dictionary gives. Reports as admitsBitmap does where it
+/// does not; true for other images, and for a codestream whose header is not found, which the decoder refuses.
+bool admitsCodestream(Stream* str, const std::string& what, const char* leftOutOf);
 
 inline int objectNumberOf(const Object* ref) {
     return ref && ref->isRef() ? ref->getRefNum() : -1;

@@ -11,12 +11,15 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxException.h"
 #include "core/Base/woxIni.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFImageSearch.h"
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "core/Parser/PDFParser/woxPDFResourceBounds.h"
+#include "deplibs/wox/common/woxText.h"
 
 woxPDFPageParser::woxPDFPageParser(const woxIni& settings) : settings_(settings) {}
 
@@ -60,6 +63,10 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::startPage(long pageNumber) {
 std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     std::unique_ptr<woxPDFPage> page = startPage(pageNumber);
     if (!page) return nullptr;
+    if (Page* source = libraryPage(pageNumber)) {
+        leaveOutUnboundedResources(*document_, *source, formatText("page %ld", pageNumber),
+                                   [] { theResources().countUndrawnObject(); });
+    }
 
     const Resolution resolution = renderingResolution(pageNumber);
     const auto abortCheck = [](void* device) {

@@ -15,6 +15,7 @@
 #include "core/Program/SDK/woxErrorHandler.h"
 #include "core/Program/woxVersion.h"
 #include "deplibs/wox/common/woxAllocation.h"
+#include "deplibs/wox/common/woxPendingFile.h"
 
 std::unique_ptr<woxSkarvel> pmSkarvel;
 
@@ -125,6 +126,8 @@ int abandonRun(const woxFailure& failure, const char* inputName, bool tellErrorH
         pmSkarvel->setAbortProcess(true);
         despiteFailures([] { pmSkarvel->finalize(); });
     }
+    // What the script of the output had begun to write.
+    if (failure.isError()) woxUnfinished::removeParts();
     finalise();
     deleteAllObjects();
     return failure.status();

@@ -8,6 +8,7 @@
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxUtils.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 #include "deplibs/wox/common/woxHandles.h"
 
 _zul_DocumentReader zulDocumentReaderHandler = nullptr;
@@ -64,5 +65,6 @@ woxCheckedOutDocument invokeDocumentReaderCallback(char* name) {
 }
 
 _zul_DocumentReader skarvel_setDocumentReader(_zul_DocumentReader reader) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     return std::exchange(zulDocumentReaderHandler, reader);
 }

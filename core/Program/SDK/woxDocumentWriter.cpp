@@ -13,6 +13,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "core/Program/SDK/woxSDKKernel.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
@@ -90,6 +91,7 @@ int storeDocument(const _zul_DocumentObject& document) {
 }  // namespace
 
 _zul_DocumentWriter skarvel_setDocumentWriter(_zul_DocumentWriter writer) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     return std::exchange(zulDocumentWriterHandler, writer);
 }
 

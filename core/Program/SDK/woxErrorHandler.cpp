@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 
 _zul_ErrorHandler zulErrorCallbackHandler = nullptr;
 
@@ -18,6 +19,7 @@ void report(int number, std::string text) {
 }  // namespace
 
 _zul_ErrorHandler skarvel_setErrorHandler(_zul_ErrorHandler handler) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     // A caller with a handler of its own gets each error there, and no copy on the console.
     setErrorsHandledElsewhere(handler && handler != _zul_defaultErrorHandler);
     return std::exchange(zulErrorCallbackHandler, handler);

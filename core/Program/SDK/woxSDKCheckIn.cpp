@@ -8,6 +8,7 @@
 #include "core/Program/SDK/woxDocumentWriter.h"
 #include "core/Program/SDK/woxErrorHandler.h"
 #include "core/Program/SDK/woxSDKKernel.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 
 namespace {
 
@@ -38,12 +39,16 @@ int checkIn(const char* inputFile) {
 }  // namespace
 
 int initCheckIn() {
+    woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     if (!zulDocumentWriterHandler) zulDocumentWriterHandler = _defaultDocumentWriterMem;
     if (!zulErrorCallbackHandler) zulErrorCallbackHandler = _zul_defaultErrorHandler;
-    return beginSDKSession(bIsCheckInInitialized);
+    const int result = beginSDKSession(bIsCheckInInitialized);
+    if (!bIsCheckInInitialized) turn.endConversion();
+    return result;
 }
 
 int parse(const char* inputFile) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     tStart = std::time(nullptr);
     if (const int result = bIsCheckInInitialized ? 0 : initCheckIn(); result < 0) return result;
     try {
@@ -54,11 +59,13 @@ int parse(const char* inputFile) {
 }
 
 int cleanCheckIn() {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Ends);
     endSDKSession(bIsCheckInInitialized);
     return 0;
 }
 
 int skarvel_Mem_Writer(_zul_AttributeKeyValue* properties, _zul_NameElement* inputs, _zul_DocumentWriter writer) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Conversion);
     if (!inputs) return refuseCall("skarvel_Mem_Writer: no list of inputs");
     skarvel_setDocumentWriter(writer);
     const _zul_ErrorHandler errorHandler = zulErrorCallbackHandler;

@@ -10,6 +10,7 @@
 #include "core/Program/Driver/woxSkarvel.h"
 #include "core/Program/SDK/woxDocumentReader.h"
 #include "core/Program/SDK/woxSDKKernel.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 
 namespace {
 
@@ -145,11 +146,15 @@ int checkOut(const _zul_AttributeKeyValue* properties, const _zul_NameElement* l
 }  // namespace
 
 int initCheckOut() {
+    woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     if (!zulDocumentReaderHandler) zulDocumentReaderHandler = _zul_defaultDocumentReaderMem;
-    return beginSDKSession(bIsCheckOutInitialized);
+    const int result = beginSDKSession(bIsCheckOutInitialized);
+    if (!bIsCheckOutInitialized) turn.endConversion();
+    return result;
 }
 
 int build2mem(_zul_NameElement* documents, char** buffer, unsigned long* length) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     if (!buffer || !length) return refuseCall("build2mem: no place for the buffer and its length");
     *buffer = nullptr;
     *length = 0;
@@ -157,10 +162,12 @@ int build2mem(_zul_NameElement* documents, char** buffer, unsigned long* length)
 }
 
 int build2file(_zul_NameElement* documents, const char* outputFile) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     return runBuild([=] { return buildFile(documents, outputFile); });
 }
 
 int cleanCheckOut() {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Ends);
     endSDKSession(bIsCheckOutInitialized);
     zulDocumentReaderHandler = nullptr;
     return 0;
@@ -168,11 +175,13 @@ int cleanCheckOut() {
 
 int skarvel_File_Reader(_zul_AttributeKeyValue* properties, _zul_NameElement* documents, _zul_DocumentReader reader,
                         const char* outputFile) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Conversion);
     return checkOut(properties, documents, reader, [=] { return build2file(documents, outputFile); });
 }
 
 int skarvel_Mem_Reader(_zul_AttributeKeyValue* properties, _zul_NameElement* documents, _zul_DocumentReader reader,
                        char** buffer, unsigned long* length) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Conversion);
     return checkOut(properties, documents, reader, [&] {
         theIni().setOPFileCreationMode("doc_merge");
         return build2mem(documents, buffer, length);

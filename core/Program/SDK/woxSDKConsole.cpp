@@ -12,6 +12,7 @@
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "core/Program/Reports/woxProcessInfo.h"
 #include "core/Program/SDK/woxSDKKernel.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 
 namespace {
 
@@ -88,11 +89,13 @@ int redirectConsole(const char* path) {
 }  // namespace
 
 int openSTDERRFile(const char* path) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     closeSTDERRFile();
     return underSDKGuard([path] { return redirectConsole(path); });
 }
 
 void closeSTDERRFile() {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     if (bSTDERRRedirected) std::fclose(pSTDERR);
     bSTDERRRedirected = false;
     pSTDERR = stderr;

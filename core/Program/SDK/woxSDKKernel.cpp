@@ -12,14 +12,17 @@
 #include "core/Program/Driver/woxSkarvel.h"
 #include "core/Program/Reports/woxStatistic.h"
 #include "core/Program/SDK/woxErrorHandler.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 
 bool bNoConsoleMessage = false;
 
 void setNoConsoleMessage(bool on) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     bNoConsoleMessage = on;
 }
 
 int initSDKProcess() {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     woxStatistic::reInitialize();
     return underSDKGuard([] {
         woxGlobalDSPool::getSingleton();

@@ -11,6 +11,7 @@
 #include "core/Parser/Config/woxZULIniParser.h"
 #include "core/Program/Driver/woxFrontEnd.h"
 #include "core/Program/SDK/woxSDKKernel.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 #include "core/Program/woxOpensslHandler.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -71,6 +72,7 @@ char* translatePassword(woxNullableText (*translate)(const char*), const char* t
 }  // namespace
 
 void setIniPath(const char* directory) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     guarded([directory] {
         if (!directory) return printConsole("setIniPath called with NULL value, discarded\n");
         if (theIni().isSectionLoaded(IniSection::Settings)) {
@@ -81,6 +83,7 @@ void setIniPath(const char* directory) {
 }
 
 int setParameter(const char* key, const char* value) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     return underSDKGuard([=] {
         const int result = theIni().setAttribute(key, value, false);
         // A key with a typo would otherwise leave its setting as the ini file has it, and the caller unaware.
@@ -93,20 +96,24 @@ int setParameter(const char* key, const char* value) {
 }
 
 char* getParameter(const char* key) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     const char* value = nullptr;
     guarded([&] { value = theIni().getAttribute(key); });
     return const_cast<char*>(value);
 }
 
 char* skarvel_encryptPassword(const char* password) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     return translatePassword(encryptConfiguredPassword, password);
 }
 
 char* skarvel_decryptPassword(const char* text) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     return translatePassword(decryptConfiguredPassword, text);
 }
 
 void addText(int page, const _c_woxTextObject* text) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Begins);
     guarded([=] {
         woxPageTextList& list = *woxGlobalDSPool::getSingleton()->getPageTextList();
         if (text) list.addText(page, userTextOf(*text), theIni());

@@ -1,4 +1,5 @@
 #include "core/Program/SDK/woxStatisticsHandler.h"
+#include "core/Program/SDK/woxSDKTurn.h"
 
 #include <cstdio>
 #include <utility>
@@ -25,5 +26,6 @@ int invokeStatisticsHandlerCallback(_zul_Statistics* statistics) {
 }
 
 _zul_StatisticsHandler skarvel_setStatisticsHandler(_zul_StatisticsHandler handler) {
+    const woxSDKTurn turn(woxSDKTurn::Kind::Call);
     return std::exchange(cbStatistics, handler);
 }

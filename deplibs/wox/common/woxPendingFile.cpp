@@ -508,10 +508,14 @@ void woxUnfinished::addPartsOf(const std::string& directory) {
     std::free(copy);
 }
 
-void woxUnfinished::removeAll() noexcept {
+void woxUnfinished::removeParts() noexcept {
     for (std::atomic<char*>& slot : partDirectories) {
         if (const char* directory = slot.load()) removeOwnParts(directory);
     }
+}
+
+void woxUnfinished::removeAll() noexcept {
+    removeParts();
     const size_t inUse = slotsInUse.load();
     for (size_t slot = 0; slot < inUse; ++slot) {
         // The entry stays: a handler may not free it, and its owner takes it off as ever.

@@ -120,6 +120,9 @@ size_t diskChecks();
 /// Puts a directory on the list in which others, a script above all, write unfinished files of this process under
 /// the names ".NAME.PID.part" or ".NAME.PID-N.part": those are removed, the directory and all else in it stay.
 void addPartsOf(const std::string& directory);
+/// Removes the unfinished files of this process in the directories of addPartsOf, which their writer left behind
+/// when the run failed; the list stays.
+void removeParts() noexcept;
 /// Removes everything on the list. Safe in a signal handler.
 void removeAll() noexcept;
 /// On SIGTERM, SIGINT and SIGHUP removes everything on the list, then ends the program by the same signal, so that

@@ -265,11 +265,7 @@ void woxImgTIFFDecoder::failRead(const char* reason) {
 
 woxBytes woxImgTIFFDecoder::allocate(uint64_t size, const char* caller) {
     if (size > UINT32_MAX) failAllocation(caller);
-    try {
-        return woxBytes(size);
-    } catch (const std::bad_alloc&) {
-        failAllocation(caller);
-    }
+    return woxBytes(size);
 }
 
 void woxImgTIFFDecoder::failAllocation(const char* caller) {

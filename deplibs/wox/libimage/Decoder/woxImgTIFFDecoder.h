@@ -114,7 +114,8 @@ private:
         return checked(call, TIFFGetField(handle(), tag, &value)) == 1 ? std::optional(value) : std::nullopt;
     }
 
-    /// A zeroed buffer. Raises TIL021, logged in the name of `caller`, for a size that no bitmap could have.
+    /// A zeroed buffer. Raises TIL021, logged in the name of `caller`, for a size that no bitmap could have; memory
+    /// that runs out passes as std::bad_alloc.
     static woxBytes allocate(uint64_t size, const char* caller);
     [[noreturn]] static void failAllocation(const char* caller);
 

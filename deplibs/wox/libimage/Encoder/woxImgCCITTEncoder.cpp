@@ -206,13 +206,7 @@ woxBytes woxImgCCITTEncoder::closeAndTakeStrip() {
     checked("finalize()->TIFFSetDirectory()", TIFFSetDirectory(tiff.get(), 0));
 
     const tmsize_t size = checked("finalize()->TIFFRawStripSize()", TIFFRawStripSize(tiff.get(), 0));
-    woxBytes data;
-    try {
-        data.resize(std::max<tmsize_t>(size, 0));
-    } catch (const std::bad_alloc&) {
-        imgLogDebug("%s: Memory allocation failure", "woxImgCCITTEncoder::finalize()");
-        throwImgError(woxImgMsg::OutOfMemory);
-    }
+    woxBytes data(std::max<tmsize_t>(size, 0));
     const tmsize_t count = TIFFReadRawStrip(tiff.get(), 0, data.data(), std::ssize(data));
     if (checked("finalize()->TIFFReadRawStrip()", count) < std::ssize(data)) {
         throwImgError(woxImgMsg::StripExtractionFailed, 1);

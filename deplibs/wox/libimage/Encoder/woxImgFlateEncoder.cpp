@@ -160,10 +160,7 @@ void woxImgFlateEncoder::encodeWhole(woxByteSpan data) {
     const size_t capacity = std::min(room + kSlack, bound);
     // Left uninitialised: most of it is never touched, and so takes no memory.
     const std::unique_ptr<uint8_t[]> compressed(new (std::nothrow) uint8_t[capacity]);
-    if (!compressed) {
-        imgLogDebug("%s: Memory allocation failure", "woxImgFlateEncoder::encode()");
-        throwImgError(woxImgMsg::OutOfMemory);
-    }
+    if (!compressed) throw std::bad_alloc();
     size_t length = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), compressed.get(), capacity);
     if (length > room) length = 0;
     if (length != 0) {

@@ -348,14 +348,9 @@ int woxImgTIFFEncoder::writeRow(woxByteSpan row, const char* call) {
 void woxImgTIFFEncoder::endPage(std::unique_ptr<woxImgTIFF> page) {
     // A page that is higher than its source ends in white rows.
     while (current_.nextRow < current_.height) writeRow({}, kRowCall);
-    try {
-        woxBytes data = takeCodedStrip(*page);
-        if (data.empty()) throwImgError(woxImgMsg::StripExtractionFailed, 1);
-        pages_->keep(std::move(page), std::move(data));
-    } catch (const std::bad_alloc&) {
-        imgLogDebug("%s: Memory allocation failure", "woxImgTIFFEncoder::encode()");
-        throwImgError(woxImgMsg::OutOfMemory);
-    }
+    woxBytes data = takeCodedStrip(*page);
+    if (data.empty()) throwImgError(woxImgMsg::StripExtractionFailed, 1);
+    pages_->keep(std::move(page), std::move(data));
     current_ = {};
 }
 

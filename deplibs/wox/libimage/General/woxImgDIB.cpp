@@ -38,11 +38,7 @@ _woxImgDIB::_woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill) {
     own.biSize = kHeaderSize;
     own.biSizeImage = imageSizeOf(header);
     pixelOffset_ = pixelOffsetOf(own);
-    try {
-        block_.assign(pixelOffset_ + own.biSizeImage, fill);
-    } catch (const std::bad_alloc&) {
-        throwImgError(woxImgMsg::OutOfMemory);
-    }
+    block_.assign(pixelOffset_ + own.biSizeImage, fill);
     std::fill_n(block_.begin(), pixelOffset_, 0);
     std::memcpy(block_.data(), &own, kHeaderSize);
 }
@@ -54,21 +50,17 @@ _woxImgDIB::_woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill, const Ro
     pixelOffset_ = pixelOffsetOf(own);
     const size_t rowLength = bytesPerRow(own.biWidth, own.biBitCount);
     const size_t rows = own.biHeight > 0 ? static_cast<size_t>(own.biHeight) : 0;
-    try {
-        block_.reserve(pixelOffset_ + own.biSizeImage);
-        const auto* headerBytes = reinterpret_cast<const uint8_t*>(&own);
-        block_.insert(block_.end(), headerBytes, headerBytes + kHeaderSize);
-        block_.resize(pixelOffset_, 0);
-        woxBytes row(rowLength, fill);
-        for (size_t y = 0; y < rows; ++y) {
-            std::fill(row.begin(), row.end(), fill);
-            writeRow(y, row);
-            block_.insert(block_.end(), row.begin(), row.end());
-        }
-        block_.resize(pixelOffset_ + own.biSizeImage, fill);
-    } catch (const std::bad_alloc&) {
-        throwImgError(woxImgMsg::OutOfMemory);
+    block_.reserve(pixelOffset_ + own.biSizeImage);
+    const auto* headerBytes = reinterpret_cast<const uint8_t*>(&own);
+    block_.insert(block_.end(), headerBytes, headerBytes + kHeaderSize);
+    block_.resize(pixelOffset_, 0);
+    woxBytes row(rowLength, fill);
+    for (size_t y = 0; y < rows; ++y) {
+        std::fill(row.begin(), row.end(), fill);
+        writeRow(y, row);
+        block_.insert(block_.end(), row.begin(), row.end());
     }
+    block_.resize(pixelOffset_ + own.biSizeImage, fill);
 }
 
 _woxImgDIB::_woxImgDIB(woxBytes block) : block_(std::move(block)) {

@@ -18,7 +18,8 @@
 /// every row that the header announces. Make one with woxImgDIBUtils::createDIB; copying copies the block.
 class _woxImgDIB {
 public:
-    /// A zeroed palette area and pixels of the byte `fill`. Raises TIL021 when the block cannot be had.
+    /// A zeroed palette area and pixels of the byte `fill`. Raises TIL021 for a size that no block could have; memory
+    /// that runs out passes as std::bad_alloc, which ends the conversion rather than the one image.
     explicit _woxImgDIB(const tagBITMAPINFOHEADER& header, uint8_t fill = 0);
     /// Takes over a finished block. Raises TIL055 when it is shorter than its header says.
     explicit _woxImgDIB(woxBytes block);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -337,6 +338,114 @@ TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayCarriesTheInpu
         Converter reader;
         ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp"), "-rf:" + resources}).status, 0);
         EXPECT_EQ(outputOf({"pdfimages", "-list", reader.onlyOutput()}).find("jpeg") != std::string::npos, true);
+    }
+}
+
+/// Presentation text that crosses the page with a white rule, from the top of the object that `includeJpeg` places
+/// to below it, and sets a word in black under it.
+std::string whiteRuleAcrossThePage() {
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(0) + hex("04D3") + u16(100) + hex("0575 0007 00") +
+                                  hex("07E5") + u16(1984) + u16(200) + u8(0) + hex("04C7") + u16(100) + hex("04D3") +
+                                  u16(700) + hex("0575 0008 00") + u8(6) + hex("DA") + ebcdic("RULE");
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+/// Red, green and blue of one pixel of a PDF's first page, drawn at 72 pixels to the inch.
+std::array<int, 3> colourAt(const std::string& pdf, int x, int y) {
+    const std::string ppm = outputOf({"pdftoppm", "-r", "72", "-singlefile", "-x", std::to_string(x), "-y",
+                                      std::to_string(y), "-W", "1", "-H", "1", pdf});
+    const auto byte = [&](size_t fromEnd) { return static_cast<int>(static_cast<uint8_t>(ppm[ppm.size() - fromEnd])); };
+    return {byte(3), byte(2), byte(1)};
+}
+
+// What a page draws later lies over what it drew before, whatever kind of object each is: a logo that the page
+// includes after a white rule stays in sight, and the text after it stays after it.
+TEST_F(AFPRoundTrip, DrawsAnIncludedObjectOverTheTextBeforeIt) {
+    const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
+    const std::string input = resourceGroup(enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                                                     field(FieldId::ObjectContainerData, jpeg), jpegClassification())) +
+                              document(page("P1", whiteRuleAcrossThePage() + includeJpeg() + text("WORD", 100, 1000)));
+    std::vector<FieldId> painted;
+    for (const WalkedField& field : toAFP(input)) {
+        if (field.id == FieldId::BeginPresentationText || field.id == FieldId::IncludeObject) {
+            painted.push_back(field.id);
+        }
+    }
+    EXPECT_THAT(painted, testing::ElementsAre(FieldId::BeginPresentationText, FieldId::IncludeObject,
+                                              FieldId::BeginPresentationText));
+    const auto pages = backToPDF();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(pages[0], HasSubstr("WORD"));
+    // The middle of the logo, 200 units of 240 to the inch from the top left corner, is red, or its grey: not the
+    // white of the rule.
+    EXPECT_LT(colourAt(pdf, 60, 60)[1], 128);
+}
+
+/// A page with a thick GOCA line that `colour` colours, from (1, 5) to (5, 5) inches of a window 7.5 inches high.
+std::string graphicsInColour(const std::string& colour) {
+    const std::string line = hex("1908") + hex("C108") + u16(240) + u16(1200) + u16(1200) + u16(1200);
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", objectArea(1800, 0, 0)) +
+            field(FieldId::GraphicsDataDescriptor, graphicsWindow(1800)) + field(FieldId::GraphicsData, colour + line));
+    return document(page("P1", text("WORD") + graphics));
+}
+
+// Without colour output the graphics that AFP input passes through to AFP come out grey, as its text and images do,
+// whichever way their orders set the colour; with it they keep their colour.
+TEST(AFPOutputOfGraphics, WithoutColourSetsThemInGreyAsItSetsTheText) {
+    struct Case {
+        const char* colour;
+        std::string order;
+        bool readInColour = true;  ///< the input of AFP draws the colour
+    };
+    const Case cases[] = {
+        {"RGB", hex("B20D 00 01 00000000 08080800 C02040")},
+        {"CMYK", hex("B20E 00 04 00000000 08080808 00FF0000")},
+        {"CIELab", hex("B20D 00 08 00000000 08080800 80 50 B0"), false},
+        {"extended standard", hex("2602 0002")},
+        {"standard", hex("0A04")},
+    };
+    for (const Case& c : cases) {
+        for (const bool colour : {false, true}) {
+            SCOPED_TRACE(std::string(c.colour) + (colour ? ", in colour" : ", without colour"));
+            Converter converter, reader;
+            std::vector<std::string> options = {"-AFP"};
+            if (colour) options.push_back("-c");
+            ASSERT_EQ(converter.convert(graphicsInColour(c.order), options).status, 0);
+            ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp")}).status, 0);
+            // In the middle of the line, 3 inches from the left and 2.5 from the top.
+            const std::array<int, 3> shown = colourAt(reader.onlyOutput(), 216, 180);
+            // A grey of CMYK is drawn in RGB within a few steps of neutral.
+            const bool grey = std::ranges::max(shown) - std::ranges::min(shown) <= 8;
+            EXPECT_EQ(grey, !colour || !c.readInColour) << shown[0] << " " << shown[1] << " " << shown[2];
+            EXPECT_LT(std::ranges::min(shown), 200);
+        }
+    }
+}
+
+// A bar code object that AFP input passes through keeps its colour only in colour output; without it a blue symbol is
+// black, as a blue text is.
+TEST(AFPOutputOfBarCodes, WithoutColourDrawsThemInBlack) {
+    const std::string descriptor =
+        field(FieldId::BarCodeDataDescriptor, u8(0) + u8(0) + u16(2400) + u16(2400) + u16(0xFFFF) + u16(0xFFFF) +
+                                                  u16(0) + u8(1) + u8(1) + u8(0xFF) + u16(0x0001) + u8(15) + u16(120) +
+                                                  u8(1) + u16(3));
+    const std::string symbol = field(FieldId::BarCodeData, u8(0x80) + u16(240) + u16(240) + ebcdic("CODE39"));
+    const std::string input =
+        document(page("P1", enclosed(FieldId::BeginBarCodeObject, "BC1",
+                                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", descriptor) + symbol)));
+    for (const bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "in colour" : "without colour");
+        Converter converter;
+        std::vector<std::string> options = {"-AFP"};
+        if (colour) options.push_back("-c");
+        ASSERT_EQ(converter.convert(input, options).status, 0);
+        const auto written =
+            dataOf(walkAfp(readFile(converter.outputPath("input.afp"))), FieldId::BarCodeDataDescriptor);
+        ASSERT_EQ(written.size(), 1u);
+        // After units, sizes, type, modifier and font: the colour.
+        EXPECT_EQ(written[0].substr(15, 2), colour ? hex("0001") : hex("0008"));
     }
 }
 
@@ -805,7 +914,7 @@ std::string letterPDF(std::string_view content) {
 std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fields) {
     std::vector<std::string> named;
     for (const std::string& data : dataOf(fields, FieldId::MapCodedFont)) {
-        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400"}) {
+        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400", "CZN200", "CZN400"}) {
             if (data.find(ebcdic(characterSet)) != std::string::npos) named.emplace_back(characterSet);
         }
     }
@@ -815,8 +924,9 @@ std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fie
 // Columns of a report set in a font of fixed pitch line up only in a face of fixed pitch. The font need not say so in
 // its descriptor: its widths tell it. They tell a proportional font too whose descriptor calls it one of fixed pitch,
 // as FOP's descriptors of TrueType fonts do, simple and two-byte alike: set in Courier at its own advances, its
-// letters would run into each other.
-TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourier) {
+// letters would run into each other. A face with serifs, by its descriptor or its family, is set in Times, whether the
+// PDF embeds its program or not, unless it is of fixed pitch; any other in Helvetica.
+TEST(AFPOutputOfPDFFonts, SetsAFontThatTheMappingDoesNotNameInTheStandardFaceOfItsKind) {
     struct Case {
         const char* font;
         int flags;        ///< of the font descriptor
@@ -824,6 +934,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
         const char* weight;
         bool twoByte;  ///< a Type 0 font of the Identity encoding
         const char* characterSet;
+        bool embedded = false;  ///< with a TrueType program of serifs
     };
     const Case cases[] = {
         {"DejaVuSansMono", 1 | 32, true, "", false, "CZ4200"},
@@ -833,6 +944,13 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
         {"FlaggedProportionalSans", 1 | 32, false, "", false, "CZH200"},
         {"EAAAAA+DejaVuSansMono", 1 | 32, true, "", true, "CZ4200"},
         {"EAAAAB+DejaVuSans", 1 | 32, false, "", true, "CZH200"},
+        {"Georgia", 32, false, "", false, "CZN200"},
+        {"Georgia-Bold", 32, false, "Bold", false, "CZN400"},
+        {"BaskervilleOldFace", 32, false, "", false, "CZN200", true},
+        {"ABCDEF+Georgia", 32, false, "", false, "CZN200", true},
+        {"FlaggedDisplay", 2 | 32, false, "", false, "CZN200"},
+        {"MicrosoftSansSerif", 32, false, "", false, "CZH200"},
+        {"Courier10PitchBT", 2 | 32, true, "", false, "CZ4200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
@@ -852,7 +970,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
                                        std::to_string(c.flags) +
                                        " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 "
                                        "/CapHeight 700 /StemV " +
-                                       (*c.weight ? "160" : "80") + " >>";
+                                       (*c.weight ? "160" : "80") + (c.embedded ? " /FontFile2 7 0 R" : "") + " >>";
         if (c.twoByte) {
             pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /" + std::string(c.font) +
                     " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>");
@@ -871,6 +989,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
                     "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
         }
         pdf.add(descriptor);
+        if (c.embedded) pdf.add(pdfStream("", readFile(programPath("extfont/LiberationSerif-Regular.ttf"))));
         Converter converter;
         const ProcessResult result = converter.convert(pdf.text(), {"-AFP"}, "report.pdf");
         ASSERT_EQ(result.status, 0) << result.err;

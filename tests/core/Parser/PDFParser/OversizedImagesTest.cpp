@@ -15,6 +15,7 @@ namespace {
 
 using test::PdfPageFile;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kDraw = "q 100 0 0 100 50 50 cm /Im1 Do Q";
 /// 100,000 by 100,000 pixels: 1.25 GB at one bit, 30 GB in RGB.
@@ -88,10 +89,10 @@ TEST_P(OversizedImages, AreLeftOutAndCountedWithoutTheirClaimedMemory) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_P(OversizedImages, EndTheRunWithStatusTwoAndAWarningOnEveryRoad) {
+TEST_P(OversizedImages, EndTheRunWithStatusTwoAndAWarningOnEveryRoadThatDrawsThem) {
     const test::Converter converter;
     for (const std::vector<std::string>& road :
-         std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}, {"-ASCII"}, {"-TIFF", "-G4"}, {"-TIFF", "-nco"}}) {
+         std::vector<std::vector<std::string>>{{"-PDF"}, {"-AFP"}, {"-TIFF", "-G4"}, {"-TIFF", "-nco"}}) {
         SCOPED_TRACE(road.back());
         const auto start = std::chrono::steady_clock::now();
         const test::ProcessResult result = converter.convert(GetParam().page(), road, "hostile.pdf");
@@ -100,6 +101,10 @@ TEST_P(OversizedImages, EndTheRunWithStatusTwoAndAWarningOnEveryRoad) {
         EXPECT_THAT(result.out + result.err, HasSubstr("E100: Memory allocation error: "));
         EXPECT_THAT(result.out + result.err, HasSubstr(std::string("needs ") + GetParam().size));
     }
+    // ASCII output writes no picture, and so reads none: nothing is left out of it.
+    const test::ProcessResult ascii = converter.convert(GetParam().page(), {"-ASCII"}, "hostile.pdf");
+    EXPECT_EQ(ascii.status, 0);
+    EXPECT_THAT(ascii.out + ascii.err, Not(HasSubstr("E100")));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, OversizedImages, ::testing::ValuesIn(kHostile),

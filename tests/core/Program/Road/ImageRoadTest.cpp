@@ -569,6 +569,19 @@ TEST(ImageRoad, EveryOutputTurnsAnImageThatItsAreaPositionsOrCentresAboutTheSame
     }
 }
 
+/// A black image of 96 x 48 pixels at 300 by 150 to the inch: a third of an inch square.
+std::string oblongSegment() {
+    const ioca::Picture black = ioca::bilevel(96, 48, [](int, int) { return true; });
+    return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(3000) + u16(1500) + u16(96) + u16(48)) +
+                         ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                         ioca::imageData(black.pixels));
+}
+
+std::string oblongDescriptor() {
+    return field(FieldId::ImageDataDescriptor,
+                 hex("00") + u16(3000) + u16(1500) + u16(96) + u16(48) + hex("F7 02 01 0A"));
+}
+
 // Scale to fit stretched an image to the shape of its area on every road, where it keeps its own shape and stands in
 // the middle of the area.
 TEST(ImageRoad, EveryOutputScalesAnImageToFitItsAreaKeepingItsShapeInTheMiddle) {
@@ -581,6 +594,8 @@ TEST(ImageRoad, EveryOutputScalesAnImageToFitItsAreaKeepingItsShapeInTheMiddle) 
     } cases[] = {
         {"a wide image", blackDescriptor(96, 48), blackSegment(96, 48), {72, 108, 216, 180}},
         {"a tall image", blackDescriptor(48, 96), blackSegment(48, 96), {108, 72, 180, 216}},
+        // Rows half as close as the columns make a square of it.
+        {"an image of rows further apart", oblongDescriptor(), oblongSegment(), {72, 72, 216, 216}},
         // The shape of a logo, a tile of 232 x 225 pixels at half resolution, drawn 2.3 % too tall.
         {"a nearly square tiled image",
          blackDescriptor(464, 450, 6000),

@@ -178,3 +178,26 @@ TEST_F(SDKFromC, RefusesANullListOfDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Threads that each check in on their own take turns in the library: every conversion delivers its document, and
+// none crashes another's. Each run of the program races its threads anew.
+TEST(SDKFromThreads, ConvertOneAfterAnotherWithoutHarm) {
+    const std::string threads =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sdk_threads").string();
+    static const std::regex kConverted(R"(thread \d round \d: 0, 1 documents, 0 damaged\n)");
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(run);
+        const test::TempDir dir;
+        const test::ProcessResult result =
+            test::run({"env", "-C", dir.path(), "TMP=" + dir.path(), "timeout", "120", threads, test::programPath(""),
+                       test::samplePath("statements.afp")});
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        const auto converted = std::distance(std::sregex_iterator(result.out.begin(), result.out.end(), kConverted),
+                                             std::sregex_iterator());
+        EXPECT_EQ(converted, 12) << result.out;
+    }
+}
+
+}  // namespace

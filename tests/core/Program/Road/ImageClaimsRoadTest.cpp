@@ -1,0 +1,99 @@
+// A small file may state a picture of any size: what it states is checked against what one image may take before
+// anything is decoded, so that a few hundred bytes cannot take gigabytes.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/AfpBuilder.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+namespace test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// A JPEG 2000 codestream of 16 x 16 grey pixels, a gradient.
+std::string gradientCodestream() {
+    return hex(
+        "ff4fff510029000000000010000000100000000000000000000000100000001000000000000000000001070101ff52000c00000001"
+        "000404040001ff5c00104040484850484850484850484850ff640025000143726561746564206279204f70656e4a5045472076657273"
+        "696f6e20322e352e30ff90000a0000000000330001ff93c7d404087fa7e0040427a3ed03000b3d7da1f50280037fdd5d37a0f9c380"
+        "3da6345f370603ffd9");
+}
+
+/// The same codestream stating an image and a tile of `side` pixels square, which its decoder would make whole.
+std::string codestreamClaiming(uint32_t side) {
+    std::string claimed = gradientCodestream();
+    for (const size_t at : {8, 12, 24, 28}) claimed.replace(at, 4, u32(side));
+    return claimed;
+}
+
+/// A page of one JPEG 2000 image whose dictionary says 16 x 16.
+std::string pdfOfCodestream(const std::string& codestream) {
+    PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q 500 0 0 500 50 150 cm /Im0 Do Q");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/Filter /JPXDecode",
+        codestream);
+    return pdf.text();
+}
+
+constexpr int kStatusLeftOut = 2;
+
+TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItIsDecoded) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than the limit";
+#endif
+    // 30,000 pixels square, 858 MiB of grey that the decoder holds four times over.
+    const std::string input = pdfOfCodestream(codestreamClaiming(30000));
+    const std::vector<std::vector<std::string>> roads = {{"-c"},   {"-PDFA"},  {"-TIFF"},        {"-AFP"},
+                                                         {"-PNG"}, {"-ASCII"}, {"-PNG", "-nco"}, {"-of:HTML"}};
+    for (const std::vector<std::string>& road : roads) {
+        SCOPED_TRACE(road.front() + (road.size() > 1 ? " " + road.back() : ""));
+        const Converter converter;
+        ProcessResult result;
+        {
+            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            result = converter.convert(input, road, "input.pdf");
+        }
+        EXPECT_EQ(result.status, kStatusLeftOut) << result.out << result.err;
+        EXPECT_THAT(
+            result.out + result.err,
+            HasSubstr("(as its codestream states) of 30000 x 30000 pixels needs 858 MiB, more than the 256 MiB"));
+        EXPECT_LT(result.peakKilobytes, 300 * 1024);
+    }
+}
+
+TEST(ImageClaims, AJPEG2000CodestreamWithinTheBoundIsDrawn) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdfOfCodestream(gradientCodestream()), {"-c"}, "input.pdf");
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("codestream")));
+    EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
+}
+
+// ASCII output writes no picture, so it decodes none: a page of a 244 MiB image and a line of text is read in the
+// memory of the text.
+TEST(ImageClaims, ThePicturesOfAPDFAreNotDecodedForASCIIOutput) {
+    constexpr int kSide = 16000;
+    PdfText pdf = PdfText::letterPage("/XObject << /Im0 6 0 R >> /Font << /F1 5 0 R >>",
+                                      "q 500 0 0 500 50 150 cm /Im0 Do Q BT /F1 12 Tf 72 720 Td (Dear customer) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /FlateDecode",
+        deflated(std::string(size_t{kSide} * kSide, '\0')));
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdf.text(), {"-ASCII"}, "input.pdf");
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
+    EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(100 * 1024));
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,67 @@
+// Memory that runs out ends the run with E100 on every road, and leaves no file that looks whole.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/Converter.h"
+#include "tests/support/PdfText.h"
+
+namespace test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr int kStatusOutOfMemory = 156;
+
+/// A page of one grey image of 16,000 pixels square: 244 MiB of pixels, within what an image may take, and more than
+/// a run limited to 500 MB can hold beside the rest.
+std::string pdfOfALargeImage() {
+    constexpr int kSide = 16000;
+    PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q 500 0 0 500 50 150 cm /Im0 Do Q");
+    pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /FlateDecode",
+        deflated(std::string(size_t{kSide} * kSide, '\0')));
+    return pdf.text();
+}
+
+struct Road {
+    const char* name;
+    std::vector<std::string> options;
+    bool keepsPagesRead = false;  ///< AFP output ends its file properly after the pages that were read.
+};
+
+class OutOfMemory : public testing::TestWithParam<Road> {};
+
+TEST_P(OutOfMemory, EndsTheRunWithE100AndNoUnfinishedFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than the limit";
+#endif
+    static const std::string input = pdfOfALargeImage();
+    const Converter converter;
+    ProcessResult result;
+    {
+        const AddressSpaceLimit limit(rlim_t{500} << 20);
+        result = converter.convert(input, GetParam().options, "input.pdf");
+    }
+    EXPECT_EQ(result.status, kStatusOutOfMemory) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, HasSubstr("E100"));
+    std::vector<std::string> left = converter.outputs();
+    if (GetParam().keepsPagesRead) {
+        std::erase_if(left, [](const std::string& name) { return !name.ends_with(".part"); });
+    }
+    EXPECT_THAT(left, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, OutOfMemory,
+                         testing::Values(Road{"PDF", {"-c"}}, Road{"PDFA", {"-PDFA"}}, Road{"TIFF", {"-TIFF"}},
+                                         Road{"PNG", {"-PNG"}}, Road{"HTML", {"-of:HTML"}},
+                                         Road{"AFP", {"-AFP"}, true}),
+                         [](const testing::TestParamInfo<Road>& road) { return road.param.name; });
+
+}  // namespace
+}  // namespace test
