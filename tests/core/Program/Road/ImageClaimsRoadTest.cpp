@@ -9,6 +9,7 @@
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 
 namespace test {
@@ -93,6 +94,95 @@ TEST(ImageClaims, ThePicturesOfAPDFAreNotDecodedForASCIIOutput) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
     EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(100 * 1024));
+}
+
+/// A picture of `side` pixels square, its top half black on the left and white on the right, its bottom half the other
+/// way round: the Flate data of a few kilobytes, the bitmap of up to 256 MiB.
+std::string halvedPicture(int side, int bitsPerComponent, const char* colorSpace, int components) {
+    const size_t rowBytes = (size_t{static_cast<unsigned>(side)} * components * bitsPerComponent + 7) / 8;
+    std::string row(rowBytes, '\xff');
+    std::fill_n(row.begin(), rowBytes / 2, '\0');
+    std::string samples;
+    samples.reserve(rowBytes * side);
+    std::string turned = row;
+    for (char& byte : turned) byte = static_cast<char>(~byte);
+    for (int y = 0; y < side; ++y) samples += y < side / 2 ? row : turned;
+    return "/Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " + std::to_string(side) +
+           " /ColorSpace /" + colorSpace + " /BitsPerComponent " + std::to_string(bitsPerComponent) +
+           " /Filter /FlateDecode\n" + deflated(samples);
+}
+
+/// A page of `count` uses of a large picture, each of its own, 60 points square side by side.
+std::string pdfOfLargePictures(int count) {
+    std::string names, content;
+    for (int i = 0; i < count; ++i) {
+        names += "/Im" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
+        content += "q 60 0 0 60 " + std::to_string(50 + 65 * i) + " 150 cm /Im" + std::to_string(i) + " Do Q ";
+    }
+    PdfText pdf = PdfText::letterPage("/XObject << " + names + ">>", content);
+    for (int i = 0; i < count; ++i) {
+        pdf.addStream(
+            "/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+            "/Filter /FlateDecode",
+            deflated(std::string(size_t{16000} * 16000, '\0')));
+    }
+    return pdf.text();
+}
+
+// Eight pictures of 244 MiB each, drawn 60 points square: each is read row by row and keeps only the samples that
+// its place shows, so that the page takes megabytes where the bitmaps would take gigabytes.
+TEST(ImageClaims, LargePicturesOnASmallPlaceAreReadWithTheSamplesThatThePageShows) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than the limit";
+#endif
+    static const std::string input = pdfOfLargePictures(8);
+    for (const char* road : {"-TIFF", "-c", "-AFP"}) {
+        SCOPED_TRACE(road);
+        const Converter converter;
+        ProcessResult result;
+        {
+            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            result = converter.convert(input, {road}, "input.pdf");
+        }
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err,
+                    HasSubstr("Image Im7 of 16000 x 16000 pixels is drawn with 2667 x 2667, as many as its place"));
+        EXPECT_LT(result.peakKilobytes, 700 * 1024);
+    }
+}
+
+// The samples kept are the image's own, in their places, at every depth that is read row by row.
+TEST(ImageClaims, AReducedPictureShowsItsSamplesWhereTheyWere) {
+    struct Case {
+        int side, bits, components;
+        const char* space;
+    };
+    for (const Case& c : {Case{16000, 8, 1, "DeviceGray"}, Case{24000, 1, 1, "DeviceGray"},
+                          Case{9000, 8, 3, "DeviceRGB"}, Case{16000, 4, 1, "DeviceGray"}}) {
+        SCOPED_TRACE(c.space + std::string(" ") + std::to_string(c.bits));
+        // An inch square, an inch from the left and bottom edges of the page.
+        PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q 72 0 0 72 72 72 cm /Im0 Do Q");
+        const std::string picture = halvedPicture(c.side, c.bits, c.space, c.components);
+        const size_t split = picture.find('\n');
+        pdf.addStream(picture.substr(0, split), picture.substr(split + 1));
+        const Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), {"-TIFF"}, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr("is drawn with"));
+        // At 240 dpi the picture covers 240 to 480 across and 2160 to 2400 down.
+        const GreyPage page = greyPictureOf(converter.onlyOutput());
+        for (const int y : {2170, 2270, 2290, 2390}) {
+            const bool top = y < 2280;
+            EXPECT_FALSE(page.isInk(230, y)) << y;
+            EXPECT_EQ(page.isInk(250, y), top) << y;
+            EXPECT_EQ(page.isInk(350, y), top) << y;
+            EXPECT_EQ(page.isInk(370, y), !top) << y;
+            EXPECT_EQ(page.isInk(470, y), !top) << y;
+            EXPECT_FALSE(page.isInk(490, y)) << y;
+        }
+        EXPECT_FALSE(page.isInk(300, 2150));
+        EXPECT_FALSE(page.isInk(300, 2410));
+    }
 }
 
 }  // namespace
