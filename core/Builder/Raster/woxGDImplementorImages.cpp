@@ -168,16 +168,16 @@ int reducedCount(int count, int reduction) {
     return (count + reduction - 1) / reduction;
 }
 
-/// Copies one pixel of each block of `reduction` across and down of the rows of `sourceWidth` that the data hold;
-/// those beyond stay as they are.
+/// Copies one pixel of each block of `reduction` across and down of the `sourceWidth` by `sourceHeight` pixels, of the
+/// rows that the data hold; those beyond stay as they are.
 void copyReducedRows(gdImageStruct* image, int bitsPerPixel, const unsigned char* data, unsigned long length,
-                     const std::vector<int>& colourOf, int sourceWidth, int reduction) {
+                     const std::vector<int>& colourOf, int sourceWidth, int sourceHeight, int reduction) {
     const size_t rowSize = woxImgDIBUtils::getScanlineSize(sourceWidth, bitsPerPixel);
     const size_t held = rowSize ? length / rowSize : 0;
     const int width = gdImageSX(image);
     std::vector<uint8_t> unpacked(bitsPerPixel < 8 ? static_cast<size_t>(sourceWidth) : 0);
     for (int y = 0; y < gdImageSY(image); ++y) {
-        const auto sourceRow = static_cast<size_t>(y) * reduction + reduction / 2;
+        const auto sourceRow = static_cast<size_t>(sampleOf(y, reduction, sourceHeight));
         if (sourceRow >= held) return;
         const unsigned char* row = data + sourceRow * rowSize;
         if (bitsPerPixel == 24 || bitsPerPixel == 32) {
@@ -271,7 +271,7 @@ std::unique_ptr<woxGDImageHandle> woxGDImplementor::createImageHandle(int width,
     const std::vector<int> colourOf = storedColoursOf(*im, bitsPerPixel, colourCount, colours, transparentIndex);
     prepareCanvas(im, transparentIndex, colourOf);
     if (reduction > 1) {
-        copyReducedRows(im, bitsPerPixel, data, length, colourOf, width, reduction);
+        copyReducedRows(im, bitsPerPixel, data, length, colourOf, width, height, reduction);
     } else {
         copyRows(im, bitsPerPixel, data, length, colourOf);
     }
@@ -325,11 +325,12 @@ int woxGDImplementor::reductionOf(int width, int height, float drawnWidth, float
 
 namespace {
 
-/// Whether the copy that `handle` holds of an image of `width` pixels across has fewer pixels than a use that keeps
-/// one of each `reduction` needs, so that it is made again for it.
-bool isTooCoarse(woxImageHandle* handle, int width, int reduction) {
+/// Whether the copy that `handle` holds of a large image has fewer pixels across than a use that keeps one of each
+/// `reduction` needs, so that it is made again for it.
+bool isTooCoarse(woxImageHandle* handle, const _woxImgInfo& info, int reduction) {
+    if (uint64_t(std::max(info.width, 0)) * uint64_t(std::max(info.height, 0)) <= kLargeImagePixels) return false;
     auto* made = dynamic_cast<woxGDImageHandle*>(handle);
-    return made && made->getHandle() && gdImageSX(made->getHandle()) < reducedCount(width, reduction);
+    return made && made->getHandle() && gdImageSX(made->getHandle()) < reducedCount(info.width, reduction);
 }
 
 }  // namespace
@@ -341,7 +342,7 @@ void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colou
     const auto rotation = static_cast<int>(image->getRotation());
     const _woxImgInfo* info = image->getOPImgInfo();
     const int reduction = info ? reductionOf(info->width, info->height, width, height) : 1;
-    if (!image->getHandle() || (info && isTooCoarse(image->getHandle(), info->width, reduction))) {
+    if (!image->getHandle() || (info && isTooCoarse(image->getHandle(), *info, reduction))) {
         if (!info) return;
         const woxImgPaletteSpan table = image->getColorTable();
         const woxByteSpan data = image->getOPImageBuffer();
@@ -369,7 +370,7 @@ void woxGDImplementor::writeImage(const unsigned char* /*data*/, float /*dataWid
     const auto rotation = static_cast<int>(container->getRotation());
     const _woxImgInfo* info = container->getOPImgInfo();
     const int reduction = info ? reductionOf(info->width, info->height, width, height) : 1;
-    if (!container->getHandle() || (info && isTooCoarse(container->getHandle(), info->width, reduction))) {
+    if (!container->getHandle() || (info && isTooCoarse(container->getHandle(), *info, reduction))) {
         if (!info) return;
         const auto table = container->getColorTable();
         container->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,

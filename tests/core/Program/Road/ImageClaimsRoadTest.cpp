@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
@@ -236,19 +238,45 @@ std::string pdfOfGroupFour(int side) {
     return pdf.text();
 }
 
+/// An AFP page of a white IOCA image of `side` pixels square in Group 4, at 5,568 pixels to the inch: 1,983 pixels of a
+/// page image at 240 dpi.
+std::string afpOfGroupFour(int side) {
+    constexpr int kTenthsPerInch = 55680;
+    const std::string area = u24(1983);
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + area + area) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(0) + u24(0) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04 00")) +
+        field(FieldId::ImageDataDescriptor,
+              hex("00") + u16(kTenthsPerInch) + u16(kTenthsPerInch) + u16(side) + u16(side) + hex("F7 02 01 0A"));
+    const std::string segment =
+        ioca::segment(ioca::sdf(ioca::Field::ImageSize,
+                                hex("00") + u16(kTenthsPerInch) + u16(kTenthsPerInch) + u16(side) + u16(side)) +
+                      ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                      ioca::imageData(std::string(size_t(side) / 8, '\xff') + hex("001001")));
+    const std::string image = enclosed(FieldId::BeginImageObject, "IMG1",
+                                       enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) +
+                                           field(FieldId::ImagePictureData, segment));
+    return afp::document(afp::page("P1", image));
+}
+
 // A Group 4 image of 46,000 pixels square, 5.9 KB, that a page image shows in 1,983 pixels: its copy for the page
 // image holds no more than those, where it took gigabytes.
 TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer maps more than the limit";
 #endif
-    static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000);
+    static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000),
+                             afp = afpOfGroupFour(46000);
     struct Input {
         const std::string& bytes;
         const char* name;
         int pageWidth;
     };
-    for (const Input& input : {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040}})
+    for (const Input& input :
+         {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040}, Input{afp, "input.afp", 0}})
         for (const char* road : {"-TIFF", "-PNG"}) {
             SCOPED_TRACE(input.name + std::string(" ") + road);
             const Converter converter;
@@ -260,7 +288,7 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
             EXPECT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_LT(result.peakKilobytes, 700 * 1024);
             const GreyPage page = greyPictureOf(converter.onlyOutput());
-            EXPECT_EQ(page.width(), input.pageWidth);
+            if (input.pageWidth) EXPECT_EQ(page.width(), input.pageWidth);
             EXPECT_FALSE(page.isInk(page.width() / 2, page.height() / 2));
         }
 }
