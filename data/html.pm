@@ -391,6 +391,12 @@ sub writeLine {
     return 0;
 }
 
+# The mapping options of an area that shows its picture at the picture's own size: it positions the picture at its
+# top left corner, and may trim what lies outside it, or centres the picture in it and trims. Scaling to fit keeps the
+# picture's shape, in the middle of the area. The others fill the area with the picture.
+use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, SCALE_TO_FIT => 0x20, CENTER_AND_TRIM => 0x30};
+use constant IOCA_FORMAT => 4;
+
 # Images go beside the HTML file as PNG files named after it, in the size the page gives them.
 sub picture {
     my ($object, $x, $y, $centres) = @_;
@@ -411,16 +417,15 @@ sub picture {
     my ($left, $top, $width, $height, $clip) = placeOf($object, $x, $y, $angle, $centres);
     my $size = $width > 0 && $height > 0 ? sprintf(";width:%s;height:%s", px($width), px($height)) : '';
     my $turn = $angle ? sprintf(";transform:rotate(-%ddeg);transform-origin:0 0", $angle) : '';
+    # The zero points of a bilevel IOCA image are its background, which lies under what the page already holds:
+    # multiplied with it, the white shows what is beneath, and the ink stays.
+    my $mix = $centres && $object->getFormat() == IOCA_FORMAT && $object->getBitsPerPixel() == 1
+            ? ';mix-blend-mode:multiply' : '';
     (my $source = $name) =~ s/([^A-Za-z0-9._~-])/sprintf("%%%02X", ord $1)/ge;
-    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s%s">\n), $source, px($left), px($top), $size, $turn,
-        $clip;
+    printf $html qq(<img src="%s" alt="" style="left:%s;top:%s%s%s%s%s">\n), $source, px($left), px($top), $size,
+        $turn, $clip, $mix;
     return 0;
 }
-
-# The mapping options of an area that shows its picture at the picture's own size: it positions the picture at its
-# top left corner, and may trim what lies outside it, or centres the picture in it and trims. The others fit the
-# picture to the area.
-use constant {POSITION => 0x00, POSITION_AND_TRIM => 0x10, CENTER_AND_TRIM => 0x30};
 
 # Inches in the script's unit base.
 sub fromInches {
@@ -429,25 +434,35 @@ sub fromInches {
 }
 
 # Where a picture whose area is at (x, y) stands, as large as its area shows it, in the unit base, and the CSS clip of
-# what the area trims away. Its own corner lies along its turned axes from the area's. The area of an object container
-# fills itself where it would centre the picture, as the other outputs draw it.
+# what the area trims away or the fit that keeps its shape. Its own corner lies along its turned axes from the area's.
+# The area of an object container fills itself where it would centre the picture, as the other outputs draw it.
 sub placeOf {
     my ($object, $x, $y, $angle, $centres) = @_;
     my ($width, $height) = ($object->getPresentationWidth(), $object->getPresentationHeight());
     my $mapping = $object->getMappingOption();
+    my $fits = $mapping == SCALE_TO_FIT && $centres && $object->getFormat() == IOCA_FORMAT;
     return ($x, $y, $width, $height, '')
-        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || ($mapping == CENTER_AND_TRIM && $centres);
+        unless $mapping == POSITION || $mapping == POSITION_AND_TRIM || ($mapping == CENTER_AND_TRIM && $centres)
+        || $fits;
     my ($across, $down) = ($object->getWidth(), $object->getHeight());
     my ($xResolution, $yResolution) = ($object->getXResolution(), $object->getYResolution());
     return ($x, $y, $width, $height, '') unless $across > 0 && $down > 0 && $xResolution > 0 && $yResolution > 0;
     my ($ownWidth, $ownHeight) = (fromInches($across / $xResolution), fromInches($down / $yResolution));
+    return ($x, $y, $width, $height, '') if $fits && ($width <= 0 || $height <= 0);
+    # Square pixels are fitted by the browser, which knows the area to the pixel where the unit base may round it.
+    return ($x, $y, $width, $height, ';object-fit:contain') if $fits && $xResolution == $yResolution;
     return ($x, $y, $ownWidth, $ownHeight, '') if $mapping == POSITION || $width <= 0 || $height <= 0;
+    if ($fits) {
+        my $scale = $width / $ownWidth < $height / $ownHeight ? $width / $ownWidth : $height / $ownHeight;
+        ($ownWidth, $ownHeight) = ($ownWidth * $scale, $ownHeight * $scale);
+    }
     # The picture of an area that positions and trims is saved trimmed.
     if ($mapping == POSITION_AND_TRIM) {
         return ($x, $y, $ownWidth < $width ? $ownWidth : $width, $ownHeight < $height ? $ownHeight : $height, '');
     }
 
-    my ($right, $below) = $mapping == CENTER_AND_TRIM ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
+    my ($right, $below) =
+        $mapping == CENTER_AND_TRIM || $fits ? (($width - $ownWidth) / 2, ($height - $ownHeight) / 2) : (0, 0);
     # From each edge of the picture, top, right, bottom and left, in to the area's.
     my @inset = map { $_ > 0 ? $_ : 0 }
         (-$below, $ownWidth + $right - $width, $ownHeight + $below - $height, -$right);

@@ -55,8 +55,8 @@ const Bound& bind(const zulPackage& package, const zulMethod& method) {
     return entry->second;
 }
 
-// What a method leaves to be said once its C++ frames are gone: croak and warn jump over destructors.
-enum class Ending { Returns, Croaks, Warns };
+// What a method leaves to be said once its C++ frames are gone: a croak jumps over destructors.
+enum class Ending { Returns, Croaks };
 std::string pendingText;
 std::unique_ptr<woxException> keptException;
 bool memoryRanOut = false;
@@ -91,9 +91,10 @@ Ending run(pTHX_ const Bound& bound, I32 ax, I32 items, int& results) {
         results = call.resultCount();
         return Ending::Returns;
     } catch (const zulNotBlessed& refused) {
+        // A reference that outlived its object, or no reference at all: going on would draw or change something
+        // other than the script asked for, so the call dies like every other failed one.
         pendingText = std::string(package.name) + "::" + method.name + "() -- " + refused.parameter +
                       " is not a blessed SV reference";
-        return Ending::Warns;
     } catch (woxException* caught) {
         keptException.reset(caught);
         pendingText = caught->getExcMsg() ? caught->getExcMsg() : "";
@@ -114,7 +115,6 @@ XS_INTERNAL(dispatch) {
     int results = 0;
     switch (run(aTHX_ bound, ax, items, results)) {
     case Ending::Croaks: Perl_croak(aTHX_ "%s", pendingText.c_str());
-    case Ending::Warns: Perl_warn(aTHX_ "%s", pendingText.c_str()); XSRETURN_UNDEF;
     case Ending::Returns: break;
     }
     XSRETURN(results);

@@ -133,7 +133,9 @@ public:
     void setPKEYParam(const char* text) { switchParameters_ = setMutator(text); }
 
     /// The AES key and vector of encrypted passwords. A text of the wrong length is refused. No key reads them back.
-    const char* getPasswordKey() const { return passwordKey_.c_str(); }
+    /// Once a key has been refused, asking for the key throws E048 until a usable one is set: a password must not be
+    /// encrypted or decrypted with the key that every copy of the program shares when its site meant to set its own.
+    const char* getPasswordKey() const;
     void setPasswordKey(const char* text);
     const char* getPasswordIV() const { return passwordIV_.c_str(); }
     void setPasswordIV(const char* text);
@@ -876,6 +878,8 @@ private:
     OutputFormat outputFormat_ = OutputFormat::PDF;
     std::string unknownOutputFormat_;  // the name last given when it was no format's
     WOXIMG_ENCODETYPE formatType_;
+    /// The word by which the user asked for the format type, for the messages about it.
+    std::string formatTypeWord_;
     FileCreationMode fileCreationMode_ = FileCreationMode::ALL;
     bool fileCreationModeGiven_ = false;
     bool stdin_ = false;
@@ -1028,6 +1032,8 @@ private:
     // Stored passwords were encrypted with this pair, unless their site has set its own.
     std::string passwordKey_ = "Korv7TildeQ83X5nuvPlimHr6GatZe9K";
     std::string passwordIV_ = "QRTVLEX58kojwnhz";
+    size_t refusedPasswordKeyLength_ = 0;
+    bool passwordKeyRefused_ = false;
 
     std::unique_ptr<woxPDFOutConfig> pdfOutConfig_;
     bool pdfCompression_ = true;

@@ -46,6 +46,7 @@ class woxNOP;
 class woxOutputCounts;
 class woxPage;
 class woxPartialArcObject;
+class woxReferenceObjectList;
 class woxRes;
 class woxTextObject;
 class woxTiffObject;
@@ -185,6 +186,9 @@ public:
     virtual int writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) = 0;
     virtual int writeIndirectObjectReference(woxIncludedRes* resource) = 0;
     virtual int writeIndirectObjectReference(woxMappedRes* resource) = 0;
+    /// The page has come, among its objects, to where it includes a resource that `writeObjectReference` kept as a
+    /// reference: an output that writes the reference itself puts it here, over what the page drew before it.
+    virtual void placeObjectReference(const woxReferenceObjectList* /*place*/) {}
     virtual void writePageUsedResource(woxRes* resource) = 0;
 
     // Page content

@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/script/Says.h"
+#include "tests/support/AfpBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 
 // The content packages and HTML output, run through the built program on the samples.
@@ -115,8 +119,8 @@ sub skarvel {
     $third->setUnderline("0"); say("no underline", $third->isUnderline() ? 1 : 0);
     say("kind", zul::GraphicObject::getType($third), zul::GraphicObject::getType($page->getFirstLine()));
     my $box = $third->getBoundaryBox(); say("box keys", join(',', sort keys %$box));
-    say("page as text", zul::Text::getText($page));
-    say("line as text", zul::Text::getText($page->getFirstLine()));
+    say("page as text", eval { zul::Text::getText($page); 1 } ? "kept" : $@ =~ /^zul::Text::getText\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
+    say("line as text", eval { zul::Text::getText($page->getFirstLine()); 1 } ? "kept" : $@ =~ /^zul::Text::getText\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
     my $new = zul::Text->new();
     say("new", $new->isSFObject() ? 1 : 0, $new->getResolution(), $new->getAngle(), $new->getTextLen(), $new->getText());
     $new->setText("ABC"); say("new text", $new->getText(), $new->getTextLen(), $new->getEBCDICText());
@@ -142,9 +146,8 @@ sub skarvel {
                                 "no underline 0\n",
                                 "kind 0 1\n",
                                 "box keys bottom,left,right,top\n",
-                                "zul::Text::getText() -- THIS is not a blessed SV reference",
-                                "page as text undef\n",
-                                "line as text undef\n",
+                                "page as text dies\n",
+                                "line as text dies\n",
                                 "new 1 240 360 0 undef\n",
                                 "new text ABC 3 undef\n",
                                 "usage: 1\n",
@@ -464,6 +467,48 @@ sub skarvel {
     const test::ProcessResult plain = untouched.run({"-HTML", "-q", "-sw:" + writer, test::samplePath("chart.afp")});
     ASSERT_EQ(plain.status, 2) << plain.err;  // its boxes, arc and fillet reach no callback
     EXPECT_THAT(plain.err, ::testing::ContainsRegex("seen line=[0-9]+ text=[0-9]+ vector=[0-9]+\n"));
+}
+
+// A string that a script removes still moves the position on, as the PDF output has it: the strings that the
+// producer places by moves from its end keep their places on the text roads. "software" went to where "cument" began.
+TEST_F(Content, TextThatAScriptRemovesStillMovesTheStringsAfterIt) {
+    const std::string input = converter.dir.write(
+        "kerned.afp", test::afp::document(test::enclosed(FieldId::BeginPage, "P1",
+                                                         test::afp::environment() + test::afp::kernedLine(9))));
+    const std::string script = converter.dir.write("script.pm", std::string(kPrelude) + R"(
+my $page;
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    for (my $t = $page->getFirstText(); $t; $t = $page->getNextText()) { $t->remove() if $t->getText() eq 'cument'; }
+    return 0;
+}
+)");
+    // Where "software" begins: its column in ASCII output, whose cells are narrower than its letters, so that the
+    // column follows the place, and its place in HTML output.
+    const struct {
+        const char* option;
+        const char* extension;
+        std::regex place;
+    } roads[] = {
+        {"-ASCII", ".txt", std::regex("( *the groff +do(?:cument)? +)software")},
+        {"-HTML", ".html", std::regex("left:([0-9.]+)px[^>]*>software<")},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.option);
+        const auto placeOfSoftware = [&](const test::Converter& run, std::vector<std::string> arguments) {
+            arguments.insert(arguments.end(), {road.option, "-q", input});
+            EXPECT_EQ(run.run(arguments).status, 0);
+            std::string output;
+            for (const std::string& name : run.outputs()) {
+                if (name.ends_with(road.extension)) output = test::readFile(run.outputPath(name));
+            }
+            std::smatch found;
+            if (!std::regex_search(output, found, road.place)) return "not found in " + output;
+            return road.extension == std::string_view(".txt") ? std::to_string(found[1].length()) : found[1].str();
+        };
+        const test::Converter removed, whole;
+        EXPECT_EQ(placeOfSoftware(removed, {"-DOC_COLD", "-sp:" + script}), placeOfSoftware(whole, {}));
+    }
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ sub skarvel {
     my $segment = $page->getFirstPageSegment();
     say("segment", $segment->getName(), $segment->getIncludedXPosition(), $segment->getIncludedYPosition(), $segment->getFirstImage(), $segment->getNextVector());
     say("types", zul::Resource::getType($overlay), zul::Resource::getType($segment), zul::Resource::getName($segment));
-    say("not a resource", zul::Resource::getType($page));
+    say("not a resource", eval { zul::Resource::getType($page); 1 } ? "kept" : $@ =~ /^zul::Resource::getType\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
     my $map = $page->getAppliedMediumMap();
     say("map", $map->getName(), $map->getResolution(), $map->getWidth(), $map->getHeight(), $map->getFormdefName(), zul::Resource::getType($map),
         $map->getDuplexControl(), $map->getNupControl());
@@ -284,8 +284,7 @@ sub skarvel {
                                 "overlay text 1 undef undef undef\n",
                                 "segment S1 2 1 undef undef\n",
                                 "types 1 2 S1\n",
-                                "zul::Resource::getType() -- THIS is not a blessed SV reference",
-                                "not a resource undef\n",
+                                "not a resource dies\n",
                                 "map M1 1440 8 11 F1SCRIPT 5 2 4\n",
                             }));
 }

@@ -119,7 +119,9 @@ TEST_F(Objects, AnnotationsReadAndChangeTheLink) {
         {"$o->setWidth(70000); $o->getWidth()", "4464"},
         {"$o->setActionFlags(1); $o->setFlags(6); ($o->getActionFlags(), $o->getFlags())", "1,6"},
         {"($o->isSFObject() ? 1 : 0, $o->getTagId(), zul::GraphicObject::getType($o))", "0,-1,17"},
-        {"zul::Container::getName($o)", "undef"},
+        {"eval { zul::Container::getName($o) }; $@ =~ /^zul::Container::getName\\(\\) -- THIS is not a blessed/ ? 1 : "
+         "0",
+         "1"},
         {"eval { $o->getURL(1) }; $@ =~ /^Usage: zul::Annotation::getURL\\(THIS\\)/ ? 1 : 0", "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(check(c.code, c.expected, Kind::Annotation, &link), "") << c.code;

@@ -86,8 +86,26 @@ INSTANTIATE_TEST_SUITE_P(Statements, SplitByAnswers,
                                            Split{"2,0,0,0,0,0", {6}},        // no empty document first
                                            Split{"0,1,2,0,1,0", {1, 3}},     // two pages dropped
                                            Split{"0,4,0,3,0,0", {2, 1, 2}},  // ends after, and dropping
-                                           Split{"3,0,5,0,0,0", {1, 3}},     // dropped pages end nothing empty
-                                           Split{"6,0,0,0,0,0", {1, 5}}));   // begins and ends: the page once
+                                           Split{"3,0,5,0,0,0", {1, 3}}));   // dropped pages end nothing empty
+
+// An answer that the table of answers does not give is a mistake of the script, not a way to drop or split pages.
+TEST_F(Scripts, RefusesAnAnswerThatNamesNoDisposition) {
+    for (const char* answer : {"6", "7", "100"}) {
+        const test::ProcessResult result = runScript(kAnswering, {std::string("-sa:0,") + answer});
+        EXPECT_EQ(result.status, 168) << answer;
+        EXPECT_THAT(result.err, HasSubstr(std::string("(rc=") + answer + "): skarvel returned " + answer +
+                                          ", which is no answer for a page: give 0 to 5"));
+    }
+}
+
+// Dropping every page is the script's right, but the run must not pass for one that wrote its output.
+TEST_F(Scripts, SaysSoWhenTheScriptDropsEveryPage) {
+    const test::ProcessResult result = runScript(kAnswering, {"-sa:1,1,1,1,1,1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(converter.outputs().empty());
+    EXPECT_THAT(result.err + result.out, HasSubstr("Warning! The script dropped every page of "));
+    EXPECT_THAT(result.err + result.out, HasSubstr("statements.afp (6 read): nothing was written"));
+}
 
 TEST_F(Scripts, FinalizeDocReadsTheWrittenDocument) {
     const test::ProcessResult result = runScript(kAnswering, {"-sa:0,0,0,2"});
@@ -160,8 +178,8 @@ sub initializeDoc { ($document) = @_; eval { $document->getPageCount() }; say("r
 sub initializePage { ($page) = @_; 0 }
 sub skarvel {
     say("name", $document->getName(), $page->getName());
-    say("plain this", zul::Document::getName(5));
-    say("page as document", zul::Document::getName($page));
+    say("plain this", eval { zul::Document::getName(5); 1 } ? "kept" : $@ =~ /^zul::Document::getName\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
+    say("page as document", eval { zul::Document::getName($page); 1 } ? "kept" : $@ =~ /^zul::Document::getName\(\) -- THIS is not a blessed SV reference/ ? "dies" : $@);
     say("version through a page", zul::Kernel::getVersion($page) eq $kernel->getVersion() ? 1 : 0);
     eval { zul::Page::getName($page, 1) }; say("usage:", $@ =~ /^Usage: zul::Page::getName\(THIS\)/ ? 1 : 0);
     eval { $$page = 0 }; say("pointer kept:", $@ ? 1 : 0);
@@ -177,9 +195,8 @@ sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
                                 "top undef\n",
                                 "refused: 1\n",
                                 "name statements PGN00001\n",
-                                "zul::Document::getName() -- THIS is not a blessed SV reference",
-                                "plain this undef\n",
-                                "page as document undef\n",
+                                "plain this dies\n",
+                                "page as document dies\n",
                                 "version through a page 1\n",
                                 "usage: 1\n",
                                 "pointer kept: 1\n",
@@ -264,11 +281,17 @@ sub finalize { 0 }
     }
 }
 
+// A reference that outlived its object dies when it is used, as every other failed call does; a script that means to
+// go on catches it.
 TEST_F(Scripts, ReferencesToDeletedObjectsAreRefused) {
     const test::ProcessResult result = runScript(R"(
 BEGIN { zul::NOP->bootstrap; zul::Text->bootstrap; zul::ContentBlock->bootstrap; zul::UserData->bootstrap; }
 my ($document, $page, $number, $skipped, $text, $block, $written, $record);
 sub say { print STDERR join(' ', map { $_ // 'undef' } @_), "\n"; }
+sub refused {
+    my ($call) = @_;
+    return eval { $call->(); 1 } ? "kept" : $@ =~ /^zul::(\S+)\(\) -- THIS is not a blessed SV reference/ ? $1 : $@;
+}
 sub initialize { $number = 0; 0 }
 sub initializeDoc {
     $written = $document; ($document) = @_;
@@ -283,32 +306,52 @@ sub skarvel {
         $block->setId("para"); $page->addContentBlock($block);
         my $nop = zul::NOP->new(); $nop->setValue("kept");
         $page->addNOP($nop); $nop->remove();
-        say("removed record", $nop->getValue());
+        say("removed record", refused(sub { $nop->getValue() }));
         return 1;
     }
     if ($number == 2) {
-        say("skipped page", $skipped->getName(), zul::Text::getText($text), $block->getId());
+        say("skipped page", refused(sub { $skipped->getName() }), refused(sub { zul::Text::getText($text) }),
+            refused(sub { $block->getId() }));
         say("current record", $record->getId());
     }
     return 2 if $number == 3;
     if ($number == 4) {
-        say("written document", $written->getName(), $record->getId(), "current", $document->getName());
+        say("written document", refused(sub { $written->getName() }), refused(sub { $record->getId() }), "current",
+            $document->getName());
     }
     return 0;
 }
 sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
 )");
     ASSERT_EQ(result.status, 0) << result.err;
-    for (const char* method :
-         {"NOP::getValue", "Page::getName", "Text::getText", "ContentBlock::getId", "UserData::getId"}) {
-        EXPECT_THAT(result.err, HasSubstr("zul::" + std::string(method) + "() -- THIS is not a blessed SV reference"));
-    }
     EXPECT_THAT(result.err, test::Says({
-                                "removed record undef\n",
-                                "skipped page undef undef undef\n",
+                                "removed record NOP::getValue\n",
+                                "skipped page Page::getName Text::getText ContentBlock::getId\n",
                                 "current record Invoice\n",
-                                "written document undef undef current statements\n",
+                                "written document Document::getName UserData::getId current statements\n",
                             }));
+}
+
+// A font kept past its document would otherwise leave the text it is given to in a default font, unnoticed.
+TEST_F(Scripts, AStaleReferenceGivenToAMethodEndsTheRun) {
+    const test::ProcessResult result = runScript(R"(
+BEGIN { zul::Text->bootstrap; zul::Font->bootstrap; }
+my ($page, $font, $pages);
+sub initialize { $pages = 0; 0 }
+sub initializeDoc { 0 }
+sub initializePage { ($page) = @_; 0 }
+sub skarvel {
+    my $text = $page->getFirstText();
+    my $used = $text->getFont();
+    $font //= zul::Font->new(1, $used->getCharacterSetName(), $used->getCodePageName()) or die "no font\n";
+    $text->setFont($font) if ++$pages > 2;
+    return $pages == 2 ? 4 : 0;
+}
+sub finalizePage { 0 } sub finalizeDoc { 0 } sub finalize { 0 }
+)");
+    EXPECT_EQ(result.status, 168) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("E088: Scripting Facility Error (rc=-999): zul::Text::setFont() -- "
+                                      "pmAFPFontPar is not a blessed SV reference at "));
 }
 
 TEST_F(Scripts, TheFacilityAndTheWriterKeepTheirOwnInterpreters) {

@@ -76,6 +76,45 @@ std::string text(std::string_view words, int x, int y) {
     return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
 }
 
+std::string movedText(const std::vector<MovedString>& strings, int x, int y) {
+    std::string sequences = hex("2BD3 03F1 01 04C7") + u16(x) + hex("04D3") + u16(y);
+    for (size_t i = 0; i < strings.size(); ++i) {
+        // The last control sequence ends the chain.
+        const bool last = i + 1 == strings.size();
+        sequences += u8(strings[i].text.size() + 2) + hex(last ? "DA" : "DB") + ebcdic(strings[i].text);
+        if (!last) sequences += hex("04C9") + u16(strings[i].move & 0xFFFF);
+    }
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+std::string lettersPlacedOneByOne(std::string_view words, int (*advance)(char), int space, int x, int y) {
+    std::string sequences = hex("2BD3 03F1 01 04D3") + u16(y);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == ' ') {
+            x += space;
+            continue;
+        }
+        sequences += hex("04C7") + u16(x) + hex(i + 1 < words.size() ? "03DB" : "03DA") + ebcdic(words.substr(i, 1));
+        x += advance(words[i]);
+    }
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+int sansAdvance(char letter) {
+    switch (letter) {
+    case 'f':
+    case 'r':
+    case 't': return 10;
+    case 'm': return 28;
+    case 'w': return 24;
+    default: return 18;
+    }
+}
+
+std::string kernedLine(int space) {
+    return movedText({{"the grof", -1}, {"f", space}, {"do", 1}, {"cument", space}, {"softw", -2}, {"are", 0}});
+}
+
 std::string page(std::string_view pageName, std::string_view content, std::string_view triplets) {
     return enclosed(FieldId::BeginPage, pageName, environment().append(content), triplets);
 }

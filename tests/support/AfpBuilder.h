@@ -65,6 +65,24 @@ std::string environment(std::string_view fields = pageDescriptor() + mappedFont(
 /// A text object with one run in font 1.
 std::string text(std::string_view words, int x = 100, int y = 100);
 
+/// One string of a line of presentation text, and the Relative Move Inline that follows it, in units of the page.
+struct MovedString {
+    std::string text;
+    int move = 0;
+};
+/// A text object with one line in font 1 from (x, y): its strings one after the other, each placed by the move after
+/// the one before it, as a typesetter sets kerned letters and the gaps between words.
+std::string movedText(const std::vector<MovedString>& strings, int x = 100, int y = 100);
+/// A text object in font 1 that places each letter of its words with an Absolute Move Inline of its own, at the
+/// advance of the letter before it, and leaves a gap of `space` units between the words, where it writes no space.
+std::string lettersPlacedOneByOne(std::string_view words, int (*advance)(char), int space, int x = 100, int y = 100);
+
+/// Increments of letters like those of a sans face at 10 points, in units of 240 to the inch.
+int sansAdvance(char letter);
+/// "the groff document software" as a typesetter sets it in font 1: a word's strings a small Relative Move Inline
+/// apart where it kerns two letters, closer or wider, and the words a move of the font's space apart, `space` units.
+std::string kernedLine(int space);
+
 /// Both put the default environment in front of the content.
 std::string page(std::string_view pageName, std::string_view content = {}, std::string_view triplets = {});
 std::string overlay(std::string_view overlayName, std::string_view content = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "deplibs/wox/common/woxModcaIds.h"
@@ -52,6 +53,24 @@ std::string FontCharacter::bitmap() const {
 
 AfpFontBuilder AfpFontBuilder::raster(std::string name, std::vector<FontCharacter> characters) {
     return {std::move(name), std::move(characters)};
+}
+
+AfpFontBuilder AfpFontBuilder::rasterLetters(std::string name, std::string_view letters, int (*advance)(char),
+                                             int space) {
+    std::vector<FontCharacter> characters = {{"SP010000", space, {"."}}};
+    std::string seen;
+    for (const char letter : letters) {
+        const bool lower = letter >= 'a' && letter <= 'z';
+        if (!(lower || (letter >= 'A' && letter <= 'Z')) || seen.find(letter) != std::string::npos) continue;
+        seen += letter;
+        // The ids of the small letters end in 01, those of the capitals in 02.
+        const char capital = lower ? static_cast<char>(letter - 'a' + 'A') : letter;
+        const int width = advance(letter);
+        characters.push_back({std::string("L") + capital + (lower ? "010000" : "020000"),
+                              width,
+                              {std::string(static_cast<size_t>(std::max(1, width - 2)), '#')}});
+    }
+    return raster(std::move(name), std::move(characters));
 }
 
 AfpFontBuilder AfpFontBuilder::type1(std::string name, std::vector<FontCharacter> characters, std::string_view pfb) {

@@ -30,6 +30,9 @@ struct FontCharacter {
 struct AfpFontBuilder {
     /// 10 point, with fixed metrics at 240 pels per inch.
     static AfpFontBuilder raster(std::string name, std::vector<FontCharacter> characters);
+    /// The same, of the space and each Latin letter of `letters` once, each a mark as wide as its increment, which
+    /// `advance` gives.
+    static AfpFontBuilder rasterLetters(std::string name, std::string_view letters, int (*advance)(char), int space);
     /// With relative metrics, around the content of a PFB file.
     static AfpFontBuilder type1(std::string name, std::vector<FontCharacter> characters, std::string_view pfb);
     /// With relative metrics, around results of `outlineObject` that have a descriptor.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 
 namespace test {
@@ -12,17 +13,33 @@ namespace {
 GreyPage htmlPicturesOf(const Converter& converter) {
     const std::string html = readFile(converter.outputEndingIn(".html"));
     const std::regex picture(
-        R"re(<img src="([^"]+)"[^>]*style="left:([-0-9.]+)px;top:([-0-9.]+)px;width:([0-9.]+)px;height:([0-9.]+)px")re");
+        R"re(<img src="([^"]+)"[^>]*style="left:([-0-9.]+)px;top:([-0-9.]+)px;width:([0-9.]+)px;height:([0-9.]+)px([^"]*)")re");
     std::vector<std::string> command = {"convert", "-size", "612x792", "xc:white"};
     const auto points = [](const std::string& pixels) { return std::stod(pixels) * 72 / 96; };
     for (std::sregex_iterator it(html.begin(), html.end(), picture), end; it != end; ++it) {
         const std::smatch& m = *it;
+        const std::string file = converter.outputPath(m[1].str());
+        double left = points(m[2]), top = points(m[3]), width = points(m[4]), height = points(m[5]);
+        // A picture that keeps its shape stands as large as it fits, in the middle of its box.
+        if (m[6].str().find("object-fit:contain") != std::string::npos) {
+            std::istringstream pixels(outputOf({"identify", "-format", "%w %h", file}));
+            double across = 0, down = 0;
+            if (pixels >> across >> down && across > 0 && down > 0) {
+                const double scale = std::min(width / across, height / down);
+                left += (width - across * scale) / 2;
+                top += (height - down * scale) / 2;
+                width = across * scale;
+                height = down * scale;
+            }
+        }
         char geometry[64];
-        std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", points(m[2]), points(m[3]));
+        std::snprintf(geometry, sizeof geometry, "%+.0f%+.0f", left, top);
         char size[64];
-        std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, points(m[4])), std::max(1.0, points(m[5])));
-        command.insert(command.end(), {"(", converter.outputPath(m[1].str()), "-resize", size, ")", "-geometry",
-                                       geometry, "-composite"});
+        std::snprintf(size, sizeof size, "%.0fx%.0f!", std::max(1.0, width), std::max(1.0, height));
+        // A picture that multiplies itself with the page shows what lies beneath its white, as a browser draws it.
+        const bool multiplies = m[6].str().find("mix-blend-mode:multiply") != std::string::npos;
+        command.insert(command.end(), {"(", file, "-resize", size, ")", "-geometry", geometry, "-compose",
+                                       multiplies ? "Multiply" : "Over", "-composite"});
     }
     command.insert(command.end(), {"-colorspace", "Gray", "-depth", "8", "pgm:-"});
     return GreyPage(outputOf(command));

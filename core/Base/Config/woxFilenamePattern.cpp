@@ -220,5 +220,9 @@ std::string woxFilenamePattern::fault() const {
         return formatText("conversion %zu of the format (%.*s) has no field: give a field for each conversion", i + 1,
                           static_cast<int>(conversion.size()), conversion.data());
     }
+    // A precision of zero empties what it converts, which would leave the files only their extension.
+    if (expand({.pageId = 1, .documentId = 1, .processId = "1", .spoolName = "spool"}).empty()) {
+        return "the format makes an empty name, which would leave each file only its extension";
+    }
     return {};
 }

@@ -53,7 +53,7 @@ void woxIni::setColorMapPercentage(int percent) {
         percent = kDefaultColorMapPercent;
         printConsole(
             "Warning! Invalid Color map percentage. Color map percentage should be with in the range 0-100. "
-            "Usingthe default value %d\n ",
+            "Using the default value %d\n",
             percent);
     }
     colorMapFraction_ = static_cast<float>(percent) / 100;

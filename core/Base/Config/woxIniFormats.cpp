@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/Base/Config/woxSettingText.h"
@@ -111,6 +113,8 @@ void woxIni::setFormatType(const char* text) {
     const auto type = valueOf(kFormatTypes, text);
     formatType_ = type.value_or(EncodeType::TiffG4);
     if (isWord(text, "G3D") || isWord(text, "G4D")) applyDither_ = true;
+    formatTypeWord_ = type ? std::string(settingText::withoutBlanks(orEmpty(text))) : std::string();
+    std::ranges::transform(formatTypeWord_, formatTypeWord_.begin(), [](unsigned char c) { return std::toupper(c); });
     if (!type) {
         warnAndLog(LogFlag::Detail, "Warning! Invalid Format Type (%s), %s\n", orEmpty(text),
                    outputFormat_ == OutputFormat::TIFF ? "Using default Format G4_FAX" : "Ignoring Format Type");

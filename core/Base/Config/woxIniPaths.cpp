@@ -250,7 +250,17 @@ void woxIni::listPaths() const {
 void woxIni::verifyPaths() {
     pathsVerified_ = true;
     if (!isDirectory(iniFilePath_)) throwMessage(ErrorId::InvalidIniPath, iniFilePath_);
-    if (!isDirectory(outputFilePath_)) throwMessage(ErrorId::InvalidOutputPath, outputFilePath_);
+    if (!isDirectory(outputFilePath_)) {
+        // A relative output directory was joined to the ini directory, which the user may not have expected.
+        const std::string_view ini = iniFilePath_.view();
+        if (!ini.empty() && outputFilePath_.view().starts_with(ini)) {
+            throwMessage(ErrorId::InvalidOutputPath,
+                         formatText("%s; a relative output path starts at the ini directory %s, not at the current "
+                                    "directory",
+                                    outputFilePath_.get(), iniFilePath_.get()));
+        }
+        throwMessage(ErrorId::InvalidOutputPath, outputFilePath_);
+    }
     verifyLogPath();
     verifyCodePagePath();
     verifyTempPath();

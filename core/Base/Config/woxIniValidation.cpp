@@ -238,12 +238,15 @@ void woxIni::warnOfUnusedFormatType() const {
     if (formatType_ == Jpeg || formatType_ == Png || formatType_ == Gif || formatType_ == Pcx || formatType_ == Bmp) {
         return;
     }
-    const char* name = getFormatTypeAsText();
+    // The word that the user gave: several name one format type (G3, G3D and G3_FAX).
+    const char* known = getFormatTypeAsText();
+    const char* name = !formatTypeWord_.empty() ? formatTypeWord_.c_str()
+                       : known                  ? known
+                                                : woxImgUtils::getEncodeTypeName(formatType_);
     printUnlessQuiet(
         "Warning! The format type %s (-%s, FormatType) applies to TIFF output (-TIFF) only: %s output is "
         "written without it.\n",
-        name ? name : woxImgUtils::getEncodeTypeName(formatType_),
-        name ? name : woxImgUtils::getEncodeTypeName(formatType_), getOutputFormatAsText());
+        name, name, getOutputFormatAsText());
 }
 
 void woxIni::validatePreview() {

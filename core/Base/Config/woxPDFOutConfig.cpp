@@ -148,7 +148,7 @@ void woxPDFOutConfig::validateSigning() const {
 
 void woxPDFOutConfig::buildAttachmentList(const char* iniDirectory) {
     std::string reason = attachments_.get();
-    if (processAttachments() && validateAttachments(iniDirectory, &reason)) return;
+    if (processAttachments(&reason) && validateAttachments(iniDirectory, &reason)) return;
     // A list that stayed would pass the next validation unchecked.
     attachmentList_.reset();
     throwMessage(ErrorId::InvalidParameter, kSectionName, "Attachments", reason);

@@ -24,8 +24,9 @@ public:
 
     /// Throws E048 or E004 for unusable signing settings or attachments; drops an invalid version with a warning.
     bool validateSelf(const char* iniDirectory);
-    /// Builds the attachment list from the attachment text; false when there is no such text.
-    bool processAttachments();
+    /// Builds the attachment list from the attachment text; false when there is no such text, and false with the
+    /// reason when an entry is not closed or names no file.
+    bool processAttachments(std::string* reason = nullptr);
     /// Checks that the attached files can be read, and joins relative names to the ini directory.
     bool validateAttachments(const char* iniDirectory, std::string* reason);
 

@@ -80,21 +80,34 @@ private:
 
 }  // namespace
 
-bool woxPDFOutConfig::processAttachments() {
+bool woxPDFOutConfig::processAttachments(std::string* reason) {
     if (!attachments_) return false;
     if (!attachmentList_) attachmentList_.emplace();
 
+    // An entry that attaches nothing is refused rather than passed over: a misspelt key would otherwise leave the
+    // output without its attachment and the run would say nothing.
+    const auto refuse = [&](const std::string& objection) {
+        if (!quiet_) printRefusal("Error! %s\n", objection.c_str());
+        if (reason) *reason = objection;
+        return false;
+    };
     std::string_view rest = attachments_.view();
     for (size_t open = rest.find('{'); open != rest.npos; open = rest.find('{')) {
         rest.remove_prefix(open + 1);
         EntryScanner scanner(rest);
         std::optional<EntryScanner::Entry> entry = scanner.scan();
         if (!entry) {
-            if (!quiet_)
-                printConsole("Warning! Invalid entry (at %s) on attachments list\n", std::string(rest).c_str());
-            break;
+            return refuse(formatText("Invalid entry (at %s) on attachments list: it has no closing '}'",
+                                     std::string(rest).c_str()));
         }
         const auto valueOf = [&](std::string_view key) { return (*entry)[key].get(); };
+        if (!valueOf("filename")) {
+            const std::string_view text = rest.substr(0, rest.size() - scanner.rest().size());
+            return refuse(
+                formatText("Invalid entry ({%s}) on attachments list: it has no filename (the keys are "
+                           "filename, desc, relation and mime)",
+                           std::string(text).c_str()));
+        }
         attachmentList_->addAttachment(valueOf("filename"), valueOf("desc"), valueOf("relation"), valueOf("mime"));
         rest = scanner.rest();
     }

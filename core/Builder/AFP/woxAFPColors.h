@@ -4,6 +4,7 @@
 
 #include "core/Base/woxColorSpace.h"
 #include "core/Builder/AFP/woxAFPVisitor.h"
+#include "core/DataStructures/Content/woxAFPObject.h"
 
 class woxGraphicObject;
 class woxIni;
@@ -25,6 +26,9 @@ public:
     int16_t monochrome(int16_t oca) const;
     /// The RGB grey of the colour's lightness.
     static unsigned long greyOf(woxColorSpace space, unsigned long value);
+    /// For output without colour: the colours that a graphics or bar code object passed through as the input has it
+    /// sets become greys and black, as the output writes them elsewhere. Each field keeps its length.
+    void greyPassedObject(woxAFPObject::FieldList& fields) const;
 
 private:
     _woxAFPColor presentationColorOf(woxColorSpace space, unsigned long value) const;

@@ -110,7 +110,33 @@ void woxAFPReferenceWriter::completeInclude(wox::afp::IncludeObject& include, co
     include.setXoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cx));
     include.setYoaSize(saturatingCast<uint16_t>(resource.getObjectSize().cy));
     include.setSizeType(2);
-    context_.afpPage->includeObject(&include);
+}
+
+void woxAFPReferenceWriter::placeAtInclusion(const woxIncludedRes& resource, std::function<void()> placing) {
+    const woxReferenceObjectList* place = resource.getMediaReferenceObject();
+    if (!place || !waitingAt_.try_emplace(place, waiting_.size()).second) return placing();
+    waiting_.push_back(std::move(placing));
+}
+
+void woxAFPReferenceWriter::beginPage() {
+    waiting_.clear();
+    waitingAt_.clear();
+}
+
+void woxAFPReferenceWriter::placeObjectReference(const woxReferenceObjectList* place) {
+    const auto found = waitingAt_.find(place);
+    if (found == waitingAt_.end()) return;
+    const std::function<void()> placing = std::exchange(waiting_[found->second], nullptr);
+    waitingAt_.erase(found);
+    if (placing && context_.afpPage) placing();
+}
+
+void woxAFPReferenceWriter::placeTheRest() {
+    std::vector<std::function<void()>> rest = std::exchange(waiting_, {});
+    waitingAt_.clear();
+    for (const std::function<void()>& placing : rest) {
+        if (placing && context_.afpPage) placing();
+    }
 }
 
 std::optional<int> woxAFPReferenceWriter::answerWithoutInclude(woxIncludedRes& resource) {
@@ -164,8 +190,11 @@ int woxAFPReferenceWriter::writeObjectReference(woxIncludedRes* resource, bool f
         break;
     case woxRes::ResType::PageSegment:
         if (context_.complianceLevel != woxAFPVisitor::ComplianceLevel::ModcaP) {
-            images_.addPageSegmentObjectsToPage(dynamic_cast<woxResPSEG*>(resource->getIncludeRes()), x, y,
-                                                resource->getXOrientation());
+            auto* segment = dynamic_cast<woxResPSEG*>(resource->getIncludeRes());
+            const uint16_t rotation = resource->getXOrientation();
+            placeAtInclusion(*resource, [this, segment, x, y, rotation] {
+                images_.addPageSegmentObjectsToPage(segment, x, y, rotation);
+            });
             return 1;
         }
         if (context_.wantsGeneral()) context_.visitor.logContainerBegin(resource);
@@ -191,6 +220,7 @@ int woxAFPReferenceWriter::writeObjectReference(woxIncludedRes* resource, bool f
     default: return 1;
     }
     completeInclude(*include, *resource, scale);
+    placeAtInclusion(*resource, [this, include] { context_.afpPage->includeObject(include); });
     if (context_.wantsGeneral()) context_.visitor.logContainerEnd(resource);
     return 1;
 }

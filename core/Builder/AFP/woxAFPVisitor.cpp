@@ -123,6 +123,10 @@ int woxAFPVisitor::writeObjectReference(woxIncludedRes* resource, bool fromMediu
     return references_->writeObjectReference(resource, fromMediumMap);
 }
 
+void woxAFPVisitor::placeObjectReference(const woxReferenceObjectList* place) {
+    references_->placeObjectReference(place);
+}
+
 int woxAFPVisitor::writeIndirectObjectReference(woxIncludedRes* resource) {
     return references_->writeIndirectObjectReference(resource);
 }
@@ -208,6 +212,7 @@ void woxAFPVisitor::initializePage(woxPage* page) {
     if (!page) return;
     ++currentPageNo_;
     graphics_->beginPage();
+    references_->beginPage();
     context_->pageKind = page->getType();
     const woxAFPPageSetup::MediumMapChoice choice = pages_->measure(*page);
 
@@ -246,6 +251,7 @@ void woxAFPVisitor::writeNOP(woxNOP* nop, bool /*fromModel*/) {
 
 void woxAFPVisitor::finalizePage() {
     if (log_->wants(LogFlag::Font)) log_->log("\n\n");
+    references_->placeTheRest();
     graphics_->endPage();
     if (afpPage_) {
         if (ini_->getOPFileCreationMode() == FileCreationMode::DOC_COLD) {
@@ -383,7 +389,15 @@ void woxAFPVisitor::writeAFPObject(woxAFPObject* object) {
         return;
     }
     if (!afpPage_) return;
-    for (const woxBytes& stored : object->getSFIList()) {
+    // The object is the input's, which other pages may pass through as well.
+    const woxAFPObject::FieldList* fields = &object->getSFIList();
+    woxAFPObject::FieldList greyed;
+    if (!ini_->isColor()) {
+        greyed = *fields;
+        colors_->greyPassedObject(greyed);
+        fields = &greyed;
+    }
+    for (const woxBytes& stored : *fields) {
         if (stored.size() < 2) continue;
         auto field = wox::make<wox::afp::StructuredField>();
         field->setData(stored);

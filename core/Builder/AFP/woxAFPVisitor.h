@@ -79,6 +79,7 @@ public:
     int writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) override;
     int writeIndirectObjectReference(woxIncludedRes* resource) override;
     int writeIndirectObjectReference(woxMappedRes* resource) override;
+    void placeObjectReference(const woxReferenceObjectList* place) override;
     void writePageUsedResource(woxRes*) override {}
     void writeAFPObject(woxAFPObject* object) override;
     /// Puts the character sets, code pages and coded fonts that a passed-through object maps into the resource group.

@@ -102,7 +102,8 @@ private:
     bool continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const;
     /// Whether the run starts on the line of the previous one, beyond its end by more than a kerning.
     bool followsPreviousRun(woxOrientation orientation) const;
-    void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start);
+    /// `extent` is how far the run reaches along its line, as `runExtent` tells it.
+    void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start, float extent);
     /// How far the run reaches along its line, in the coordinate system's units; 0 where its fonts cannot tell.
     float runExtent(const woxTextObject& text);
     /// How far a run of AFP input moves the position on, in its own units, by the increments of its character set or

@@ -7,6 +7,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
+#include "core/Builder/woxCharacterSetAdvance.h"
 #include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -187,6 +188,16 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     moveAbsolutePosition(text);
     const float offAxis = offRightAngle(text->getRotation());
     text->setRotation(text->getIAxisRot(), woxGraphicObject::rotation::Clockwise);
+    // The cells are no measure of how far a run moves the position on: a string that the producer places by a move
+    // from where the one before it ends, as a kerning or a word's gap sets it, starts where that one truly ends, and
+    // so does one after text that is not shown.
+    const _woxFloatPoint origin = coordinateSystem_->getNativePos();
+    const float advance = runExtent(*text);
+    const woxScopeExit advanced([this, origin, advance] {
+        if (advance <= 0) return;
+        coordinateSystem_->setNativePos(origin);
+        coordinateSystem_->incrementIValue(advance);
+    });
     if ((text->isSuppressed() && !isInvisibleInputText(*text)) || text->isRemoved()) {
         logLine(LogFlag::Font, "\n\tText: %s: %s", orEmpty(text->getText()),
                 text->isSuppressed() ? "Suppressed" : "Removed");
@@ -233,7 +244,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     followsRun_ = false;
     if (!turned) askewRun_ = AskewRun{.start = start, .offAxis = offAxis, .row = row_};
     onAskewLine_ = false;
-    rememberRunEnd(*text, orientation, start);
+    rememberRunEnd(*text, orientation, start, clippedExtent_.value_or(advance));
     clippedExtent_.reset();
     return 0;
 }
@@ -340,11 +351,10 @@ bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
            start.x > runEnd_->x;
 }
 
-void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start) {
+void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
+                                     float extent) {
     runEnd_.reset();
-    if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_) return;
-    const float extent = runExtent(text);
-    if (extent <= 0) return;
+    if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_ || extent <= 0) return;
     const std::string_view written = orEmpty(text.getText());
     runEnd_ = RunEnd{.x = start.x + extent,
                      .y = start.y,
@@ -377,23 +387,18 @@ float woxASCIIVisitor::afpRunAdvance(const woxTextObject& text) {
         const float width = containerFonts_.widthOf(text, log_);
         return width > 0 ? width + text.getInterCharacterIncrement() * static_cast<float>(glyphCount(text)) : 0;
     }
-    woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
-    woxCodePage* codePage = text.getMappedFont() ? text.getMappedFont()->getMappedCodePage() : nullptr;
-    const auto resolution = static_cast<float>(ini_->getIPSPageResolution());
-    _BBox extent;
+    const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
     if (!characterSet->isFound()) return woxStandardFontAdvance(text, glyphCount(text));
-    if (!codePage || text.getCodePointLength() != 1 || resolution <= 0 ||
-        text.getBBoxUsingRasterFont(characterSet, codePage, text.getOrgBytes(), &extent) != 1) {
-        return 0;
-    }
-    // The extent is at the resolution of the page's measures; its increments are those of the run.
-    return extent.max.x * static_cast<float>(text.getUnitsPerInch()) / resolution;
+    return woxCharacterSetAdvance(text, ini_->getIPSPageResolution());
 }
 
 float woxASCIIVisitor::emOf(const woxTextObject& text) const {
     constexpr float kTenthsOfAPointPerInch = 720;
-    return static_cast<float>(std::max(0, text.getCurrentFontHeight())) *
-           static_cast<float>(coordinateSystem_->getResolution()) / kTenthsOfAPointPerInch;
+    // A map that gives the font no size leaves it to the font, as a character set named by its size does.
+    const woxAFPFont* font = text.getAfpFont();
+    const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font ? font->getHeight() : 0;
+    return static_cast<float>(std::max(0, height)) * static_cast<float>(coordinateSystem_->getResolution()) /
+           kTenthsOfAPointPerInch;
 }
 
 bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,

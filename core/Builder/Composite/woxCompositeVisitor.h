@@ -60,6 +60,9 @@ public:
     int writeObjectReference(woxIncludedRes* resource, bool fromMediumMap) override {
         return toDrawing(&woxVisitor::writeObjectReference, resource, fromMediumMap);
     }
+    void placeObjectReference(const woxReferenceObjectList* place) override {
+        toDrawing(&woxVisitor::placeObjectReference, place);
+    }
     int writeTextObject(woxTextObject* text) override { return toDrawing(&woxVisitor::writeTextObject, text); }
     int writeLineObject(woxLineObject* line) override { return toDrawing(&woxVisitor::writeLineObject, line); }
     void writeLineListObject(woxLineListObject* lines) override { toDrawing(&woxVisitor::writeLineListObject, lines); }

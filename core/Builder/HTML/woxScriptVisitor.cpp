@@ -11,6 +11,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
+#include "core/Builder/woxCharacterSetAdvance.h"
 #include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
@@ -183,6 +184,13 @@ struct LineAxis {
     float baselineOf(_woxFloatPoint point) const { return down ? point.x : point.y; }
 };
 
+// A string that the producer places by a move from where the one before it ends, as a kerning or a word's gap sets
+// it, starts where that one ends on the page: the position at `at` moves on to `reach` along the line, where that
+// lies ahead.
+void advanceTo(woxCoordinateSystem& position, const LineAxis& axis, _woxFloatPoint at, float reach) {
+    if (const float advance = reach - axis.along(at); advance > 0) position.incrementIValue(advance);
+}
+
 /// Hands the script the box of the part of a run that a clip shows, from where that part begins, and reaching back by
 /// `reachBack` before it: over the letter spacing after the run before it, where it goes on in the same word, for the
 /// script joins the strings of a word by their boxes. Gives the run its own box back after.
@@ -207,6 +215,7 @@ public:
         float& first = axis->sign > 0 ? low : high;
         float& last = axis->sign > 0 ? high : low;
         const float origin = axis->down ? start.y : start.x;
+        reach_ = axis->sign * last;
         if (from != 0 || to != 0) {
             first = origin + axis->sign * from;
             last = origin + axis->sign * to;
@@ -227,12 +236,15 @@ public:
     _woxFloatPoint start() const { return start_; }
     /// How far along its line the last glyph given to the script ends; none where the run has no box.
     std::optional<float> end() const { return end_; }
+    /// How far along its line the whole run ends, whatever a clip hides of it; none where it has no box.
+    std::optional<float> reach() const { return reach_; }
 
 private:
     woxTextObject& text_;
     _woxFloatPoint start_;
     _BBox kept_;
     std::optional<float> end_;
+    std::optional<float> reach_;
     bool replaced_ = false;
 };
 
@@ -378,13 +390,13 @@ int woxScriptVisitor::callAt(Object& object, _woxFloatPoint position, Callback c
 
 int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     if (!text) return 0;
-    if (const Presentability presentable = place(*text); presentable != Presentability::Presented) {
+    const Presentability presentable = place(*text);
+    // Text that does not show moves the position on all the same.
+    if (presentable != Presentability::Presented) {
+        if (presentable != Presentability::NoObject) advancePast(*text);
         return static_cast<int>(presentable);
     }
-    if (!text->getAfpFont() && text->getMappedFont()) {
-        text->setAfpFont(dynamic_cast<woxAFPFont*>(text->getMappedFont()->getMappedRes()));
-    }
-    if (text->getAfpFont()) assertTextForOutline(text, text->getAfpFont());
+    takeFont(*text);
     // The script reads the letters that the single-byte text lacks, such as Greek of UTF-16 text, as Unicode, and
     // the letters of each ligature.
     std::vector<int> characters = lostCharactersOf(*text);
@@ -392,7 +404,10 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     const bool spacedApart = !spaced.empty();
     // What a clip hides of the run is not the script's, which draws no clip.
     const ClippedCharacters clipped = spacedApart ? ClippedCharacters{} : clipCharacters(*text, characters);
-    if (clipped.hidden) return 1;
+    if (clipped.hidden) {
+        advancePast(*text);
+        return 1;
+    }
     if (spacedApart) {
         characters = std::move(spaced);
     } else if (characters.empty() && text->hasLetters()) {
@@ -401,8 +416,9 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
     }
     // The run is measured by its own glyphs, before the script is handed characters of its own, such as the spaces
     // that a word's gap of character spacing stands for.
-    measureContainerFontRun(*text, coordinateSystem_->getNativePos());
-    const _woxFloatPoint start = readingStartOf(*text, coordinateSystem_->getNativePos());
+    const _woxFloatPoint at = coordinateSystem_->getNativePos();
+    measureByAdvances(*text, at);
+    const _woxFloatPoint start = readingStartOf(*text, at);
     const std::optional<LineAxis> axis = LineAxis::of(*text);
     const _woxFloatPoint shownStart = axis ? axis->ahead(start, clipped.from) : start;
     RunEnd line{.down = axis && axis->down,
@@ -417,10 +433,35 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
         line.end = *box.end();
         lastRun_ = line;
     }
+    const woxScopeExit advanced([this, &box, axis, at] {
+        if (axis && box.reach()) advanceTo(*coordinateSystem_, *axis, at, *box.reach());
+    });
     const ScriptCharacters given(*text, characters);
     const ScriptAngle turned(*text);
     const ScriptSlant slanted(*text);
     return callAt(*text, box.start(), &woxVisitorMethodsFactory::writeText, "writeText");
+}
+
+void woxScriptVisitor::takeFont(woxTextObject& text) {
+    if (!text.getAfpFont() && text.getMappedFont()) {
+        text.setAfpFont(dynamic_cast<woxAFPFont*>(text.getMappedFont()->getMappedRes()));
+    }
+    if (text.getAfpFont()) assertTextForOutline(&text, text.getAfpFont());
+}
+
+void woxScriptVisitor::advancePast(woxTextObject& text) {
+    const std::optional<LineAxis> axis = LineAxis::of(text);
+    if (!axis) return;
+    takeFont(text);
+    const _woxFloatPoint at = coordinateSystem_->getNativePos();
+    measureByAdvances(text, at);
+    const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
+    text.setAbsolutePos(at);
+    const _BBox* box = text.getBBox();
+    if (!box) return;
+    const float high = axis->down ? box->max.y : box->max.x;
+    const float low = axis->down ? box->min.y : box->min.x;
+    advanceTo(*coordinateSystem_, *axis, at, axis->sign * (axis->sign > 0 ? high : low));
 }
 
 woxScriptVisitor::ClippedCharacters woxScriptVisitor::clipCharacters(const woxTextObject& text,
@@ -517,27 +558,32 @@ std::vector<int> woxScriptVisitor::spacedCharacters(const woxTextObject& text, c
     return spaced;
 }
 
-void woxScriptVisitor::measureContainerFontRun(woxTextObject& text, _woxFloatPoint at) {
+void woxScriptVisitor::measureByAdvances(woxTextObject& text, _woxFloatPoint at) {
     constexpr float kDecipointsPerInch = 720;
     woxAFPFont* font = text.getAfpFont();
     if (!font) return;
     // The own box of a run in a Type 3 font, upright or turned by a right angle, covers the font's box at each glyph,
     // well past where a glyph ends; a run turned by another angle keeps it. That of a run in a character set that
     // the input does not hold is measured in a font file like it, whose glyphs reach past their advances: the run has
-    // the advances of the face that the other outputs draw it in.
+    // the advances of the face that the other outputs draw it in. A character set that the input holds, but that its
+    // map names with a code page rather than as a coded font, the model does not find for the run: the run has the
+    // increments of its characters.
     const bool type3 = font->isType3() && std::fmod(text.getRotation(), 90.0F) == 0;
     const woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;
-    const bool standIn = !font->isDataObject() && !font->isType3() && !characterSet->isFound() &&
-                         text.getTextWidthUsingFontWidthInfo() <= 0;
-    if (!(font->isDataObject() || type3 || standIn)) return;
+    const bool ownGlyphs = !font->isDataObject() && !font->isType3();
+    const bool standIn = ownGlyphs && !characterSet->isFound() && text.getTextWidthUsingFontWidthInfo() <= 0;
+    const bool held = ownGlyphs && characterSet->isFound();
+    if (!(font->isDataObject() || type3 || standIn || held)) return;
     // The box is the one that the script would be given at the run's place on the page.
     const woxScopeExit restore([&text, kept = text.getAbsolutePos()] { text.setAbsolutePos(kept); });
     text.setAbsolutePos(at);
-    if (font->isDataObject() && text.getBBox()) return;
+    if ((font->isDataObject() || held) && text.getBBox()) return;
     const auto glyphs = static_cast<float>(std::string_view(orEmpty(text.getText())).size());
     float advance = 0;
     if (standIn) {
         advance = woxStandardFontAdvance(text, static_cast<size_t>(glyphs));
+    } else if (held) {
+        advance = ini_ ? woxCharacterSetAdvance(text, ini_->getIPSPageResolution()) : 0;
     } else if (const float width = type3 ? text.getTextWidthUsingFontWidthInfo() * text.getHScaleFactor()
                                          : containerFonts_.widthOf(text, log_);
                width > 0) {

@@ -91,10 +91,15 @@ private:
     template <typename Object, typename Callback>
     int callAt(Object& object, _woxFloatPoint position, Callback callback, const char* name);
     int containerCallback(woxContainerObject* container);
-    /// Gives a run in a TrueType font of an object container, which the model cannot measure, or in a Type 3 font the
-    /// box of its advances at a place, so that the script can join the runs of a word that a producer places glyph by
-    /// glyph.
-    void measureContainerFontRun(woxTextObject& text, _woxFloatPoint at);
+    /// Gives a run that the model cannot measure, or does not measure by its advances, the box of its advances at a
+    /// place, so that the script can join the runs of a word that a producer places glyph by glyph: in a TrueType font
+    /// of an object container, a Type 3 font, a character set that the input does not hold or one that the map names
+    /// with a code page.
+    void measureByAdvances(woxTextObject& text, _woxFloatPoint at);
+    /// Gives a run without an AFP font the resource of its mapped font, and sets an outline font's size for it.
+    void takeFont(woxTextObject& text);
+    /// Moves the position on past a run that the script does not have, as far as its box reaches along its line.
+    void advancePast(woxTextObject& text);
     /// Where the script reads a run at `at` from: where it begins on the page.
     static _woxFloatPoint readingStartOf(woxTextObject& text, _woxFloatPoint at);
     /// The characters of a run whose character spacing parts its glyphs by a word's gap, with a blank between each two

@@ -30,6 +30,8 @@ void woxPDFCanvas::beginPage(const Sheet& sheet) {
     page_.width = toPoints(static_cast<double>(sheet.width));
     page_.height = toPoints(static_cast<double>(sheet.height));
     page_.rotation = sheet.rotation;
+    // PDF/A-1 takes no number beyond its limits, which what lies far off the page can reach.
+    if (isPDFA()) page_.content.keepWithin({0, 0, page_.width, page_.height});
     knownColors_.clear();
 }
 

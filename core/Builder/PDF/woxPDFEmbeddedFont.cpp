@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Builder/PDF/woxPDFCFFProgram.h"
 #include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
+#include "deplibs/wox/libpdf/Error.h"
 
 using ProgramKind = woxPDFFontProgram::Kind;
 
@@ -12,18 +14,25 @@ woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref o
     : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)), programWidths_(program) {
     font_.name = this->name();
     font_.winAnsiBase = false;
+    // A copy of a program that readers cannot read would show nothing, and PDF/A refuses it.
+    if (!programWidths_.opens()) throw zpdf::Error("the program is damaged");
     zpdf::FontDescriptor descriptor = metrics_.descriptor(font);
     if (kind == ProgramKind::Type1) {
         if (const std::optional<zpdf::Rect> box = woxPDFFontProgram::boundingBoxOf(program)) {
             descriptor.boundingBox = *box;
         }
-        // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list.
-        for (const std::string& glyph : woxType1PFBParser::glyphNames(program)) {
-            descriptor.charSet.append("/").append(glyph);
-        }
+        // A program that a PDF embedded is most often a subset, whose glyphs the descriptor must list. FreeType
+        // reads those that our reading of the program cannot find, such as the glyphs of a program in segments.
+        std::vector<std::string> glyphs = woxType1PFBParser::glyphNames(program);
+        if (glyphs.empty()) glyphs = programWidths_.glyphNames();
+        for (const std::string& glyph : glyphs) descriptor.charSet.append("/").append(glyph);
     }
+    // Strict readers refuse the whole program for one number that they cannot read.
+    const std::optional<woxBytes> repaired =
+        kind == ProgramKind::CFF ? woxPDFCFFProgram::withReadableNumbers(program) : std::nullopt;
     descriptor.program = zpdf::addFontProgram(
-        file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF, program);
+        file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF,
+        repaired ? woxByteSpan(*repaired) : program);
     font_.descriptor = descriptor;
 }
 
@@ -60,6 +69,7 @@ woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name,
 woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
                                              woxPDFInputFontMetrics metrics, const woxAFPFont& font)
     : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
+    if (!woxPDFFontProgram::Widths(program).opens()) throw zpdf::Error("the program is damaged");
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
 }
 

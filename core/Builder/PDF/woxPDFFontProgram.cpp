@@ -122,6 +122,24 @@ Widths::Widths(woxByteSpan program) : face_(std::make_unique<Face>()) {
 
 Widths::~Widths() = default;
 
+bool Widths::opens() const {
+    return face_->face != nullptr;
+}
+
+std::vector<std::string> Widths::glyphNames() const {
+    const FT_Face face = face_->face;
+    std::vector<std::string> names;
+    if (!face || !FT_HAS_GLYPH_NAMES(face)) return names;
+    constexpr size_t kLongestName = 128;
+    std::array<char, kLongestName> name{};
+    for (FT_Long index = 0; index < face->num_glyphs; ++index) {
+        if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(index), name.data(), name.size()) != 0) continue;
+        const std::string_view glyph(name.data());
+        if (!glyph.empty() && glyph != ".notdef") names.emplace_back(glyph);
+    }
+    return names;
+}
+
 bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
     return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deplibs/wox/common/woxBytes.h"
 #include "deplibs/wox/libpdf/Types.h"
@@ -38,6 +39,10 @@ public:
     std::optional<double> of(std::string_view glyphName, uint8_t code) const;
     /// Whether the program opens and has no such glyph.
     bool lacks(std::string_view glyphName, uint8_t code) const;
+    /// Whether FreeType opens the program: one that it does not is damaged beyond what readers take.
+    bool opens() const;
+    /// The names of the program's glyphs but .notdef, in its order; none when it gives no names.
+    std::vector<std::string> glyphNames() const;
 
 private:
     struct Face;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 #include "core/Base/woxColor.h"
@@ -85,6 +86,19 @@ void keepToStandard(const woxPDFCanvas& canvas, zpdf::Image& image, woxBytes& st
     image.data = storage;
 }
 
+/// The stored sample of the light pixels of a bilevel picture, as it is described.
+int lightSampleOf(const zpdf::Image& image) {
+    const bool inks = image.colorSpace == zpdf::ColorSpace::CMYK;
+    const size_t entry = inks ? 4 : 3;
+    if (image.palette.size() < 2 * entry) return image.inverted ? 0 : 1;
+    const auto sum = [&](size_t index) {
+        const woxByteSpan color = image.palette.subspan(index * entry, entry);
+        return std::accumulate(color.begin(), color.end(), 0);
+    };
+    // Inks darken, lights brighten.
+    return (inks ? sum(1) < sum(0) : sum(1) > sum(0)) ? 1 : 0;
+}
+
 std::string keyOf(const char* name, const std::string& part) {
     return isNullOrEmpty(name) ? std::string() : std::string(name) + part;
 }
@@ -149,13 +163,25 @@ woxPDFImageWriter::Frame woxPDFImageWriter::frameOf(woxImageObject& image) {
 woxPDFImageWriter::Box woxPDFImageWriter::areaOf(woxImageObject& image, const _woxImgInfo& info) {
     // An IOCA image that its area only positions, or centres, shows at its own resolution, however large the area,
     // as on page images; the rows at theirs, where the image has one of its own for them.
+    // One that its area scales to fit keeps its own shape, in the middle of the area.
     const woxMappingOption mapping = image.getMappingOption();
     const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
     const bool centred = mapping == woxMappingOption::CenterAndTrim;
-    if (!image.isIocaImage() || !(positioned || centred) || info.xResolution <= 0) return objectAreaOf(image, info);
+    const bool fitted = mapping == woxMappingOption::ScaleToFit;
+    if (!image.isIocaImage() || !(positioned || centred || fitted) || info.xResolution <= 0) {
+        return objectAreaOf(image, info);
+    }
 
     const int rowsPerInch = info.yResolution > 0 ? info.yResolution : info.xResolution;
     Box own{0, 0, info.width * pointsPerPixel(info.xResolution, 1), info.height * pointsPerPixel(rowsPerInch, 1)};
+    if (fitted) {
+        const Box area = objectAreaOf(image, info);
+        if (own.width <= 0 || own.height <= 0) return area;
+        const _woxFloatPoint fit =
+            woxVisitor::getImageFitSize({static_cast<float>(own.width), static_cast<float>(own.height)},
+                                        {static_cast<float>(area.width), static_cast<float>(area.height)});
+        return {(area.width - fit.x) / 2, (area.height - fit.y) / 2, fit.x, fit.y};
+    }
     if (centred) {
         const Box area = objectAreaOf(image, info);
         own.x = (area.width - own.width) / 2;
@@ -213,8 +239,12 @@ void woxPDFImageWriter::writeOutputImage(woxImageObject& image) {
     picture.isStencil = image.isMask();
     picture.interpolate = image.isInterpolated() && canvas_.allowsInterpolation();
     picture.ink = inkOf(image, *info, canvas_.isInColor());
+    // The zero points of a bilevel IOCA image are its background, which the page's default mixing lays under what it
+    // already holds.
+    picture.clearsBackground = image.isIocaImage();
     const zpdf::Ref object = embed(orEmpty(image.getUniqueImgName()), picture);
     if (image.isMask()) canvas_.content().setFillColor(canvas_.colorOf(image));
+    if (clearsBackground(picture)) canvas_.content().setFillColor(darkColorOf(picture));
     drawInArea(object, image, *info);
 }
 
@@ -248,14 +278,26 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
     const bool positioned = mapping == woxMappingOption::Position || mapping == woxMappingOption::PositionAndTrim;
     const bool filled = !(positioned && first.xResolution > 0);
     // Points per point of the image; the resolution of a tile counts its own pixels.
-    const double perPixelX =
-        filled && size.cx > 0 && across > 0
-            ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
-            : pointsPerPixel(first.xResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
-    const double perPixelY =
-        filled && size.cy > 0 && down > 0
-            ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
-            : pointsPerPixel(first.yResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    double perPixelX = filled && size.cx > 0 && across > 0
+                           ? canvas_.toPoints(image, static_cast<double>(size.cx)) / across
+                           : pointsPerPixel(first.xResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    double perPixelY = filled && size.cy > 0 && down > 0
+                           ? canvas_.toPoints(image, static_cast<double>(size.cy)) / down
+                           : pointsPerPixel(first.yResolution, image.getUnitsPerInch()) / tiles.front().coarseness;
+    // An area that scales the image to fit keeps its shape, in the middle of the area.
+    double left = 0, top = 0;
+    if (mapping == woxMappingOption::ScaleToFit && size.cx > 0 && size.cy > 0 && across > 0 && down > 0) {
+        const double columnsPerInch = first.xResolution > 0 ? first.xResolution : 1;
+        const double rowsPerInch = first.yResolution > 0 ? first.yResolution : columnsPerInch;
+        const double areaWidth = across * perPixelX, areaHeight = down * perPixelY;
+        const _woxFloatPoint fit = woxVisitor::getImageFitSize(
+            {static_cast<float>(across / columnsPerInch), static_cast<float>(down / rowsPerInch)},
+            {static_cast<float>(areaWidth), static_cast<float>(areaHeight)});
+        perPixelX = fit.x / across;
+        perPixelY = fit.y / down;
+        left = (areaWidth - fit.x) / 2;
+        top = (areaHeight - fit.y) / 2;
+    }
 
     const Frame frame = frameOf(image);
     for (const Placed& tile : tiles) {
@@ -264,8 +306,11 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
         const std::string key = keyOf(image.getUniqueImgName(), formatText("#tile%d", segment.getNr()));
         zpdf::Ref object;
         if (!segment.getOPImageBuffer().empty()) {
-            object = embed(key, Picture(info, segment.getOPImageBuffer(), segment.getColorTable())
-                                    .masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer()));
+            Picture picture(info, segment.getOPImageBuffer(), segment.getColorTable());
+            picture.clearsBackground = image.isIocaImage();
+            picture.masked(segment.getOPMaskInfo(), segment.getOPMaskBuffer());
+            object = embed(key, picture);
+            if (clearsBackground(picture)) canvas_.content().setFillColor(darkColorOf(picture));
         } else if (const _woxImgBandData* bands = segment.getImgBandData()) {
             object = embedPlanes(key, info, *bands, segment.getColorTable(), segment.getOPMaskInfo(),
                                  segment.getOPMaskBuffer());
@@ -273,7 +318,7 @@ void woxPDFImageWriter::writeTiles(woxImageObject& image) {
             continue;
         }
         draw(object, frame,
-             {tile.x * perPixelX, tile.y * perPixelY, info.width * tile.coarseness * perPixelX,
+             {left + tile.x * perPixelX, top + tile.y * perPixelY, info.width * tile.coarseness * perPixelX,
               info.height * tile.coarseness * perPixelY});
     }
 }
@@ -381,6 +426,12 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     if (!pdf.isStencil) {
         if (picture.maskInfo && !picture.mask.empty()) {
             pdf.stencilMask = embedMask(*picture.maskInfo, picture.mask);
+        } else if (clearsBackground(picture)) {
+            // A stencil of the dark pixels, which readers draw as smoothly as the picture itself.
+            pdf.inverted = lightSampleOf(pdf) == 0;
+            pdf.isStencil = true;
+            pdf.palette = {};
+            pdf.colorSpace = zpdf::ColorSpace::Gray;
         } else {
             pdf.transparentSamples = picture.transparentSamples;
         }
@@ -390,6 +441,27 @@ zpdf::Ref woxPDFImageWriter::embed(const std::string& key, const Picture& pictur
     const zpdf::Ref object = zpdf::addImage(canvas_.file(), pdf);
     if (!key.empty()) embedded_.emplace(key, object);
     return object;
+}
+
+bool woxPDFImageWriter::clearsBackground(const Picture& picture) {
+    const _woxImgInfo& info = *picture.info;
+    return picture.clearsBackground && !picture.isStencil && info.bitsPerPixel == 1 && info.samplesPerPixel <= 1 &&
+           !(picture.maskInfo && !picture.mask.empty());
+}
+
+zpdf::Color woxPDFImageWriter::darkColorOf(const Picture& picture) const {
+    if (picture.ink) {
+        const auto [red, green, blue] = *picture.ink;
+        return canvas_.toColor(woxColorSpace::RGB, woxRGB{red, green, blue}.pack());
+    }
+    if (picture.colors.size() < 2) return canvas_.toColor(woxColorSpace::RGB, 0);
+    const bool inks = picture.info->photometric == WOXIMG_PHOTOMETRIC::Cmyk;
+    const auto rgbOf = [inks](const _woxRGBQuad& c) {
+        return inks ? woxColor::CMYK2RGB(woxCMYK{c.blue, c.green, c.red, c.reserved}) : woxRGB{c.red, c.green, c.blue};
+    };
+    const woxRGB first = rgbOf(picture.colors[0]), second = rgbOf(picture.colors[1]);
+    const auto level = [](const woxRGB& c) { return c.red + c.green + c.blue; };
+    return canvas_.toColor(woxColorSpace::RGB, (level(second) < level(first) ? second : first).pack());
 }
 
 void woxPDFImageWriter::describeColors(const Picture& picture, zpdf::Image& pdf, std::vector<uint8_t>& palette) const {

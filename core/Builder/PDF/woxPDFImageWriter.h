@@ -73,12 +73,17 @@ private:
         woxByteSpan mask;
         /// The picture is itself a stencil, painted in the fill colour.
         bool isStencil = false;
+        /// A stencil that paints the darker colour of its palette, where it has one.
+        bool paintsDarkerColor = false;
         /// A reader may smooth the samples where it enlarges them.
         bool interpolate = false;
         /// A colour key: the samples of the pixels that are not shown.
         std::vector<int> transparentSamples;
         /// The colour of the dark pixels of a bilevel picture, when it is not black, as red, green and blue.
         std::optional<std::array<uint8_t, 3>> ink;
+        /// The light pixels of a bilevel picture are its background, which shows what lies beneath it: the picture
+        /// is a stencil of its dark pixels, painted in their colour.
+        bool clearsBackground = false;
     };
 
     /// The corner from which an object's pictures are placed, in points, and its clockwise turn.
@@ -96,6 +101,9 @@ private:
 
     /// Embeds a picture once for each key; an empty key embeds it every time.
     zpdf::Ref embed(const std::string& key, const Picture& picture);
+    /// Whether the picture is embedded as a stencil of its dark pixels, to be painted in `darkColorOf`.
+    static bool clearsBackground(const Picture& picture);
+    zpdf::Color darkColorOf(const Picture& picture) const;
     /// The colour space of the picture, the size of its samples and how they read; `palette` keeps the colours of
     /// an indexed picture.
     void describeColors(const Picture& picture, zpdf::Image& pdf, std::vector<uint8_t>& palette) const;

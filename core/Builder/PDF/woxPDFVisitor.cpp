@@ -37,6 +37,7 @@
 #include "core/DataStructures/Index/woxPagePageGroupIndex.h"
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libpdf/Error.h"
 #include "deplibs/wox/libpdf/Output.h"
@@ -507,7 +508,10 @@ void woxPDFVisitor::finalizePage() {
     guarded([&] {
         graphics_->endClip();
         tagging_->endPage();
+        const bool gaveUpPdfA = canvas_->document().gaveUpPdfA();
         canvas_->endPage();
+        // The file cannot be the PDF/A that was asked for, so the run does not end as if it were.
+        if (!gaveUpPdfA && canvas_->document().gaveUpPdfA()) theResources().countUndrawnObject();
     });
 }
 

@@ -267,18 +267,24 @@ void woxRasterVisitor::displayIOCAImage(woxImageObject* image) {
     const float r = image->scaleTo(resolution);
     const woxMappingOption mapping = image->getMappingOption();
     float width = 0, height = 0;
-    const bool centred = mapping == woxMappingOption::CenterAndTrim;
-    if (isPositioned(mapping) || centred) {
-        // The height at the vertical resolution, unless the image has none.
-        const float xRes = output->xResolution > 0 ? static_cast<float>(output->xResolution) : resolution;
-        const float yRes = output->yResolution > 0 ? static_cast<float>(output->yResolution) : xRes;
-        width = static_cast<float>(output->width) * resolution / xRes;
-        height = static_cast<float>(output->height) * resolution / yRes;
+    // The height at the vertical resolution, unless the image has none.
+    const float xRes = output->xResolution > 0 ? static_cast<float>(output->xResolution) : resolution;
+    const float yRes = output->yResolution > 0 ? static_cast<float>(output->yResolution) : xRes;
+    const float ownWidth = static_cast<float>(output->width) * resolution / xRes;
+    const float ownHeight = static_cast<float>(output->height) * resolution / yRes;
+    // An image that its area scales to fit keeps its own shape, in the middle of the area.
+    const bool fitted = mapping == woxMappingOption::ScaleToFit && ownWidth > 0 && ownHeight > 0;
+    const bool centred = mapping == woxMappingOption::CenterAndTrim || fitted;
+    if (isPositioned(mapping) || mapping == woxMappingOption::CenterAndTrim) {
+        width = ownWidth;
+        height = ownHeight;
     } else {
         width = static_cast<float>(image->getFullImageWidth()) * r;
         height = static_cast<float>(image->getFullImageHeight()) * r;
-        if (mapping == woxMappingOption::ScaleToFit && image->getXSize() > 0 && output->width > image->getXSize()) {
-            width *= static_cast<float>(output->width) / static_cast<float>(image->getXSize());
+        if (fitted) {
+            const _woxFloatPoint fit = getImageFitSize({ownWidth, ownHeight}, {width, height});
+            width = fit.x;
+            height = fit.y;
         }
     }
     const _woxFloatPoint start = coordinateSystem_->getNativePos();

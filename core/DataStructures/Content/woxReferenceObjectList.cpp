@@ -67,7 +67,10 @@ void woxReferenceObjectList::initialize() {
 }
 
 void woxReferenceObjectList::write(woxVisitor* visitor) {
-    if (!visitor || !objects_ || !getParent()) return;
+    if (!visitor) return;
+    // Without content the resource stayed a reference, which the output may place here.
+    if (!objects_) return visitor->placeObjectReference(this);
+    if (!getParent()) return;
 
     // The parent will not do here: that of a nested list is the outer resource.
     woxRes* resource = inclusion_ ? inclusion_->getIncludeRes() : nullptr;

@@ -141,7 +141,11 @@ NamedKind namedKindOf(const woxMappedRes& entry) {
     const woxMapCodedFont& mapping = mappingOf(entry);
     const char* name = entry.getMappedResName();
     if (isNullOrEmpty(name)) return NamedKind::None;
-    if (entry.isFGIDFont()) return isCharSetName(name) ? NamedKind::CharacterSet : NamedKind::None;
+    // A font by its global id takes the name that the mapping gives its id, which goes by its first letter.
+    if (entry.isFGIDFont()) {
+        if (isCodedFontName(name)) return NamedKind::CodedFont;
+        return isCharSetName(name) ? NamedKind::CharacterSet : NamedKind::None;
+    }
     for (const char* codedFont : {mapping.getCodedFontReference(), mapping.getCodedFontNameReference()}) {
         if (!isNullOrEmpty(codedFont) && equalsIgnoringCase(codedFont, name)) return NamedKind::CodedFont;
     }

@@ -8,6 +8,7 @@
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxAliasFont.h"
 #include "core/DataStructures/Resources/woxResNames.h"
+#include "deplibs/wox/libfont/DataStructures/woxFontRepresentation.h"
 
 // The font's aliases and its files on disk.
 
@@ -30,7 +31,9 @@ void woxAFPFont::addAliasName(const char* name, const char* pfbName) {
 const std::string& woxAFPFont::findExternalProgramFile(woxIni& settings) const {
     const woxLogStream& log = theLog();
     if (externalProgramFile_ && !log.isLevelAll() && !log.wants(LogFlag::Font)) return *externalProgramFile_;
-    const tagInputFontAlias* entry = theMappingDef().getInputFontAlias(getFamilyName(), true);
+    const woxFontRepresentation* representation = getIPFontRepresentation();
+    const tagInputFontAlias* entry =
+        theMappingDef().getInputFontAlias(getFamilyName(), true, representation && representation->isFixedPitch());
     std::string metricFile, dataFile;
     WOX_FONT_TYPE type = WOX_FT_NONE;
     findExtFontFile(settings, getFontTypeFaceName(), getFamilyName(), isBold(), isItalic(),

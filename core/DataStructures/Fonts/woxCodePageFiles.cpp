@@ -211,14 +211,10 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
     for (const Line& line : lines) byName.try_emplace(upperCase(line.glyphName), &line);
     const woxGCGID2UnicodeDef* unicodes = woxGlobalDSPool::getSingleton()->getGCGID2UnicodeDef();
 
-    using enum woxMapFileLocation;
-    const woxMapFileLocation location = getMapFileLocation();
-    const bool standIn = location == MappingDefDefault || location == IniDefault || location == Fallback;
-
     // A character that the file does not hold: its Unicode value, and its byte in Windows-1252, the single-byte text
-    // of the outputs. Of one that nobody knows, the code point says all there is in a file of this code page; a
-    // stand-in file has another character there, which only a font that draws by glyph name may keep, and where the
-    // file has no character at the code point (a control code of EBCDIC), nothing tells what it is.
+    // of the outputs. Of one that nobody knows, the file has another character at its code point, even a file of the
+    // code page's own number, whose id there is another: only a font that draws by glyph name may keep it, and where
+    // the file has no character at the code point (a control code of EBCDIC), nothing tells what it is.
     const auto takeOwn = [&](Line& line, std::string_view ownName, bool fileHasCodePoint) {
         if (const auto found = byName.find(upperCase(ownName)); found != byName.end()) {
             line.unicode = found->second->unicode;
@@ -228,7 +224,6 @@ void woxCodePage::byOwnGlyphNames(std::vector<Line>& lines, uint8_t defaultValue
         }
         int unicode = unicodes ? unicodes->getUnicodeValue(std::string(ownName).c_str()) : -1;
         if (unicode < 0 && line.codePoint == settings_.spaceCodePoint) unicode = ' ';
-        if (unicode < 0 && !standIn && fileHasCodePoint) return;
         if (unicode < 0) unicode = characterOfScheme(getEncodingScheme(), line.codePoint).value_or(-1);
         if (unicode < 0) {
             line.unknownCharacter = true;

@@ -5,6 +5,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxCodePage.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResNames.h"
 
 // Which file a code page is loaded from. Installed code page directories rely on the order.
@@ -61,10 +62,16 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     const woxMapFileLocation cpgidSource = settings_.location == Descriptor ? Descriptor : CPGID;
     if (hasCPGID && tryMapFile(std::string(cpgid) + ".cp", kAnsi, cpgidSource)) return true;
 
+    // A code page found nowhere reads its text through a stand-in, which may tell other characters: the input
+    // counts it as a resource found nowhere.
+    const auto standIn = [](const std::string& warning) {
+        theResources().countMissingResource();
+        printUnlessQuiet("%s", warning.c_str());
+    };
     if (useDefaultEntry && tryMappingEntry(kDefaultResName, true, MappingDefDefault)) {
         if (hasCPGID && warn) {
-            printUnlessQuiet("Warning! Unable to load codepage %s, using DEFAULT Codepage (%s) of Mappingdef\n",
-                             wanted.c_str(), getMapFileName());
+            standIn(formatText("Warning! Unable to load codepage %s, using DEFAULT Codepage (%s) of Mappingdef\n",
+                               wanted.c_str(), getMapFileName()));
         }
         return true;
     }
@@ -72,14 +79,16 @@ bool woxCodePage::chooseMapFile(bool useDefaultEntry, const woxIni& settings) {
     if (!name.empty() && settings_.path && tryMapFile(name + extension, kAnsi, settings_.location)) return true;
 
     if (tryConfiguredDefault(settings.getDefaultAFPCodePage())) {
-        if (warn)
-            printUnlessQuiet("Warning! Unable to load codepage %s, using DEFAULT Codepage (%s) of INI File\n",
-                             wanted.c_str(), getMapFileName());
+        if (warn) {
+            standIn(formatText("Warning! Unable to load codepage %s, using DEFAULT Codepage (%s) of INI File\n",
+                               wanted.c_str(), getMapFileName()));
+        }
         return true;
     }
 
     if (!tryMapFile(kFallbackFile, kAnsi, Fallback)) return false;
-    if (warn) printUnlessQuiet("Warning! Unable to load codepage %s, using default Codepage 382.cp\n", wanted.c_str());
+    if (warn)
+        standIn(formatText("Warning! Unable to load codepage %s, using default Codepage 382.cp\n", wanted.c_str()));
     return true;
 }
 

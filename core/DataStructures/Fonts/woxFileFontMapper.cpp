@@ -54,21 +54,39 @@ int heightForWidth(const char* family, int width) {
     return kDefaultHeight;
 }
 
-const char* fallbackCharSet(bool bold, bool italic, bool fixedPitch) {
-    if (fixedPitch) {
+/// The standard faces that stand in for a font that no line of the mapping names: a font of fixed pitch keeps its
+/// columns in Courier, one with serifs keeps them in Times, any other is set in Helvetica.
+enum class StandardFace { Sans, Serif, FixedPitch };
+
+StandardFace standardFaceOf(const woxAFPFont& font) {
+    const woxFontRepresentation* representation = font.getIPFontRepresentation();
+    if (!representation) return StandardFace::Sans;
+    if (representation->isFixedPitch()) return StandardFace::FixedPitch;
+    return representation->isSerif() ? StandardFace::Serif : StandardFace::Sans;
+}
+
+/// The typeface of the lines of the mapping that stand in for the face; none for the mapping's default line.
+const char* standardTypeface(StandardFace face) {
+    switch (face) {
+    case StandardFace::FixedPitch: return woxMappingDef::kFixedPitchTypeface;
+    case StandardFace::Serif: return "Times";
+    case StandardFace::Sans: break;
+    }
+    return nullptr;
+}
+
+const char* fallbackCharSet(bool bold, bool italic, StandardFace face) {
+    switch (face) {
+    case StandardFace::FixedPitch:
         if (italic) return bold ? "CZ4500" : "CZ4300";
         return bold ? "CZ4400" : "CZ4200";
+    case StandardFace::Serif:
+        if (italic) return bold ? "CZN500" : "CZN300";
+        return bold ? "CZN400" : "CZN200";
+    case StandardFace::Sans: break;
     }
     if (italic) return bold ? "CZH500" : "CZH300";
     return bold ? "CZH400" : "CZH200";
-}
-
-/// The typeface of the lines of the mapping that stand in for a font of fixed pitch that no line names.
-constexpr char kFixedPitchTypeface[] = "Courier";
-
-bool isFixedPitch(const woxAFPFont& font) {
-    const woxFontRepresentation* representation = font.getIPFontRepresentation();
-    return representation && representation->isFixedPitch();
 }
 
 /// The typeface by which the mapping names the font: a font that a script names has only its AFP font name.
@@ -99,24 +117,26 @@ void takeMappedAFPFont(const tagAFP_FONTNAME& entry, woxAFPFont& font) {
 }
 
 /// The default line of [AFPFONT] for a font that has none of its own, or else the program's own default. A font of
-/// fixed pitch keeps its columns: it takes the lines of Courier in its style.
+/// fixed pitch or with serifs takes the lines of its standard face in its style where the mapping has them, and else,
+/// as a mapping written before such lines expects, its default line; only a mapping without either leaves it to the
+/// program's own face of its kind.
 void takeDefaultAFPFont(woxMappingDef& mapping, woxAFPFont& font, WOX_FONT_WEIGHT weight, float pointSize) {
     const auto height = static_cast<float>(font.getHeight());
     const bool italic = font.isItalic();
-    const bool fixedPitch = isFixedPitch(font);
-    if (const tagAFP_FONTNAME* fixed =
-            fixedPitch ? mapping.getAFPFontName(nullptr, kFixedPitchTypeface, weight, italic, pointSize) : nullptr) {
-        takeMappedAFPFont(*fixed, font);
+    const StandardFace face = standardFaceOf(font);
+    const char* typeface = standardTypeface(face);
+    if (const tagAFP_FONTNAME* standard =
+            typeface ? mapping.getAFPFontName(nullptr, typeface, weight, italic, pointSize) : nullptr) {
+        takeMappedAFPFont(*standard, font);
         return;
     }
     if (const tagAFP_FONTNAME* fallback =
-            fixedPitch ? nullptr
-                       : mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
+            mapping.getAFPFontName(kDefaultResName, kDefaultResName, weight, italic, pointSize)) {
         font.setPhysicalFileName(height, nullIfEmpty(fallback->codedFontName), nullIfEmpty(fallback->characterSetName),
                                  nullIfEmpty(fallback->codePageName), nullptr, nullptr, nullptr, nullptr, nullptr,
                                  Origin::MappingDefault);
     } else {
-        font.setPhysicalFileName(height, nullptr, fallbackCharSet(font.isBold(), italic, fixedPitch), kFallbackCodePage,
+        font.setPhysicalFileName(height, nullptr, fallbackCharSet(font.isBold(), italic, face), kFallbackCodePage,
                                  nullptr, nullptr, nullptr, nullptr, nullptr, Origin::ProgramDefault);
     }
     font.setCharSetFound(true);
@@ -352,17 +372,17 @@ std::optional<woxAFPFaceNames> woxFileFontMapper::italicAFPFaceOf(const woxAFPFo
     const FontType type = font.getFontType();
     const bool afpKind = type == FontType::AFPRaster || type == FontType::AFPOutline;
     if ((font.isSFResource() && afpKind) || type == FontType::Type3) return std::nullopt;
-    const bool fixedPitch = isFixedPitch(font);
-    if (const tagAFP_FONTNAME* fixed =
-            fixedPitch ? mapping_->getAFPFontName(nullptr, kFixedPitchTypeface, weight, true, pointSize) : nullptr) {
-        return italicFace(*fixed);
+    const StandardFace face = standardFaceOf(font);
+    const char* standard = standardTypeface(face);
+    if (const tagAFP_FONTNAME* entry =
+            standard ? mapping_->getAFPFontName(nullptr, standard, weight, true, pointSize) : nullptr) {
+        return italicFace(*entry);
     }
     if (const tagAFP_FONTNAME* fallback =
-            fixedPitch ? nullptr
-                       : mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
+            mapping_->getAFPFontName(kDefaultResName, kDefaultResName, weight, true, pointSize)) {
         return italicFace(*fallback);
     }
-    return woxAFPFaceNames{"", fallbackCharSet(font.isBold(), true, fixedPitch)};
+    return woxAFPFaceNames{"", fallbackCharSet(font.isBold(), true, face)};
 }
 
 void woxFileFontMapper::fillFromCodedInputFont(const char* afpFontName, woxAFPFont& font) {

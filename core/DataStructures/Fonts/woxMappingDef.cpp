@@ -139,6 +139,14 @@ const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, 
     return fallback;
 }
 
+const tagInputFontAlias* woxMappingDef::getInputFontAlias(const char* fontName, bool withDefault,
+                                                          bool fixedPitch) const {
+    if (!fixedPitch) return getInputFontAlias(fontName, withDefault);
+    if (const tagInputFontAlias* own = getInputFontAlias(fontName, false)) return own;
+    if (const tagInputFontAlias* fixed = getInputFontAlias(kFixedPitchTypeface, false)) return fixed;
+    return getInputFontAlias(fontName, withDefault);
+}
+
 const tagCHARSET_RENDERING* woxMappingDef::getCSRendering(const char* characterSetName) const {
     if (!characterSetName) return nullptr;
     for (const tagCHARSET_RENDERING& rule : renderingRules_) {

@@ -105,8 +105,9 @@ struct tagGCSGID {
 /// Entries stay where they are while others are added, so a pointer to one holds until the pool ends.
 class woxMappingDef {
 public:
-    /// Reads the file that the settings name. False when it cannot be opened; a fault in a line throws after a
-    /// warning, and the definition stays closed with the lines read so far.
+    /// Reads the file that the settings name. False when the default file cannot be opened, and E098 when another
+    /// that they name cannot; a fault in a line throws after a warning, and the definition stays closed with the lines
+    /// read so far.
     bool load(const woxIni& settings);
     bool isOpen() const { return open_; }
     void setOpen(bool open) { open_ = open; }
@@ -127,6 +128,11 @@ public:
     const FOCA_CODEPAGEMAP* getCodePageUsingGID(const char* cpgid) const;
     /// Patterns with '*' and '?'. With `withDefault`, the last "DEFAULT" line answers when no pattern matches.
     const tagInputFontAlias* getInputFontAlias(const char* fontName, bool withDefault) const;
+    /// As above, but a font of fixed pitch that no line names keeps its columns: the line of the fixed-pitch typeface
+    /// answers for it before the "DEFAULT" line.
+    const tagInputFontAlias* getInputFontAlias(const char* fontName, bool withDefault, bool fixedPitch) const;
+    /// The typeface whose lines stand in for a font of fixed pitch that the mapping does not name.
+    static constexpr char kFixedPitchTypeface[] = "Courier";
     const tagCHARSET_RENDERING* getCSRendering(const char* characterSetName) const;
     /// `Reference` without a name, `AFPFont` when no rule matches.
     WOX_MD_CSR_FLAG getProcessFlag(const char* characterSetName) const;

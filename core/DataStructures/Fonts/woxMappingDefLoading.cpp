@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -351,20 +352,43 @@ bool woxMappingDef::isSectionLine(std::string_view line) {
     return open != line.npos && line.find(']', open + 1) != line.npos;
 }
 
-std::FILE* woxMappingDef::openFile(const woxIni& ini) {
+namespace {
+
+/// The name of the mapping file when the settings name none of their own.
+constexpr std::string_view kDefaultFileName = "mapping.def";
+
+/// Where the settings place the mapping file: a name without a directory lies in the code page directory. Empty when
+/// they name none.
+std::string mappingFilePath(const woxIni& ini) {
     const std::string configured = orEmpty(ini.getMappingDefFileName());
     const size_t slash = configured.rfind('/');
     std::string directory = slash == configured.npos ? orEmpty(ini.getCodePagePath()) : configured.substr(0, slash + 1);
     const std::string name = slash == configured.npos ? configured : configured.substr(slash + 1);
-    if (name.empty()) return nullptr;
+    if (name.empty()) return {};
     if (!directory.empty() && !directory.ends_with('/')) directory += '/';
-    return std::fopen((directory + name).c_str(), "r");
+    return directory + name;
+}
+
+}  // namespace
+
+std::FILE* woxMappingDef::openFile(const woxIni& ini) {
+    const std::string path = mappingFilePath(ini);
+    return path.empty() ? nullptr : std::fopen(path.c_str(), "r");
 }
 
 bool woxMappingDef::load(const woxIni& settings) {
     open_ = false;
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(openFile(settings), &std::fclose);
-    if (!file) return false;
+    if (!file) {
+        // Without the default file the built-in mapping serves; a file that the user named and that is not there
+        // would leave every font to that mapping unnoticed.
+        const int reason = errno;
+        const char* configured = settings.getMappingDefFileName();
+        if (configured && configured != kDefaultFileName) {
+            throwMessage(ErrorId::FileOpenFailed, mappingFilePath(settings).c_str(), std::strerror(reason));
+        }
+        return false;
+    }
 
     Reader reader(*this, file.get(), settings);
     try {

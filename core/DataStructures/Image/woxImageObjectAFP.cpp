@@ -58,7 +58,8 @@ public:
           info_(input),
           data_(image.getImageBuffer()),
           palette_(image.getColorTable()),
-          atPageResolution_(input.imageType == WOXIMG_IMGTYPE::Dib) {}
+          atPageResolution_(input.imageType == WOXIMG_IMGTYPE::Dib &&
+                            (input.xResolution <= 0 || input.yResolution <= 0)) {}
 
     void run() {
         if (image_.getLeftTrim() > 0 || image_.getTopTrim() > 0) goOnWith(image_.cropImage(&info_, data_, palette_));
@@ -224,7 +225,9 @@ private:
     woxByteSpan data_;
     woxImgPaletteSpan palette_;
     woxImgDIBPtr bitmap_;
-    // The pixels measure the page's units: those of a DIB and of a picture resized to its place on the page.
+    // The pixels measure the page's units: those of a DIB that says nothing of its resolution, and of a picture
+    // resized to its place on the page. The rows of an image file's page may stand further apart than its columns,
+    // and a reader that scales the image to fit its area would squeeze them if its resolution did not say so.
     bool atPageResolution_;
     bool quarterTurned_ = false;
 

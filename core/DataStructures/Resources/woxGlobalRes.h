@@ -114,6 +114,11 @@ public:
     /// object its own data leave unfinished), so that the outputs lack it. Counted for the input.
     void countUndrawnObject() { ++input_->undrawnObjects; }
     int getUndrawnObjectCount() const { return input_->undrawnObjects; }
+    /// Searches of the input that found a resource nowhere and told so (E058): a stand-in takes its place, or what
+    /// it holds is left out. Counted for the input, but not where the search's caller passes over what it does not
+    /// find (`woxReportedErrors`).
+    void countMissingResource();
+    int getMissingResourceCount() const { return input_->missingResources; }
 
     // Fonts
 
@@ -123,9 +128,10 @@ public:
     /// Registers under `name` the font that the mappers have for the id, or else their default font.
     woxRes* createFGIDFont(const char* name, const char* fgidName, int size1, int size2);
     /// A font of PDF input, named by its object number. With `add` false, a new font is not found by later requests.
-    /// A new font of `fixedPitch` is mapped to an AFP font of fixed pitch where no line of the mapping names it.
+    /// A new font of `fixedPitch` is mapped to an AFP font of fixed pitch where no line of the mapping names it, and
+    /// one of `serif` faces to a serif AFP font.
     woxAFPFont* getFontResource(const char* name, const char* typeface, const char* afpName, bool bold, bool italic,
-                                float size, bool add, bool fixedPitch = false);
+                                float size, bool add, bool fixedPitch = false, bool serif = false);
     /// A TrueType font that is stored as the object container `name`.
     woxAFPFont* getDataObjectFont(const char* name, uint8_t kind, uint16_t height, uint16_t width);
     /// Whether the resource path has a file for the character set. The disk is asked once for each input.
@@ -229,6 +235,7 @@ private:
         std::unordered_set<std::string> missingMediumMaps;
         int missingIncludes = 0;
         int undrawnObjects = 0;
+        int missingResources = 0;
     };
 
     /// A character set with a code page, and the aliases under which they are stored.

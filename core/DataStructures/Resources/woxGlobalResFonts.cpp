@@ -196,7 +196,7 @@ woxRes* woxGlobalRes::createFGIDFont(const char* name, const char* fgidName, int
 // Fonts of PDF input
 
 woxAFPFont* woxGlobalRes::getFontResource(const char* name, const char* typeface, const char* afpName, bool bold,
-                                          bool italic, float size, bool add, bool fixedPitch) {
+                                          bool italic, float size, bool add, bool fixedPitch, bool serif) {
     if (!name) return nullptr;
 
     const woxResList* fonts = getResourceList(ResType::Font, woxResLocation::Inline, name);
@@ -213,6 +213,7 @@ woxAFPFont* woxGlobalRes::getFontResource(const char* name, const char* typeface
     font->setBold(bold);
     font->setItalic(italic);
     if (fixedPitch) font->getIPFontRepresentation()->setFixedPitch(true);
+    if (serif) font->getIPFontRepresentation()->setSerif(true);
     setPDFFontSize(*font, size);
     font->setInline(true);
     font->setFound(true);

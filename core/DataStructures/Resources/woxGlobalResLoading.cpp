@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Base/woxException.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Fonts/woxAFPFont.h"
@@ -117,9 +119,18 @@ bool woxGlobalRes::canLoad(const char* name, ResType type) const {
     return !getResource(settings_.getFormDefName(name).orElse(name), ResType::FormDef);
 }
 
+void woxGlobalRes::countMissingResource() {
+    if (!woxReportedErrors::covers(toNumber(ErrorId::ResourceNotFound))) ++input_->missingResources;
+}
+
 woxRes* woxGlobalRes::load(const char* name, ResType type, const char* alias) {
     if (type != ResType::MediumMap) return add(parseExternalResource(name, type, alias));
 
+    // Without a form definition given, the pages are set up with the default form whether or not a form definition
+    // of the medium map's name is found: not finding one is no loss to tell of.
+    static constexpr ErrorId kNotFound[] = {ErrorId::ResourceNotFound};
+    std::optional<woxReportedErrors> passedOver;
+    if (!isFormDefinitionGiven(name)) passedOver.emplace(kNotFound);
     // Reading a form definition registers its medium maps.
     add(parseExternalResource(settings_.getFormDefName(name).orElse(name), ResType::FormDef, alias));
     return getResource(name, type);
@@ -132,6 +143,7 @@ std::unique_ptr<woxRes> woxGlobalRes::parseExternalResource(const char* name, Re
         warnLineAndLog(LogFlag::General,
                        "Warning! Resource name %s refused: a name from the print data may not lead to a directory",
                        refused);
+        countMissingResource();
         reportMessage(woxMessage(ErrorId::ResourceNotFound).recoverable(), name);
         return nullptr;
     }

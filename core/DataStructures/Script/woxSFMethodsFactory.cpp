@@ -1,9 +1,11 @@
 #include "core/DataStructures/Script/woxSFMethodsFactory.h"
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Document/woxIPSLPDPage.h"
 #include "core/DataStructures/Document/woxPtocaPage.h"
 #include "core/DataStructures/Script/woxScriptCallback.h"
+#include "deplibs/wox/common/woxText.h"
 
 using Kind = woxInterpreterParameter::eParamType;
 using Level = _zulsf_ProcessLevel;
@@ -61,7 +63,17 @@ int woxSFMethodsFactory::initializePage(woxIPSPage* page) {
 
 int woxSFMethodsFactory::skarvel() {
     if (!getInterpreterEngine()) return -1;
-    return runScriptCallback(*this, Level::Skarvel, "skarvel", nullptr, "Unable to execute skarvel function");
+    const int answer =
+        runScriptCallback(*this, Level::Skarvel, "skarvel", nullptr, "Unable to execute skarvel function");
+    // An answer beyond the documented ones is a mistake of the script, which would otherwise drop or split pages
+    // unasked.
+    if (answer > kLastPageAnswer) {
+        throwMessage(
+            ErrorId::ScriptingFacility, answer,
+            formatText("skarvel returned %d, which is no answer for a page: give 0 to %d", answer, kLastPageAnswer)
+                .c_str());
+    }
+    return answer;
 }
 
 int woxSFMethodsFactory::finalizePage() {

@@ -16,6 +16,9 @@ struct woxPageAnswer {
     static constexpr int kEndsDocument = 0x4;
 };
 
+/// The largest answer of `skarvel`: it drops the page and ends the document. Larger ones are refused.
+inline constexpr int kLastPageAnswer = woxPageAnswer::kSkip | woxPageAnswer::kEndsDocument;
+
 /// The bits of what the script's `isNewPage` answers for a line of line data. 0 keeps it on the current page.
 struct woxLineAnswer {
     static constexpr int kDrop = 0x1;
@@ -26,7 +29,8 @@ struct woxLineAnswer {
 /// The subroutines of the scripting facility script that the driver and the parsers call in the DOC_COLD mode.
 ///
 /// Each sets the script phase around its call and raises E088 with the script's result as its rc when that is
-/// negative. They are virtual so that the tests of the parsers can put a script of their own here.
+/// negative, and `skarvel` also when it is above `kLastPageAnswer`. They are virtual so that the tests of the parsers
+/// can put a script of their own here.
 class woxSFMethodsFactory : public woxMethodsFactory {
 public:
     virtual int initialize(woxIni* ini, woxSkarvel* driver);

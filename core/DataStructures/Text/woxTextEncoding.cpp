@@ -180,7 +180,11 @@ std::string woxTextEncoding::mapBytes(woxByteSpan text, const woxCodePage* codeP
 }
 
 void woxTextEncoding::warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage,
-                                              bool drawnByCharacterSet) {
+                                              bool drawnByCharacterSet, const woxIni& settings) {
+    using enum OutputFormat;
+    const OutputFormat outputs = settings.getOutputFormat();
+    const OutputFormat keepingGlyphs = drawnByCharacterSet ? AFP | GIF | JPEG | PNG | TIFF | PCX | BMP : AFP;
+    if (!hasAny(outputs, ~keepingGlyphs)) return;
     for (const uint8_t codePoint : codePoints) {
         // The character set draws the glyph of a character that the stand-in file gives its code point's text.
         const char* glyphName =

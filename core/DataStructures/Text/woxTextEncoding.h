@@ -36,8 +36,10 @@ public:
     /// Counts as lost each character of the code page that no Unicode value is known for, and tells of it once in the
     /// run: a font that draws by Unicode value shows another character in its place. The glyph that a character set
     /// of the file draws reads as the stand-in file's character at its code point, and as no text where that file
-    /// has none there.
-    static void warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage, bool drawnByCharacterSet);
+    /// has none there. Outputs that lose nothing of such a character hear nothing of it: AFP output keeps its code
+    /// point, and page images draw the glyph of a character set.
+    static void warnOfUnknownCharacters(woxByteSpan codePoints, const woxCodePage& codePage, bool drawnByCharacterSet,
+                                        const woxIni& settings);
     /// Byte by byte through the code page, or without one through the program's table. A code point that has no
     /// single-byte character takes one as `standInForCharactersWithoutCode` says.
     static std::string mapBytes(woxByteSpan text, const woxCodePage* codePage, const woxIni& settings);

@@ -58,6 +58,19 @@ void widenAlong(CellSide& side, double shift) {
     if (shift < 0) side.offset += shift;
 }
 
+/// The box in glyph space of a glyph of a Type 3 font set at `pen`: the box of its d0 or d1, and what its procedure
+/// paints where that reaches beyond it. Readers draw a glyph whole whatever its box says, and producers give boxes
+/// that are flipped, a unit high or nowhere near the glyph.
+woxTextObject::FontBox ownBoxOf(const woxType3CharMetrics& glyph, double pen) {
+    const auto& [wx, wy, llx, lly, urx, ury] = glyph.getCharmetrics();
+    woxTextObject::FontBox own = {std::min(llx, urx), std::min(lly, ury), std::max(llx, urx), std::max(lly, ury)};
+    if (const auto& ink = glyph.getInkBox()) {
+        own = {std::min(own[0], (*ink)[0]), std::min(own[1], (*ink)[1]), std::max(own[2], (*ink)[2]),
+               std::max(own[3], (*ink)[3])};
+    }
+    return {own[0] + pen, own[1], own[2] + pen, own[3]};
+}
+
 /// The box in glyph space that a run of a Type 3 font covers: the glyph's box set at each pen position, the pen
 /// moving by each glyph's advance. A code without metrics advances by the width of the box. The advance is the one
 /// that the glyph's procedure gave, in glyph space: the width of the metrics is fitted to the size of an image glyph.
@@ -76,9 +89,7 @@ woxTextObject::FontBox boxOfRun(const woxAFPFont& font, const woxCodePage& codeP
         const char* name = codePage.getCharName(codes[index]);
         const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(name ? metrics->getCharMetrics(name) : nullptr);
         if (type3) {
-            const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
-            const woxTextObject::FontBox own = {pen + std::min(llx, urx), std::min(lly, ury), pen + std::max(llx, urx),
-                                                std::max(lly, ury)};
+            const woxTextObject::FontBox own = ownBoxOf(*type3, pen);
             if (!ownBoxes) ownBoxes = own;
             ownBoxes = woxTextObject::FontBox{std::min((*ownBoxes)[0], own[0]), std::min((*ownBoxes)[1], own[1]),
                                               std::max((*ownBoxes)[2], own[2]), std::max((*ownBoxes)[3], own[3])};
@@ -299,10 +310,10 @@ int woxTextObject::getDrawnFontHeight() const {
     for (const auto& metrics : font_->getIPFontRepresentation()->getFontMetrics()->getCharMetricsArr()) {
         const auto* type3 = dynamic_cast<const woxType3CharMetrics*>(metrics.get());
         if (!type3) continue;
-        const auto& [wx, wy, llx, lly, urx, ury] = type3->getCharmetrics();
-        if (llx == urx || lly == ury) continue;
-        bottom = std::min({bottom, lly, ury});
-        top = std::max({top, lly, ury});
+        const auto [left, low, right, high] = ownBoxOf(*type3, 0);
+        if (left == right || low == high) continue;
+        bottom = std::min(bottom, low);
+        top = std::max(top, high);
     }
     if (const FontBox& box = getFontBBox(); top == bottom && box[2] > box[0] && box[3] > box[1]) {
         bottom = box[1];

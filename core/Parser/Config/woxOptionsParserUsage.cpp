@@ -24,7 +24,7 @@ constexpr char kOptionLines[] = R"usage(
   -ALL                         --> One file for all documents
   -DOC_INDEX[:xml|csv]         --> One file for each Document Index, with index files of that format
   -DOC_MERGE                   --> Merge AFP/TIFF files into a pdf file
-  -DOC_COLD[:xml|csv]          --> Use COLD option
+  -DOC_COLD[:xml|csv]          --> Use COLD option: documents as the script ends them, with index files only in a format given
   -xft:xml|csv                 --> Index file format, with -DOC_INDEX or -DOC_COLD
   -po                          --> One file for each page of a TIFF output document. Only for TIFF output
   -mc                          --> Ascii format Page Maximum Column
@@ -69,11 +69,11 @@ constexpr char kOptionLines[] = R"usage(
   -sd:n                        --> Starting Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
   -ed:n                        --> Ending Document Id, with -DOC_INDEX (AFP) and -DOC_COLD only
   -jq:n                        --> JPEG Quality used to compress object data, where n could be 1 to 100
-  -os:<width>,<height>         --> Size of output document in pixels
+  -os:<width>,<height>         --> Size of output document in pixels, turned to the page: the shorter side takes the smaller
   -oscale:<size>,<condition>   --> Output scale
   -s2s:<size>,<condition>,<tolerance>,<on|off> --> Scale to size
   -wm:wmText,<FontName>,<FontSize>
-	<RotAngle>,<RedMask>,<GreenMask>,<BlueMask> --> Watermark Details
+	<RotAngle>,<RedMask>,<GreenMask>,<BlueMask> --> Watermark Details; FontSize in tenths of a point (240 = 24 pt)
   -sa:script arguments         --> Set script arguments
   -sp:script procedure         --> Set script procedure filename, run with -DOC_COLD (and for line data) only
   -sw:scriptwriter.pm          --> Script output writer

@@ -91,7 +91,10 @@ int woxZULIniParser::parseSection(const char* section) {
 void woxZULIniParser::failWith(woxException* caught) {
     std::unique_ptr<woxException> error(caught);
     close();
-    warnAndLog(LogFlag::General, "Warning! Unable to read INI file %s\n", getINIFileName());
+    // A section that is not there was read for, and its error names the file already.
+    if (error->getErrorCode() != toNumber(ErrorId::IniSectionNotFound)) {
+        warnAndLog(LogFlag::General, "Warning! Unable to read INI file %s\n", getINIFileName());
+    }
     throw error.release();
 }
 

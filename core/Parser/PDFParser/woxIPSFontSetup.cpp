@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -354,7 +355,7 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     bool bold = false, italic = false;
     const std::string baseName = parseFontname(font, fontName, &bold, &italic);
     woxAFPFont* afpFont = theResources().getFontResource(identifier.c_str(), fontName, baseName.c_str(), bold, italic,
-                                                         0, true, isFixedPitch(font));
+                                                         0, true, isFixedPitch(font), isSerif(font));
     if (!afpFont || hasFontFile(afpFont)) return;
 
     // A form that uses a font of the page, or of another form, has a model font of its own for it: the program is
@@ -410,12 +411,13 @@ void woxIPSFontSetup::findExtFontFileForRasterization(GfxFont* font) {
     bool bold = false, italic = false;
     const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
     woxAFPFont* afpFont = theResources().getFontResource(identifier.c_str(), fontName.c_str(), baseName.c_str(), bold,
-                                                         italic, 0, true, isFixedPitch(font));
+                                                         italic, 0, true, isFixedPitch(font), isSerif(font));
     if (!afpFont || hasFontFile(afpFont)) return;
 
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found = woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
+    const int found =
+        woxSplashOutputDev::findExtFontFile(fontName, baseName, bold, italic, isFixedPitch(font), fontFile, fileType);
     if (found < 0) {
         if (device_.logsInfo()) {
             device_.logStream_->log("\n==>TF=%s Warning! External font file not found. Rasterization not done\n",
@@ -703,8 +705,12 @@ const char* woxIPSFontSetup::getFontEncodingName(GfxFont* font) {
 // Some set the flag for a proportional font (FOP for each TrueType font that it embeds in two bytes): the widths win
 // over it where they tell a narrow character and a wide one apart, as the library's own widths of a simple font do.
 bool woxIPSFontSetup::isFixedPitch(GfxFont* font) {
+    return font && isFixedPitch(font, factsOf(font));
+}
+
+bool woxIPSFontSetup::isFixedPitch(GfxFont* font, const woxPDFFontFacts& facts) {
     if (!font || font->getType() == fontType3) return false;
-    if (font->isCIDFont()) return font->isFixedWidth() && !factsOf(font).setsNarrowAndWideApart;
+    if (font->isCIDFont()) return font->isFixedWidth() && !facts.setsNarrowAndWideApart;
     if (font->isFixedWidth()) return true;
     const auto& simple = *static_cast<Gfx8BitFont*>(font);
     const auto widthOf = [&simple](int code) { return simple.getWidth(static_cast<unsigned char>(code)); };
@@ -722,6 +728,30 @@ bool woxIPSFontSetup::isFixedPitch(GfxFont* font) {
         return std::ranges::any_of(characters, [&widthOf](char c) { return widthOf(static_cast<uint8_t>(c)) > 0; });
     };
     return width && anyOf(kNarrow) && anyOf(kWide);
+}
+
+// Producers rarely set the flag, so the family that the name tells counts too.
+bool woxIPSFontSetup::isSerif(GfxFont* font) {
+    if (!font || font->getType() == fontType3) return false;
+    if (font->isSerif()) return true;
+    static constexpr std::string_view kSerifFamilies[] = {
+        "serif",   "times",      "georgia",  "baskerville", "garamond", "cambria",    "palatino", "bookantiqua",
+        "bookman", "bodoni",     "caslon",   "constantia",  "minion",   "didot",      "goudy",    "plantin",
+        "sabon",   "cheltenham", "perpetua", "charter",     "utopia",   "schoolbook",
+    };
+    std::string names;
+    const auto add = [&names](std::string_view name) {
+        for (const char c : name) {
+            if (std::isalpha(static_cast<unsigned char>(c))) names += static_cast<char>(std::tolower(c));
+        }
+        names += ' ';
+    };
+    if (const GooString* family = font->getFamily()) add(family->toStr());
+    if (font->getName()) add(*font->getName());
+    // A sans serif face names serifs too.
+    if (names.find("sans") != std::string::npos) return false;
+    return std::ranges::any_of(kSerifFamilies,
+                               [&names](std::string_view word) { return names.find(word) != std::string::npos; });
 }
 
 std::string woxIPSFontSetup::parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic) {

@@ -62,6 +62,10 @@ public:
     static std::string parseFontname(GfxFont* font, const char* name, bool* bold, bool* italic);
     /// Whether the font sets every character in one width: as its widths show, or else as its descriptor says.
     bool isFixedPitch(GfxFont* font);
+    /// The same, from the facts read of the font's dictionary.
+    static bool isFixedPitch(GfxFont* font, const woxPDFFontFacts& facts);
+    /// Whether the font's face has serifs: as its descriptor says, or as the name of its family does.
+    static bool isSerif(GfxFont* font);
     /// The name of each glyph of the font file, as `woxFreeTypeFaces::glyphNames` gives them.
     std::optional<std::vector<std::string>> glyphNames(const char* path, std::span<const unsigned> glyphs) {
         return freeTypeFaces_.glyphNames(path, glyphs);

@@ -564,7 +564,8 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std
     bool bold = false, italic = false;
     const std::string parsed = woxIPSFontSetup::parseFontname(&font, typeface.c_str(), &bold, &italic);
     woxAFPFont* afpFont = theResources().getFontResource(key.c_str(), typeface.c_str(), parsed.c_str(), bold, italic,
-                                                         static_cast<float>(height), true, fonts_.isFixedPitch(&font));
+                                                         static_cast<float>(height), true, fonts_.isFixedPitch(&font),
+                                                         woxIPSFontSetup::isSerif(&font));
     if (type3) {
         // The key at drawing time may not be the one of the set-up: after a nested form, or in a form without
         // resources of its own.

@@ -232,15 +232,16 @@ double woxIPSType3Fonts::fitType3Resolution(woxAFPFont& font, woxFontRepresentat
         if (tallest && glyph->getHeight() <= gh) continue;
         tallest = character;
         gh = glyph->getHeight();
-        ph = character->getPresentationHeight();
+        ph = std::fabs(character->getPresentationHeight());
     }
     if (!tallest) return mf;
     const bool unitSize = woxUtils::round(pointSize) == 1;
     const bool thousandBox = woxUtils::round(box[1]) == 1000 || woxUtils::round(box[3]) == 1000;
-    const double k = 72.0 / matrix[3];
+    // A matrix or a box that turns the glyphs over tells their size all the same.
+    const double k = 72.0 / std::fabs(matrix[3]);
     double h = 0, factor = 0;
     if (unitSize && !thousandBox) {
-        h = (box[3] - box[1]) * matrix[3] * heightFactor;
+        h = std::fabs((box[3] - box[1]) * matrix[3]) * heightFactor;
         factor = k * gh / ph;
         mf = factor / k;
     } else {
@@ -283,8 +284,8 @@ void woxIPSType3Fonts::manipulateFontMetrics(woxAFPFont* font, GfxFont* pdfFont,
         widest = std::max(widest, static_cast<int>(glyph->getWidth()));
         highest = std::max(highest, static_cast<int>(glyph->getHeight()));
     }
-    metrics->setMaximumXBoundary(std::max(widest, static_cast<int>(woxUtils::round((box[2] - box[0]) * mf))));
-    metrics->setMaximumYBoundary(std::max(highest, static_cast<int>(woxUtils::round((box[3] - box[1]) * mf))));
+    metrics->setMaximumXBoundary(std::max(widest, static_cast<int>(woxUtils::round(std::fabs(box[2] - box[0]) * mf))));
+    metrics->setMaximumYBoundary(std::max(highest, static_cast<int>(woxUtils::round(std::fabs(box[3] - box[1]) * mf))));
     metrics->setMinimumXBoundary(0);
     metrics->setMinimumYBoundary(0);
 }

@@ -221,7 +221,9 @@ void woxPDFDocumentParser::loadDocument() {
         throwLibraryError(-1, "\nError while creating PDFDoc instance at woxPDFDocumentParser::initialize()",
                           "woxPDFDocumentParser::initialize()");
     }
-    checkLibraryError("PDFDoc()");
+    // A failure to open names the file, which is all that the user can act on.
+    const char* where = !isNullOrEmpty(getFileName()) ? getFileName() : "PDFDoc()";
+    checkLibraryError(where);
     if (!pdfDoc_) {
         woxXPDFParams::destroy();
         throw "Unable to allocate PDFDoc instance at woxPDFDocumentParser::initialize";
@@ -236,7 +238,7 @@ void woxPDFDocumentParser::loadDocument() {
         }
         std::string reason = lastMessage.empty() ? "The PDF library could not open the document" : lastMessage;
         reason.resize(std::min(reason.size(), kMaxErrorMessage));
-        throwLibraryError(pdfDoc_->getErrorCode(), reason.c_str(), "PDFDoc()");
+        throwLibraryError(pdfDoc_->getErrorCode(), reason.c_str(), where);
     }
 
     holdCatalog(*pdfDoc_->getXRef());

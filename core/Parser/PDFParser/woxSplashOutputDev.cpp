@@ -22,6 +22,7 @@
 #include "core/DataStructures/Fonts/woxAFPFont.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
+#include "core/Parser/PDFParser/woxIPSFontSetup.h"
 #include "core/Parser/PDFParser/woxPDFContentLoss.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "deplibs/wox/common/woxHandles.h"
@@ -264,7 +265,9 @@ void woxSplashOutputDev::drawChar(GfxState* state, double x, double y, double dx
             if (!facts.customEncoding && standard) code = ' ';
         });
     }
-    if (solidText_ && (mode_ == splashModeMono1 || mode_ == splashModeMono8) && getSplash()) {
+    // The text that a Type 3 glyph shows is drawn into the library's bitmap of the glyph, where ink is white: the
+    // glyph as a whole takes the colour of its text.
+    if (solidText_ && type3Glyphs_ == 0 && (mode_ == splashModeMono1 || mode_ == splashModeMono8) && getSplash()) {
         GfxGray gray = 0;
         state->getFillGray(&gray);
         if (colToByte(gray) != 255 && !drawsBlackAlready(*state, *getSplash())) {
@@ -374,8 +377,8 @@ std::string woxSplashOutputDev::parseFontname(GfxFont* font, const char* fontNam
 }
 
 int woxSplashOutputDev::findExtFontFile(const std::string& fontName, const std::string& baseName, bool bold,
-                                        bool italic, std::string& fontFile, WOX_FONT_TYPE& type) {
-    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true);
+                                        bool italic, bool fixedPitch, std::string& fontFile, WOX_FONT_TYPE& type) {
+    const tagInputFontAlias* alias = theMappingDef().getInputFontAlias(baseName.c_str(), true, fixedPitch);
     std::string metricFile;
     // The search may settle the font folder in the settings, which the device holds only to read.
     return woxAFPFont::findExtFontFile(theIni(), fontName.c_str(), baseName.c_str(), bold, italic,
@@ -396,7 +399,9 @@ std::unique_ptr<GooString> woxSplashOutputDev::getExtFontFile(GfxFont* font, Gfx
     const std::string baseName = parseFontname(font, fontName.c_str(), &bold, &italic);
     std::string fontFile;
     WOX_FONT_TYPE fileType = WOX_FT_NONE;
-    const int found = findExtFontFile(fontName, baseName, bold, italic, fontFile, fileType);
+    const int found =
+        findExtFontFile(fontName, baseName, bold, italic,
+                        woxIPSFontSetup::isFixedPitch(font, fontFacts_.get(font, getXRef())), fontFile, fileType);
     // The default face has none of the glyphs of a Chinese, Japanese or Korean collection, which the library finds
     // in an installed face of that language.
     if (const char* language = woxCollectionFaces::languageOf(*font); language && found != woxUtils::kFontFileFound) {

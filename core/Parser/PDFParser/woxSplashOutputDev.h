@@ -91,10 +91,11 @@ public:
     /// The base name (without style words) of `fontName`, and the style that the name or the font states.
     static std::string parseFontname(GfxFont* font, const char* fontName, bool* bold, bool* italic);
     /// The external file of a font of the PDF, found by `fontName` (without a subset prefix) and by what
-    /// `parseFontname` made of it, through the aliases of "mapping.def": 1 when found, 2 when the "DEFAULT" alias
-    /// stands in, and -1 when neither finds a file.
+    /// `parseFontname` made of it, through the aliases of "mapping.def", those of the fixed-pitch typeface for a font
+    /// of fixed pitch that no line names: 1 when found, 2 when the "DEFAULT" alias stands in, and -1 when neither
+    /// finds a file.
     static int findExtFontFile(const std::string& fontName, const std::string& baseName, bool bold, bool italic,
-                               std::string& fontFile, WOX_FONT_TYPE& type);
+                               bool fixedPitch, std::string& fontFile, WOX_FONT_TYPE& type);
     /// "WinAnsi", "MacRoman", "MacExpert", "AdobeStandard", "Built-in", "Symbol", "zapfDingbats", a character map's
     /// name, or null.
     const char* getFontEncodingName(GfxFont* font);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Base/woxLogStream.h"
 #include "core/Base/woxUtils.h"
@@ -21,6 +23,37 @@ namespace {
 constexpr uint32_t kPdfInfo = 0x100;
 constexpr uint32_t kAllLevel = 0x0800EFFF;
 constexpr const char* kIndent = "    ";
+
+/// A glyph's bitmap as it stands in glyph space: rows from the top down, pels from the left.
+struct UprightBitmap {
+    woxBytes data;
+    int width = 0;
+    int height = 0;
+};
+
+/// The image's samples turned as the matrix places them in glyph space, for the matrices that keep its edges along
+/// the axes: a negative d puts the first row at the bottom, a negative a the first column at the right, and a
+/// quarter turn lays the rows along the glyph's height. Any other matrix leaves the samples as they are.
+UprightBitmap uprightBitmap(woxBytes data, int width, int height, const double* ctm) {
+    const auto [a, b, c, d] = std::array{ctm[0], ctm[1], ctm[2], ctm[3]};
+    const bool straight = b == 0 && c == 0, quarterTurn = a == 0 && d == 0;
+    if ((straight && a > 0 && d > 0) || (!straight && !quarterTurn)) return {std::move(data), width, height};
+    const int outWidth = straight ? width : height, outHeight = straight ? height : width;
+    const size_t rowSize = (static_cast<size_t>(width) + 7) / 8, outRowSize = (static_cast<size_t>(outWidth) + 7) / 8;
+    woxBytes out(outRowSize * static_cast<size_t>(outHeight));
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* samples = data.data() + static_cast<size_t>(row) * rowSize;
+        for (int column = 0; column < width; ++column) {
+            if (!(samples[column >> 3] & (0x80 >> (column & 7)))) continue;
+            // The first row lies at the top of the image's unit square, where v is 1.
+            const int x = straight ? (a > 0 ? column : width - 1 - column) : (c > 0 ? height - 1 - row : row);
+            const int y = straight ? (d > 0 ? row : height - 1 - row) : (b > 0 ? width - 1 - column : column);
+            out[static_cast<size_t>(y) * outRowSize + static_cast<size_t>(x >> 3)] |=
+                static_cast<uint8_t>(0x80 >> (x & 7));
+        }
+    }
+    return {std::move(out), outWidth, outHeight};
+}
 
 /// An AFP character set and code page joined by an underscore, such as "C0H200A0_T1V10500".
 bool isCharSetAndCodePageName(const char* name) {
@@ -100,9 +133,14 @@ void woxType3OutputDev::endType3Font(GfxFont* font) {
             (glyphUnitsArePels_ && isCharSetAndCodePageName(representation_->getName()))) {
             const double* matrix = font->getFontMatrix();
             const double* box = font->getFontBBox();
-            if (matrix[3] != 0) representation_->setFontResolution(static_cast<int>(woxUtils::round(72.0 / matrix[3])));
-            metrics_->setMaximumXBoundary(static_cast<int>(woxUtils::round(static_cast<float>(box[2] - box[0]))));
-            metrics_->setMaximumYBoundary(static_cast<int>(woxUtils::round(static_cast<float>(box[3] - box[1]))));
+            // A matrix or box that turns the glyphs over still gives them a size.
+            if (matrix[3] != 0) {
+                representation_->setFontResolution(static_cast<int>(woxUtils::round(72.0 / std::fabs(matrix[3]))));
+            }
+            metrics_->setMaximumXBoundary(
+                static_cast<int>(woxUtils::round(static_cast<float>(std::fabs(box[2] - box[0])))));
+            metrics_->setMaximumYBoundary(
+                static_cast<int>(woxUtils::round(static_cast<float>(std::fabs(box[3] - box[1])))));
             metrics_->setMinimumXBoundary(0);
             metrics_->setMinimumYBoundary(0);
         }
@@ -135,6 +173,7 @@ bool woxType3OutputDev::beginType3Char(GfxState* /*state*/, double /*x*/, double
     glyphName_ = name ? std::optional<std::string>(name) : std::nullopt;
     codePoint_ = static_cast<int>(code);
     glyphDraws_ = glyphSetsWidth_ = false;
+    glyphInk_.reset();
     if (logsAll()) {
         logStream_->log("%s%sBeginType3Char: Name=%s, CodePoint=%d \r\n", kIndent, kIndent,
                         glyphName_ ? glyphName_->c_str() : "(null)", codePoint_);
@@ -150,6 +189,12 @@ void woxType3OutputDev::endType3Char(GfxState* /*state*/) {
     // Once one procedure has drawn vectors, the font is a vector font.
     if (representation_ && !representation_->hasVectorGlyph()) representation_->setVectorGlyph(vectorGlyph_);
     if (currentFont_ && codePoint_ >= 0 && !glyphDraws_ && !glyphSetsWidth_) blankCodes_.insert(codePoint_);
+    if (const std::optional<int> slot = slotOfCodePoint()) {
+        if (auto* metrics = static_cast<woxType3CharMetrics*>(metrics_->getCharMetricsArr()[*slot].get())) {
+            metrics->setInkBox(glyphInk_);
+        }
+    }
+    glyphInk_.reset();
     glyphName_.reset();
     codePoint_ = -1;
 }
@@ -200,6 +245,7 @@ void woxType3OutputDev::createCharmetrics(GfxState* state, double wx, double wy,
     }
     glyphOriginX_ = ctm[4];
     glyphOriginY_ = ctm[5];
+    std::copy(ctm, ctm + 6, glyphSpace_.begin());
     const std::optional<int> slot = slotOfCodePoint();
     if (!slot) {
         if (logsInfo()) logStream_->log("%s%sInvalid CodePoint: %d\r\n", kIndent, kIndent, codePoint_);
@@ -235,19 +281,65 @@ void woxType3OutputDev::markVector(const char* what) {
     vectorGlyph_ = true;
 }
 
-void woxType3OutputDev::stroke(GfxState* /*state*/) {
+void woxType3OutputDev::stroke(GfxState* state) {
     markDrawn();
     markVector("stroke");
+    widenInkByPath(state, true);
 }
 
-void woxType3OutputDev::fill(GfxState* /*state*/) {
+void woxType3OutputDev::fill(GfxState* state) {
     markDrawn();
     markVector("fill");
+    widenInkByPath(state, false);
 }
 
-void woxType3OutputDev::eoFill(GfxState* /*state*/) {
+void woxType3OutputDev::eoFill(GfxState* state) {
     markDrawn();
     markVector("eoFill");
+    widenInkByPath(state, false);
+}
+
+// ---- The ink of a glyph
+
+std::array<double, 2> woxType3OutputDev::toGlyphSpace(double x, double y) const {
+    const auto& [a, b, c, d, e, f] = glyphSpace_;
+    const double determinant = a * d - b * c;
+    if (determinant == 0) return {x - e, y - f};
+    return {(d * (x - e) - c * (y - f)) / determinant, (a * (y - f) - b * (x - e)) / determinant};
+}
+
+void woxType3OutputDev::widenInk(GfxState* state, double x0, double y0, double x1, double y1) {
+    if (!state || codePoint_ < 0) return;
+    for (const auto& [x, y] : {std::pair{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}}) {
+        double deviceX = 0, deviceY = 0;
+        state->transform(x, y, &deviceX, &deviceY);
+        const auto [glyphX, glyphY] = toGlyphSpace(deviceX, deviceY);
+        if (!std::isfinite(glyphX) || !std::isfinite(glyphY)) return;
+        if (!glyphInk_) glyphInk_ = std::array<double, 4>{glyphX, glyphY, glyphX, glyphY};
+        auto& [left, bottom, right, top] = *glyphInk_;
+        left = std::min(left, glyphX), bottom = std::min(bottom, glyphY);
+        right = std::max(right, glyphX), top = std::max(top, glyphY);
+    }
+}
+
+void woxType3OutputDev::widenInkByPath(GfxState* state, bool stroked) {
+    const GfxPath* path = state ? state->getPath() : nullptr;
+    if (!path) return;
+    std::optional<std::array<double, 4>> box;
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        const GfxSubpath* subpath = path->getSubpath(i);
+        for (int j = 0; j < subpath->getNumPoints(); ++j) {
+            const double x = subpath->getX(j), y = subpath->getY(j);
+            if (!box) box = std::array<double, 4>{x, y, x, y};
+            auto& [left, bottom, right, top] = *box;
+            left = std::min(left, x), bottom = std::min(bottom, y), right = std::max(right, x), top = std::max(top, y);
+        }
+    }
+    if (!box) return;
+    // The curves keep within their control points; a stroke reaches half its width beyond the path.
+    const double reach = stroked ? std::fabs(state->getLineWidth()) / 2 : 0;
+    const auto& [left, bottom, right, top] = *box;
+    widenInk(state, left - reach, bottom - reach, right + reach, top + reach);
 }
 
 void woxType3OutputDev::clip(GfxState* /*state*/) {
@@ -286,6 +378,8 @@ void woxType3OutputDev::updateWordSpace(GfxState* state) {
 
 void woxType3OutputDev::drawString(GfxState* state, const GooString* s) {
     markDrawn();
+    // A glyph that shows text in another font has no bitmap: it is drawn as the paths of a glyph are.
+    markVector("string");
     if (state && s && logsAll()) logStream_->log("%s%s%sString=%s\r\n", kIndent, kIndent, kIndent, s->c_str());
 }
 
@@ -304,6 +398,7 @@ bool woxType3OutputDev::getImgInvertFlag(GfxImageColorMap* colorMap) {
 void woxType3OutputDev::drawImageMask(GfxState* state, Object* /*ref*/, Stream* str, int width, int height, bool invert,
                                       bool /*interpolate*/, bool /*inlineImg*/) {
     markDrawn();
+    widenInk(state, 0, 0, 1, 1);
     failure_.guard([&] { addGlyphData(state, str, width, height, nullptr, invert, true); });
 }
 
@@ -311,6 +406,7 @@ void woxType3OutputDev::drawImage(GfxState* state, Object* /*ref*/, Stream* str,
                                   GfxImageColorMap* colorMap, bool /*interpolate*/, const int* /*maskColors*/,
                                   bool /*inlineImg*/) {
     markDrawn();
+    widenInk(state, 0, 0, 1, 1);
     failure_.guard([&] {
         if (!colorMap) return;
         addGlyphData(state, str, width, height, colorMap, getImgInvertFlag(colorMap), false);
@@ -379,29 +475,33 @@ void woxType3OutputDev::logGlyphData(const woxBytes& data) {
 }
 
 void woxType3OutputDev::storeGlyph(GfxState* state, int slot, int width, int height, woxBytes data) {
-    auto glyph = std::make_unique<woxFontGlyph>(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-    glyph->setData(std::move(data));
+    const double* ctm = state->getCTM();
+    UprightBitmap upright = uprightBitmap(std::move(data), width, height, ctm);
+    auto glyph =
+        std::make_unique<woxFontGlyph>(static_cast<uint16_t>(upright.width), static_cast<uint16_t>(upright.height));
+    glyph->setData(std::move(upright.data));
     if (uniform8CharGlyphNames_ && (!glyphName_ || glyphName_->size() != 8)) uniform8CharGlyphNames_ = false;
     woxFontGlyph* stored = glyph.get();
     metrics_->setFontGlyphAt(static_cast<size_t>(slot), std::move(glyph));
 
     if (auto* metrics = static_cast<woxType3CharMetrics*>(metrics_->getCharMetricsArr()[slot].get())) {
         // The image's extent in glyph units replaces the unit square of d0 and d1, and its place the box they give:
-        // d0 gives the font's box, which the image need not fill.
-        const double* ctm = state->getCTM();
-        if (woxUtils::round(std::abs(ctm[0])) != width || woxUtils::round(std::abs(ctm[3])) != height) {
+        // d0 gives the font's box, which the image need not fill. The bitmap stands upright in glyph space now, so
+        // its extent is what counts, whichever way the matrix turned it.
+        const double across = std::fabs(ctm[0]) + std::fabs(ctm[2]), high = std::fabs(ctm[1]) + std::fabs(ctm[3]);
+        if (woxUtils::round(across) != upright.width || woxUtils::round(high) != upright.height) {
             glyphUnitsArePels_ = false;
         }
-        const double left = ctm[4] - glyphOriginX_, bottom = ctm[5] - glyphOriginY_;
-        const double top = bottom + ctm[3];
+        const double left = ctm[4] - glyphOriginX_ + std::min(0.0, ctm[0]) + std::min(0.0, ctm[2]);
+        const double bottom = ctm[5] - glyphOriginY_ + std::min(0.0, ctm[1]) + std::min(0.0, ctm[3]);
         metrics->setFontGlyph(stored);
-        metrics->setASpace(static_cast<float>(std::min(left, left + ctm[0])));
-        metrics->setAscender(static_cast<float>(std::max(bottom, top)));
-        metrics->setBaselineOffset(static_cast<float>(std::max(bottom, top)));
-        metrics->setDescender(static_cast<float>(-std::min(bottom, top)));
-        metrics->setBSpace(static_cast<float>(ctm[0]));
+        metrics->setASpace(static_cast<float>(left));
+        metrics->setAscender(static_cast<float>(bottom + high));
+        metrics->setBaselineOffset(static_cast<float>(bottom + high));
+        metrics->setDescender(static_cast<float>(-bottom));
+        metrics->setBSpace(static_cast<float>(across));
         metrics->setCSpace(metrics->getWidth() - (metrics->getBSpace() + metrics->getASpace()));
-        metrics->setPresentationHeight(static_cast<float>(ctm[3]));
-        metrics->setPresentationWidth(static_cast<float>(ctm[0]));
+        metrics->setPresentationHeight(static_cast<float>(high));
+        metrics->setPresentationWidth(static_cast<float>(across));
     }
 }

@@ -2,7 +2,8 @@
 
 // The device through which the glyph procedures of one Type 3 font are run, to capture the font as a Type 3
 // representation of its model font: character metrics from each procedure's d0 or d1, a bitmap from each 1-bit image
-// it draws, the glyph name of each code in the font's code page, and whether any procedure fills, strokes or clips.
+// it draws, the glyph name of each code in the font's code page, and whether any procedure fills, strokes, clips or
+// shows text, which no bitmap holds.
 //
 // `beginType3Font` and `endType3Font` bracket one font; in between, each code is bracketed by `beginType3Char` and
 // `endType3Char` while a `Gfx` runs its procedure. The representation goes to the output font at the start, and the
@@ -15,6 +16,7 @@
 #include <Object.h>
 #include <OutputDev.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -106,8 +108,15 @@ private:
     /// The rows of a 1-bit image, whole bytes each, inverted unless `invert`; the bits past the width are clear.
     static woxBytes readGlyphRows(Stream* str, int width, int height, bool invert);
     void logGlyphData(const woxBytes& data);
-    /// The glyph of the open code, placed where the image is drawn.
+    /// The glyph of the open code, placed where the image is drawn, its rows and columns turned as the image stands in
+    /// glyph space: rows from the top down, columns from the left.
     void storeGlyph(GfxState* state, int slot, int width, int height, woxBytes data);
+    /// A point of the device in the glyph space of the open code.
+    std::array<double, 2> toGlyphSpace(double x, double y) const;
+    /// Widens the ink of the open code by a box of the current user space: left, bottom, right, top.
+    void widenInk(GfxState* state, double x0, double y0, double x1, double y1);
+    /// Widens the ink of the open code by the path of the state, stroked or filled.
+    void widenInkByPath(GfxState* state, bool stroked);
     /// The slot of the open code, or nothing outside the font's range.
     std::optional<int> slotOfCodePoint() const;
     void markDrawn() { glyphDraws_ = true; }
@@ -126,6 +135,10 @@ private:
     /// Where the open code's glyph space begins on the device, as d0 or d1 found it.
     double glyphOriginX_ = 0;
     double glyphOriginY_ = 0;
+    /// The device's matrix of the open code's glyph space, as d0 or d1 found it.
+    std::array<double, 6> glyphSpace_ = {1, 0, 0, 1, 0, 0};
+    /// The box in glyph space of what the open code's procedure painted so far.
+    std::optional<std::array<double, 4>> glyphInk_;
     woxAFPFont* outputFont_ = nullptr;
     woxCodePage* outputCodePage_ = nullptr;
     /// Owned by the output font.

@@ -25,9 +25,11 @@ namespace {
 
 constexpr size_t kStreamChunk = 4096;
 
-[[noreturn]] void raiseImageFailure(woxImgException* caught) {
+/// The message names the input, as the image library's own does not.
+[[noreturn]] void raiseImageFailure(woxImgException* caught, const char* input) {
     const std::unique_ptr<woxImgException> error(caught);
-    throwMessage(ErrorId::ImageLibraryMessage, error->getExceptionMessage());
+    if (isNullOrEmpty(input)) throwMessage(ErrorId::ImageLibraryMessage, error->getExceptionMessage());
+    throwMessage(ErrorId::ImageLibraryMessage, formatText("%s: %s", input, error->getExceptionMessage()));
 }
 
 woxBytes readWholeStream(woxStream& stream) {
@@ -94,7 +96,7 @@ void woxRASTERDocumentParser::initialize() {
             throw "Unable to allocate woxImageProcessor instance at woxRASTERDocumentParser::initialize";
         setPageCount(imageProcessor_->getPageCount());
     } catch (woxImgException* caught) {
-        raiseImageFailure(caught);
+        raiseImageFailure(caught, getFileName());
     }
     pageParser_ = std::make_unique<woxRASTERPageParser>(getSettings());
     pageParser_->setSFMethodsFactory(getSFMethodsFactory());
@@ -138,7 +140,7 @@ std::unique_ptr<woxDocument> woxRASTERDocumentParser::parse() {
         endInput(std::unique_ptr<woxException>(caught));
     } catch (woxImgException* caught) {
         moreDocuments_ = false;
-        raiseImageFailure(caught);
+        raiseImageFailure(caught, getFileName());
     }
     return std::move(currentDocument_);
 }

@@ -81,6 +81,18 @@ void requireSelectedPage(const char* name, int pagesWrittenBefore) {
     }
 }
 
+/// In the DOC_COLD mode the script decides which pages are kept: a run of which it kept none ends as it asked, but
+/// must not look like one that wrote its output.
+void warnOfDroppedPages(const char* name, int pagesWrittenBefore) {
+    if (theIni().getOPFileCreationMode() != FileCreationMode::DOC_COLD) return;
+    if (woxStatistic::getTotalPageCount() != pagesWrittenBefore) return;
+    const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
+    const long pagesRead = parser ? parser->getPageCount() : 0L;
+    if (pagesRead <= 0) return;
+    warnLineAndLog(LogFlag::General, "Warning! The script dropped every page of %s (%ld read): nothing was written",
+                   name, pagesRead);
+}
+
 }  // namespace
 
 int convertInput(const char* name, const std::function<void(woxSkarvel&)>& prepare) {
@@ -89,11 +101,14 @@ int convertInput(const char* name, const std::function<void(woxSkarvel&)>& prepa
         prepare(*pmSkarvel);
         pmSkarvel->process();
         requireSelectedPage(name, pagesWrittenBefore);
+        warnOfDroppedPages(name, pagesWrittenBefore);
         const woxDocumentParser* parser = pmSkarvel->getDocumentParser();
-        // An overlay or page segment that is nowhere to be found leaves a page without some of its content, and so
-        // does an object that we read and cannot draw.
+        // An overlay, page segment or font that is nowhere to be found leaves a page without some of its content, or
+        // with a stand-in, and so does an object that we read and cannot draw.
+        const woxGlobalRes& resources = theResources();
         const int unsupportedObjects = (parser ? parser->getUnsupportedObjectCount() : 0) +
-                                       theResources().getMissingIncludeCount() + theResources().getUndrawnObjectCount();
+                                       resources.getMissingIncludeCount() + resources.getUndrawnObjectCount() +
+                                       resources.getMissingResourceCount();
         printResourceInfo(ResourceListing::Spool, name);
         pmSkarvel->finalizeFileProcess();
         return unsupportedObjects;

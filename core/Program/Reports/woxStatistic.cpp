@@ -1,10 +1,13 @@
 #include "core/Program/Reports/woxStatistic.h"
 
+#include <string>
+
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/DataStructures/Index/woxIndexFile.h"
 #include "core/Program/SDK/woxStatisticsHandler.h"
+#include "deplibs/wox/common/woxText.h"
 
 void woxStatistic::incrementOutputFileCount() {
     ++iOutputFileCount;
@@ -28,11 +31,15 @@ void woxStatistic::write() {
 
     woxProcessInfo::write();
     if (const char* additional = getAdditionalProcessInfo()) print("%s\r\n", additional);
-    const float perMinute = getElapsedTime() > 0 ? 60.0F / static_cast<float>(getElapsedTime()) : 0.0F;
-    print("Document processed:          %i (%.0f Documents/min)\r\n\r\n", iDocumentCounter,
-          static_cast<float>(iDocumentCounter) * perMinute);
-    print("Total Input Pages processed: %i (%.0f Pages/min)\r\n\r\n", iTotalPageCount,
-          static_cast<float>(iTotalPageCount) * perMinute);
+    // The times have whole seconds: a run that took less than one has no rate to show.
+    const int64_t seconds = getElapsedTime();
+    const auto rate = [seconds](int count, const char* unit) {
+        if (seconds <= 0) return std::string("in less than a second");
+        return formatText("%.0f %s/min", static_cast<float>(count) * 60.0F / static_cast<float>(seconds), unit);
+    };
+    print("Document processed:          %i (%s)\r\n\r\n", iDocumentCounter,
+          rate(iDocumentCounter, "Documents").c_str());
+    print("Total Input Pages processed: %i (%s)\r\n\r\n", iTotalPageCount, rate(iTotalPageCount, "Pages").c_str());
     writeIndexFiles();
     close();
 }

@@ -29,6 +29,13 @@ int64_t toPlace(double position) {
     return place;
 }
 
+/// The numbers within the limits that a move of text by the advance takes; one beyond a few dozen stays one.
+size_t stepsOf(double advance) {
+    constexpr double kLargestStep = 30000, kMostSteps = 64;
+    const double steps = std::ceil(std::abs(advance) / kLargestStep);
+    return steps > 1 && steps <= kMostSteps ? static_cast<size_t>(steps) : 1;
+}
+
 /// Writes the operator after its operands, and the end of its line.
 char* withOperator(char* at, std::string_view op) {
     // Operators are a few letters: a call to copy them would cost more.
@@ -74,6 +81,7 @@ void Content::transform(const Matrix& matrix) {
     // What follows is in the space of the matrix, from its origin.
     state_.origin = {};
     state_.mayMoveOrigin = false;
+    state_.transformed = true;
 }
 
 void Content::setFillColor(const Color& color) {
@@ -123,7 +131,7 @@ void Content::setDash(std::span<const double> lengths, double phase) {
     operators_ += '[';
     for (size_t i = 0; i < dash.size(); ++i) {
         if (i > 0) operators_ += ' ';
-        if (std::abs(dash[i]) > kLargestPdfA1Real) exceedsRealLimit_ = true;
+        if (std::abs(dash[i]) > kLargestPdfA1Real) noteBeyondLimits();
         appendReal(operators_, dash[i]);
     }
     operators_ += ']';
@@ -132,50 +140,145 @@ void Content::setDash(std::span<const double> lengths, double phase) {
 
 void Content::moveTo(Point p) {
     beginPath(p);
+    record(PathStep::Kind::Move, p);
     putPlaces({fromOrigin(p)}, "m");
+    pathEnd_ = operators_.size();
 }
 
 void Content::lineTo(Point p) {
+    record(PathStep::Kind::Line, p);
     putPlaces({fromOrigin(p)}, "l");
+    pathEnd_ = operators_.size();
 }
 
 void Content::curveTo(Point control1, Point control2, Point end) {
+    if (cut_) path_.push_back({PathStep::Kind::Curve, {control1, control2, end}});
     putPlaces({fromOrigin(control1), fromOrigin(control2), fromOrigin(end)}, "c");
+    pathEnd_ = operators_.size();
 }
 
 void Content::rectangle(Point corner, double width, double height) {
     beginPath(corner);
+    record(PathStep::Kind::Move, corner);
+    record(PathStep::Kind::Line, {corner.x + width, corner.y});
+    record(PathStep::Kind::Line, {corner.x + width, corner.y + height});
+    record(PathStep::Kind::Line, {corner.x, corner.y + height});
+    record(PathStep::Kind::Close, corner);
     const Place at = fromOrigin(corner);
     put({toPoints(at.x), toPoints(at.y), width, height}, "re");
+    pathEnd_ = operators_.size();
 }
 
 void Content::closePath() {
+    record(PathStep::Kind::Close, {});
     put("h");
+    pathEnd_ = operators_.size();
 }
 
 void Content::stroke() {
-    endPathObject();
-    put("S");
+    paint(Paint::Stroke);
 }
 
 void Content::fill(FillRule rule) {
-    endPathObject();
-    put(rule == FillRule::EvenOdd ? "f*" : "f");
+    paint(Paint::Fill, rule);
 }
 
 void Content::fillAndStroke(FillRule rule) {
-    endPathObject();
-    put(rule == FillRule::EvenOdd ? "B*" : "B");
+    paint(Paint::FillAndStroke, rule);
 }
 
 void Content::clip(FillRule rule) {
-    endPathObject();
-    put(rule == FillRule::EvenOdd ? "W* n" : "W n");
+    paint(Paint::Clip, rule);
 }
 
 void Content::endPath() {
-    endPathObject();
-    put("n");
+    paint(Paint::None);
+}
+
+void Content::keepWithin(const Rect& page) {
+    // A page's breadth beyond each edge takes the joins and ends of any stroke out of sight. Within this distance of
+    // the corner every position stays within the limits from any origin that the box holds.
+    constexpr double kFarthest = 16000;
+    const double margin = std::max(page.right - page.left, page.top - page.bottom);
+    cut_.emplace(Rect{std::max(page.left - margin, -kFarthest), std::max(page.bottom - margin, -kFarthest),
+                      std::min(page.right + margin, kFarthest), std::min(page.top + margin, kFarthest)});
+}
+
+void Content::record(PathStep::Kind kind, Point p) {
+    if (cut_) path_.push_back({kind, {p, {}, {}}});
+}
+
+void Content::paint(Paint paint, FillRule rule) {
+    inPath_ = false;
+    if (std::exchange(pathBeyondLimits_, false)) {
+        if (cut_ && !state_.transformed) return putCut(paint, rule);
+        exceedsRealLimit_ = true;
+    }
+    const bool evenOdd = rule == FillRule::EvenOdd;
+    switch (paint) {
+    case Paint::Stroke: return put("S");
+    case Paint::Fill: return put(evenOdd ? "f*" : "f");
+    case Paint::FillAndStroke: return put(evenOdd ? "B*" : "B");
+    case Paint::Clip: return put(evenOdd ? "W* n" : "W n");
+    case Paint::None: return put("n");
+    }
+}
+
+void Content::putCut(Paint paint, FillRule rule) {
+    // Settings that came after the path go before the one that replaces it.
+    const std::string settings = operators_.substr(pathEnd_);
+    operators_.resize(pathStart_);
+    operators_ += settings;
+    const bool evenOdd = rule == FillRule::EvenOdd;
+    // A fill and a stroke of one path are cut apart: a fill closes what a stroke leaves open.
+    if (paint == Paint::Fill || paint == Paint::FillAndStroke) {
+        if (putSteps(cut_->toFill(path_))) put(evenOdd ? "f*" : "f");
+    }
+    if (paint == Paint::Stroke || paint == Paint::FillAndStroke) putCutStroke();
+    if (paint == Paint::Clip) {
+        // A clip that keeps nothing of the box hides everything after it: a figure without area does so too.
+        if (!putSteps(cut_->toFill(path_))) {
+            putPlaces({fromOrigin({0, 0})}, "m");
+            put("h");
+        }
+        put(evenOdd ? "W* n" : "W n");
+    }
+}
+
+void Content::putCutStroke() {
+    if (state_.dash.empty()) {
+        if (putSteps(cut_->toStroke(path_))) put("S");
+        return;
+    }
+    // A dash begins afresh with each figure: each piece of one that the box broke is stroked alone, its dash going on
+    // from where the piece begins.
+    std::vector<double> startsAlong;
+    const PathSteps steps = cut_->toStroke(path_, &startsAlong);
+    const std::vector<double> dash = state_.dash;
+    const double phase = state_.dashPhase;
+    size_t piece = 0;
+    for (auto begin = steps.begin(); begin != steps.end(); ++piece) {
+        const auto end = std::find_if(begin + 1, steps.end(),
+                                      [](const PathStep& step) { return step.kind == PathStep::Kind::Move; });
+        setDash(dash, phase + startsAlong[piece]);
+        putSteps(PathSteps(begin, end));
+        put("S");
+        begin = end;
+    }
+}
+
+bool Content::putSteps(const PathSteps& steps) {
+    for (const PathStep& step : steps) {
+        switch (step.kind) {
+        case PathStep::Kind::Move: putPlaces({fromOrigin(step.points[0])}, "m"); break;
+        case PathStep::Kind::Line: putPlaces({fromOrigin(step.points[0])}, "l"); break;
+        case PathStep::Kind::Curve:
+            putPlaces({fromOrigin(step.points[0]), fromOrigin(step.points[1]), fromOrigin(step.points[2])}, "c");
+            break;
+        case PathStep::Kind::Close: put("h"); break;
+        }
+    }
+    return !steps.empty();
 }
 
 void Content::drawImage(Ref image, const Matrix& placement) {
@@ -224,17 +327,25 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
     const auto moves = static_cast<size_t>(std::ranges::count_if(extraAdvances, isVisible));
     if (moves == 0) return showText(codes);
 
-    // Each move may split the codes once more, and adds the parentheses of a string.
+    // Each move may split the codes once more, and adds the parentheses of a string; a move beyond the limits is
+    // made in several steps within them, one number each.
+    size_t steps = 0;
+    for (const double advance : extraAdvances) steps += isVisible(advance) ? stepsOf(advance) : 0;
     constexpr std::string_view kShow = "]TJ";
-    append(1 + stringRoom(codes) + moves * (2 + kRealRoom) + kShow.size() + 1, [&](char* at) {
+    append(1 + stringRoom(codes) + moves * 2 + steps * (kRealRoom + 1) + kShow.size() + 1, [&](char* at) {
         *at++ = '[';
         size_t shown = 0;
         for (size_t i = 0; i < extraAdvances.size(); ++i) {
             if (!isVisible(extraAdvances[i])) continue;
             const size_t end = (i + 1) * codeSize;
             at = formatString(at, codes.substr(shown, end - shown));
-            if (std::abs(extraAdvances[i]) > kLargestPdfA1Real) exceedsRealLimit_ = true;
-            at = formatReal(at, -extraAdvances[i], 1);
+            const size_t count = stepsOf(extraAdvances[i]);
+            const double step = -extraAdvances[i] / static_cast<double>(count);
+            if (std::abs(step) > kLargestPdfA1Real) noteBeyondLimits();
+            for (size_t k = 0; k < count; ++k) {
+                if (k > 0) *at++ = ' ';
+                at = formatReal(at, step, 1);
+            }
             shown = end;
         }
         if (shown < codes.size()) at = formatString(at, codes.substr(shown));
@@ -292,7 +403,17 @@ void Content::clear() {
 
 void Content::beginPath(Point p) {
     leaveText();
-    if (std::exchange(inPath_, true) || !std::exchange(state_.mayMoveOrigin, false)) return;
+    if (inPath_) return;
+    moveOrigin(p);
+    inPath_ = true;
+    pathStart_ = pathEnd_ = operators_.size();
+    path_.clear();
+}
+
+void Content::moveOrigin(Point p) {
+    // What is kept of a path that begins beyond the box lies far from where it begins.
+    if (!state_.mayMoveOrigin || (cut_ && !cut_->contains(p))) return;
+    state_.mayMoveOrigin = false;
     Place& origin = state_.origin;
     const Place at{toPlace(p.x), toPlace(p.y)};
     if (at.x == origin.x && at.y == origin.y) return;
@@ -329,7 +450,7 @@ void Content::putPlaces(std::initializer_list<Place> positions, std::string_view
 
 char* Content::putOperands(char* at, std::initializer_list<double> operands, int decimals) {
     for (const double operand : operands) {
-        if (std::abs(operand) > kLargestPdfA1Real) exceedsRealLimit_ = true;
+        if (std::abs(operand) > kLargestPdfA1Real) noteBeyondLimits();
         at = formatReal(at, operand, decimals);
         *at++ = ' ';
     }
@@ -340,7 +461,7 @@ char* Content::putPlaces(char* at, std::initializer_list<Place> positions) {
     constexpr auto kLargestPlace = static_cast<int64_t>(kLargestPdfA1Real * kPlaces);
     for (const Place& position : positions) {
         for (const int64_t place : {position.x, position.y}) {
-            if (place > kLargestPlace || place < -kLargestPlace) exceedsRealLimit_ = true;
+            if (place > kLargestPlace || place < -kLargestPlace) noteBeyondLimits();
             at = formatThousandths(at, place);
             *at++ = ' ';
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deplibs/wox/libpdf/PathCut.h"
 #include "deplibs/wox/libpdf/Syntax.h"
 
 namespace zpdf {
@@ -87,6 +88,9 @@ public:
     void clear();
     /// Whether a number of the operators lies beyond ±32767, the largest real of PDF/A-1 and of older readers.
     bool exceedsRealLimit() const { return exceedsRealLimit_; }
+    /// From now on until `clear`, a path on the page that would carry such a number is cut to a box around the page
+    /// first, which leaves the page as it was. Paths in the space of a transformation are written as they come.
+    void keepWithin(const Rect& page);
 
 private:
     /// A position in the thousandths of a point that the operators carry.
@@ -110,13 +114,23 @@ private:
         double characterSpacing = 0;
         double wordSpacing = 0;
         TextRender textRender = TextRender::Fill;
+        bool transformed = false;  ///< Positions are those of a transformation, not of the page.
     };
     /// A saved state, or nothing for marked content.
     using Bracket = std::optional<State>;
 
     /// A path begins at `p`: the first of a saved state moves the origin there.
     void beginPath(Point p);
-    void endPathObject() { inPath_ = false; }
+    void moveOrigin(Point p);
+    void record(PathStep::Kind kind, Point p);
+    enum class Paint { Stroke, Fill, FillAndStroke, Clip, None };
+    /// Ends the path with the operator of the paint, after cutting it if it reaches too far.
+    void paint(Paint paint, FillRule rule = FillRule::NonZero);
+    void putCut(Paint paint, FillRule rule);
+    void putCutStroke();
+    /// Gives whether there were any.
+    bool putSteps(const PathSteps& steps);
+    void noteBeyondLimits() { (inPath_ ? pathBeyondLimits_ : exceedsRealLimit_) = true; }
     /// A position of the caller's page as the operators write it, from the origin.
     Place fromOrigin(Point p) const;
 
@@ -144,6 +158,11 @@ private:
     bool inText_ = false;
     bool inPath_ = false;
     bool exceedsRealLimit_ = false;
+    std::optional<PathCut> cut_;
+    /// The path being made, kept only to be cut, and where its operators begin and end.
+    PathSteps path_;
+    size_t pathStart_ = 0, pathEnd_ = 0;
+    bool pathBeyondLimits_ = false;
     std::vector<Ref> fonts_, images_, patterns_;
 };
 

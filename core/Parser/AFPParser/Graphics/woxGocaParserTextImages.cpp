@@ -33,7 +33,8 @@ std::string textOf(woxByteSpan codePoints, const woxMappedRes& mapped, const wox
             return std::move(*unicode);
     }
     const woxCodePage* codePage = mapped.getMappedCodePage();
-    if (codePage) woxTextEncoding::warnOfUnknownCharacters(codePoints, *codePage, font && font->isCharSetFound());
+    if (codePage)
+        woxTextEncoding::warnOfUnknownCharacters(codePoints, *codePage, font && font->isCharSetFound(), settings);
     return woxTextEncoding::mapBytes(codePoints, codePage, settings);
 }
 

@@ -13,6 +13,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxResObjectContainer.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
@@ -439,7 +440,10 @@ void woxObjectContainerParser::parseAsExternalResource() {
     if (extension) setResExtension(extension);
     const woxNullableText path = getResFile();
     setResExtension(previousExtension.get());
-    if (!path) throwMessage(woxMessage(ErrorId::ResourceNotFound).recoverable(), orEmpty(getResName()));
+    if (!path) {
+        theResources().countMissingResource();
+        throwMessage(woxMessage(ErrorId::ResourceNotFound).recoverable(), orEmpty(getResName()));
+    }
 
     if (woxUtils::isFile(path.get())) {
         container_->fillBuffer(path.get());

@@ -33,7 +33,9 @@
 #include "core/Parser/AFPParser/Resources/woxPSEGParser.h"
 #include "core/Parser/AFPParser/Triplets/woxTripletParser.h"
 #include "core/Parser/AFPParser/woxFieldReading.h"
+#include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxHandles.h"
+#include "deplibs/wox/common/woxModcaIds.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -69,6 +71,23 @@ constexpr MemberKind kMembers[] = {
 const MemberKind* memberOf(FieldId id) {
     const auto* found = std::ranges::find(kMembers, id, &MemberKind::begin);
     return found == std::end(kMembers) ? nullptr : found;
+}
+
+/// The resource object type that a Begin Resource names, read from its bytes without moving its read position; 0
+/// where it names none.
+int resourceObjectTypeOf(const woxStructuredField& begin) {
+    constexpr size_t kReservedSize = 2;
+    constexpr size_t kTripletHeadSize = 2;
+    const woxByteSpan data = begin.bytes();
+    // The triplets follow the name and the reserved bytes, each of its length, its id and its data.
+    size_t at = kFieldNameSize + kReservedSize;
+    while (at + kTripletHeadSize < data.size()) {
+        const size_t length = data[at];
+        if (length <= kTripletHeadSize || length > data.size() - at) return 0;
+        if (data[at + 1] == toNumber(TripletId::ResourceObjectType)) return data[at + kTripletHeadSize];
+        at += length;
+    }
+    return 0;
 }
 
 /// Runs a closing step on the way out of an error, which that error outranks.
@@ -230,6 +249,7 @@ void woxResGroupParser::listResources() {
 void woxResGroupParser::parseResource(woxIOStream& input) {
     const woxTraceScope trace(kComponent, "parseResource(overloaded)");
     beginResource();
+    const int repeats = skipRepeatedBegins(input);
     takeKindFromFirstField(input);
     parseResource(kind_);
     readFieldsThrough(
@@ -239,6 +259,29 @@ void woxResGroupParser::parseResource(woxIOStream& input) {
             unknownSFIId(next.getSFTypeID());
         },
         &input);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        if (getSFIBlock(&input)->id() != FieldId::EndResource) return input.setRevertLastReadSFIBlock(true);
+        endResource();
+    }
+}
+
+// Some producers write the Begin Resource twice, and its End twice after the resource: the repeat begins nothing.
+int woxResGroupParser::skipRepeatedBegins(woxIOStream& input) {
+    int repeats = 0;
+    while (true) {
+        woxStructuredField& next = *getSFIBlock(&input);
+        const bool repeat = next.id() == FieldId::BeginResource && readFieldName(next) == name_ &&
+                            resourceObjectTypeOf(next) == toNumber(kind_);
+        next.setSFDataIndex(0);
+        if (!repeat) {
+            input.setRevertLastReadSFIBlock(true);
+            return repeats;
+        }
+        if (repeats++ == 0) {
+            logLineAt(LogFlag::Detail, next.getOffsetInFile(), "Warning! Begin Resource %s is repeated, read as one",
+                      name_.c_str());
+        }
+    }
 }
 
 bool woxResGroupParser::beginResource() {

@@ -71,6 +71,8 @@ private:
 
     void parseResource(woxIOStream& input);
     bool beginResource();
+    /// Passes over the copies of the Begin Resource just read that follow it; gives how many there were.
+    int skipRepeatedBegins(woxIOStream& input);
     void takeKindFromFirstField(woxIOStream& input);
     void endResource();
 

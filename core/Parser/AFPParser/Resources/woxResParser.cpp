@@ -12,6 +12,7 @@
 #include "core/Base/woxLogicalLocation.h"
 #include "core/Base/woxUtils.h"
 #include "core/DataStructures/Fonts/woxMappingDef.h"
+#include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Streams/woxIOStream.h"
 #include "deplibs/wox/common/woxText.h"
 
@@ -359,9 +360,11 @@ int woxResParser::open() {
 
     const woxNullableText path = getResFile();
     if (!path) {
-        throwMessage(
-            isStoodInForByMapping() ? woxMessage(ErrorId::ResourceNotFound).unprinted() : ErrorId::ResourceNotFound,
-            orEmpty(getResPhysicalName()));
+        if (isStoodInForByMapping()) {
+            throwMessage(woxMessage(ErrorId::ResourceNotFound).unprinted(), orEmpty(getResPhysicalName()));
+        }
+        theResources().countMissingResource();
+        throwMessage(ErrorId::ResourceNotFound, orEmpty(getResPhysicalName()));
     }
 
     warnLineAndLog(LogFlag::General, "Loading resource file %s", path.get());

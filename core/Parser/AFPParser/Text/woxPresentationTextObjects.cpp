@@ -172,7 +172,7 @@ woxPresentationTextParser::Translation woxPresentationTextParser::translate(woxB
     translation.text = woxTextEncoding::mapBytes(codePoints, context.codePage, settings());
     if (context.codePage) {
         const bool drawnByCharacterSet = context.font && context.font->isCharSetFound();
-        woxTextEncoding::warnOfUnknownCharacters(codePoints, *context.codePage, drawnByCharacterSet);
+        woxTextEncoding::warnOfUnknownCharacters(codePoints, *context.codePage, drawnByCharacterSet, settings());
     }
     // The text is presented up to its first zero.
     translation.text.resize(std::string_view(translation.text.c_str()).size());

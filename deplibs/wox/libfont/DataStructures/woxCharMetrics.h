@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/libfont/DataStructures/woxFontGlyph.h"
@@ -109,6 +110,12 @@ public:
     const std::array<double, 6>& getCharmetrics() const { return operands_; }
     void setCharmetrics(const std::array<double, 6>& operands) { operands_ = operands; }
 
+    /// Left, bottom, right and top in glyph space of what the character's procedure paints, its paths and images:
+    /// where the box of d0 or d1 misses the glyph, flipped or a unit high, this tells its extent. Empty while the
+    /// procedure painted nothing.
+    const std::optional<std::array<double, 4>>& getInkBox() const { return inkBox_; }
+    void setInkBox(const std::optional<std::array<double, 4>>& box) { inkBox_ = box; }
+
 private:
     float width_ = 0;
     float ascender_ = 0;
@@ -120,4 +127,5 @@ private:
     float presentationWidth_ = 0;
     float presentationHeight_ = 0;
     std::array<double, 6> operands_ = {};
+    std::optional<std::array<double, 4>> inkBox_;
 };

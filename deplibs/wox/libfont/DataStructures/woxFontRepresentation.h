@@ -48,6 +48,9 @@ public:
     void setLight(bool flag) { light_ = flag; }
     bool isFixedPitch() const { return fixedPitch_; }
     void setFixedPitch(bool flag) { fixedPitch_ = flag; }
+    /// A face with serifs, by its descriptor or its family.
+    bool isSerif() const { return serif_; }
+    void setSerif(bool flag) { serif_ = flag; }
     bool isUnderLine() const { return underLine_; }
     void setUnderLine(bool flag) { underLine_ = flag; }
     bool isHollow() const { return hollow_; }
@@ -137,6 +140,7 @@ private:
     bool bold_ = false;
     bool light_ = false;
     bool fixedPitch_ = false;
+    bool serif_ = false;
     bool underLine_ = false;
     bool hollow_ = false;
     bool strikeOver_ = false;

@@ -53,9 +53,14 @@ void setSize(_woxImageProps& props, int64_t width, int64_t height) {
 /// even from a field that claims to be shorter; whatever else the field holds is skipped.
 class woxIOCADataParser {
 public:
-    explicit woxIOCADataParser(_woxIOCA& handle) : handle_(handle), reader_(handle.pmImageData) {}
+    /// With `readsSwappedSubsampling`, an Image Subsampling field whose id and length may be written low byte first
+    /// is read so.
+    woxIOCADataParser(_woxIOCA& handle, bool readsSwappedSubsampling)
+        : handle_(handle), reader_(handle.pmImageData), readsSwappedSubsampling_(readsSwappedSubsampling) {}
 
     int parse();
+    /// Whether the segment holds an Image Subsampling field that may be written low byte first.
+    bool metSwappedSubsampling() const { return metSwappedSubsampling_; }
 
 private:
     /// What must have begun before a field may stand.
@@ -74,6 +79,7 @@ private:
     int readField();
     bool readLength(Field id);
     bool readShortSubsamplingLength();
+    bool readSwappedSubsamplingLength(woxByteSpan rest);
     static bool startsField(woxByteSpan bytes);
     int skipUnknown(Field id);
     int checkContext(Needs needs) const;
@@ -112,6 +118,8 @@ private:
     _woxTile* tile_ = nullptr;
     _woxImageProps* props_ = nullptr;
     _woxImageProps* mask_ = nullptr;  ///< Set between Begin and End Transparency Mask.
+    const bool readsSwappedSubsampling_;
+    bool metSwappedSubsampling_ = false;
 };
 
 const woxIOCADataParser::Rule* woxIOCADataParser::findRule(Field id) {
@@ -187,10 +195,14 @@ bool woxIOCADataParser::readLength(Field id) {
 // A zero length byte is taken as the high byte of such a length where the field then ends at the end of the segment
 // or on a field that the reader knows. Failing that, the field is read as empty, unless no field follows it so and the
 // long length would run past the segment: then it is refused.
+// Others write the long id and its length low byte first, which reads as this id with a length of X'FE'. That reading
+// stands unless the segment then fails to parse; the segment is then read again with the low-byte-first length
+// wherever that ends on a field.
 bool woxIOCADataParser::readShortSubsamplingLength() {
     length_ = reader_.u8();
     if (reader_.overran()) return false;
     const woxByteSpan rest = reader_.rest();
+    if (length_ == kExtendedFieldPrefix) return readSwappedSubsamplingLength(rest);
     if (length_ != 0 || rest.empty()) return true;
     const size_t longLength = rest[0];
     if (1 + longLength <= rest.size() && startsField(rest.subspan(1 + longLength))) {
@@ -198,6 +210,17 @@ bool woxIOCADataParser::readShortSubsamplingLength() {
         return reader_.skip(1);
     }
     return startsField(rest) || 1 + longLength <= rest.size();
+}
+
+bool woxIOCADataParser::readSwappedSubsamplingLength(woxByteSpan rest) {
+    if (rest.size() < 2) return true;
+    const size_t swappedLength = loadLittleEndian<uint16_t>(rest.data());
+    if (2 + swappedLength > rest.size() || !startsField(rest.subspan(2 + swappedLength))) return true;
+    metSwappedSubsampling_ = true;
+    if (!readsSwappedSubsampling_) return true;
+    trace("Image Subsampling id and length read low byte first");
+    length_ = static_cast<uint16_t>(swappedLength);
+    return reader_.skip(2);
 }
 
 /// Whether the bytes are empty or begin with a field that the reader knows.
@@ -472,7 +495,16 @@ int woxIOCADataParser::addPiece(int bandIndex, size_t length) {
 }  // namespace
 
 int readHeader(_woxIOCA* handle) {
-    return woxIOCADataParser(*handle).parse();
+    woxIOCADataParser parser(*handle, false);
+    const int result = parser.parse();
+    if (result == ZIOCA_OK || !parser.metSwappedSubsampling()) return result;
+
+    addMessageToTrace("Reading the segment again with Image Subsampling written low byte first");
+    handle->pmFirstContent = nullptr;
+    handle->contents.clear();
+    handle->tiles.clear();
+    handle->properties.clear();
+    return woxIOCADataParser(*handle, true).parse();
 }
 
 }  // namespace zioca

@@ -35,7 +35,7 @@ TEST_F(PDFOutConfig, ReadsAttachmentKeysOnlyWhereKeysStand) {
         {R"({ "desc" : "a } {mime:b", "filename": "f", "relation":"data", "filename":"g" })",
          "<f><a } {mime:b><data>-;"},
         {"[{filename:a,b.txt, desc: Two words ,mime:text/plain}]", "<a,b.txt><Two words>-<text/plain>;"},
-        {R"(junk {"desc":"no file"} {} {filename:"open})", "<open>---;"},
+        {R"(junk {filename:"open})", "<open>---;"},
     };
     for (const auto& [text, expected] : cases) {
         config.setAttachments(text);
@@ -43,11 +43,21 @@ TEST_F(PDFOutConfig, ReadsAttachmentKeysOnlyWhereKeysStand) {
         EXPECT_EQ(attachments(), expected);
     }
     EXPECT_EQ(console.take(), "");
+}
 
-    config.setAttachments("{filename:a},{filename:b");
-    config.processAttachments();
-    EXPECT_EQ(attachments(), "<a>---;");
-    EXPECT_EQ(console.take(), "Warning! Invalid entry (at filename:b) on attachments list\n");
+TEST_F(PDFOutConfig, RefusesAnAttachmentEntryThatAttachesNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"file":"meta.pdf"}])", R"(Invalid entry ({"file":"meta.pdf"}) on attachments list: it has no filename)"},
+        {R"({filename:a} {"desc":"no file"})", R"(Invalid entry ({"desc":"no file"}) on attachments list)"},
+        {"{filename:a} {}", "Invalid entry ({}) on attachments list"},
+        {"{filename:a},{filename:b", "Invalid entry (at filename:b) on attachments list: it has no closing '}'"},
+    };
+    for (const auto& [text, reason] : cases) {
+        config.setAttachments(text);
+        EXPECT_THAT(refusal(), HasSubstr("Parameter Name: Attachments, Value: <" + std::string(reason))) << text;
+        EXPECT_THAT(console.take(), HasSubstr(std::string("Error! ") + reason)) << text;
+        EXPECT_EQ(config.getAttachmentsList(), nullptr);
+    }
 }
 
 TEST_F(PDFOutConfig, WarnsOfAPageModeAViewerDoesNotKnow) {

@@ -59,7 +59,9 @@ TEST_F(Paths, OnlyThoseChangedLaterAreRebasedAgainAndListsAreThenChecked) {
 
 TEST_F(Paths, TheIniAndOutputDirectoriesMustExist) {
     set({{"OutputFilePath", "out"}});
-    EXPECT_EQ(test::messageThrownBy(rebaseAndVerify), "E103: Invalid Output path (conf/out/).");
+    EXPECT_EQ(test::messageThrownBy(rebaseAndVerify),
+              "E103: Invalid Output path (conf/out/; a relative output path starts at the ini directory conf/, not "
+              "at the current directory).");
     EXPECT_EQ(test::messageThrownBy([] { ini().setINIFilePath("gone"); }), "E101: Invalid INI file path (gone).");
 }
 

@@ -108,8 +108,12 @@ TEST_F(Validation, WarnsOfAFormatTypeThatTheOutputDoesNotTake) {
          "Warning! The format type JPG (-JPG, FormatType) applies to TIFF output (-TIFF) only: PDF output is written "
          "without it.\n"},
         {{{"OutputFormat", "PDFUA"}, {"FormatType", "G4"}},
-         "Warning! The format type G4_FAX (-G4_FAX, FormatType) applies to TIFF output (-TIFF) only: PDF/UA output is "
+         "Warning! The format type G4 (-G4, FormatType) applies to TIFF output (-TIFF) only: PDF/UA output is "
          "written without it.\n"},
+        // As the user named it, of the several names of one format type.
+        {{{"OutputFormat", "PDF"}, {"FormatType", "g4d"}},
+         "Warning! The format type G4D (-G4D, FormatType) applies to TIFF output (-TIFF) only: PDF output is written "
+         "without it.\n"},
         {{{"OutputFormat", "ASCII"}, {"FormatType", "LZW"}},
          "Warning! The format type LZW (-LZW, FormatType) applies to TIFF output (-TIFF) only: ASCII output is written "
          "without it.\n"},
@@ -179,6 +183,8 @@ TEST_F(Validation, RefusesAFilenamePatternThatCannotFillItsName) {
         {"\"%s_%s_%s\",SPOOLNAME", "conversion 2 of the format (%s) has no field"},
         {"\"%s_%05d\",SPOOLNAME", "conversion 2 of the format (%05d) has no field"},
         {"%s_%05d,SPOOLNAME,DOCID", "the format is not enclosed in double quotes"},
+        {"\"%.0s\",SPOOLNAME", "the format makes an empty name"},
+        {"\"%.0s%.0s\",SPOOLNAME,PID", "the format makes an empty name"},
     };
     for (const auto& [pattern, reason] : refused) {
         EXPECT_THAT(refusalOf({{"FilenamePattern", pattern.c_str()}}),

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "core/Base/woxIni.h"
@@ -83,8 +85,10 @@ TEST_F(Password, FindsOutAWrongKeyOrAChangedText) {
     EXPECT_FALSE(decryptConfiguredPassword(stored.get()));
 }
 
-// A quiet console must not hide that the passwords stay bound to the public default key.
+// A quiet console must not hide that the passwords would stay bound to the public default key, and a password
+// must not be encrypted or decrypted with that key once the site has tried to set its own.
 TEST_F(Password, AKeyOfTheWrongLengthIsRefusedAndNoKeyIsShown) {
+    const woxNullableText stored = encryptConfiguredPassword("secret");
     for (const char* quiet : {"off", "on"}) {
         theIni().setQuiet(quiet);
         for (const char* key : {"PasswordKey", "PasswordIV"}) {
@@ -93,8 +97,16 @@ TEST_F(Password, AKeyOfTheWrongLengthIsRefusedAndNoKeyIsShown) {
             EXPECT_EQ(theIni().getAttribute(key), nullptr);
         }
     }
+    for (const auto& call : {std::function([] { encryptConfiguredPassword("secret"); }),
+                             std::function([&] { decryptConfiguredPassword(stored.get()); })}) {
+        const std::string refusal = test::messageThrownBy(call);
+        EXPECT_THAT(refusal, AllOf(HasSubstr("E048"), HasSubstr("PasswordKey"), HasSubstr("a key of 6 characters"),
+                                   Not(HasSubstr("Secret"))));
+    }
+
+    ASSERT_EQ(theIni().setAttribute("PasswordKey", "Korv7TildeQ83X5nuvPlimHr6GatZe9K", true), 0);
+    EXPECT_STREQ(decryptConfiguredPassword(stored.get()).get(), "secret");
     EXPECT_STREQ(decryptConfiguredPassword("46D35E59-9254").get(), "secret");
-    EXPECT_STREQ(decryptConfiguredPassword(encryptConfiguredPassword("secret").get()).get(), "secret");
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(Report, OfStatisticsShowsRatesPerMinute) {
 
     report.setTimeStamp(kStart, kStart);
     report.write();
-    EXPECT_THAT(test::readFile(report.getFileName()), HasSubstr("45 (0 Pages/min)"));
+    EXPECT_THAT(test::readFile(report.getFileName()),
+                HasSubstr("10 (in less than a second)\r\n\r\nTotal Input Pages processed: 45 (in less than a second)"));
 
     theIni().setOutputFilePath((dir / "missing").c_str());
     EXPECT_THAT(test::messageThrownBy([&] { report.write(); }), StartsWith("E102"));

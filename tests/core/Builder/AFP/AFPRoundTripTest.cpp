@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -337,6 +338,114 @@ TEST(AFPOutputOfObjectContainers, NamesAnExternalOneOnlyWhereItMayCarriesTheInpu
         Converter reader;
         ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp"), "-rf:" + resources}).status, 0);
         EXPECT_EQ(outputOf({"pdfimages", "-list", reader.onlyOutput()}).find("jpeg") != std::string::npos, true);
+    }
+}
+
+/// Presentation text that crosses the page with a white rule, from the top of the object that `includeJpeg` places
+/// to below it, and sets a word in black under it.
+std::string whiteRuleAcrossThePage() {
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(0) + hex("04D3") + u16(100) + hex("0575 0007 00") +
+                                  hex("07E5") + u16(1984) + u16(200) + u8(0) + hex("04C7") + u16(100) + hex("04D3") +
+                                  u16(700) + hex("0575 0008 00") + u8(6) + hex("DA") + ebcdic("RULE");
+    return enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+}
+
+/// Red, green and blue of one pixel of a PDF's first page, drawn at 72 pixels to the inch.
+std::array<int, 3> colourAt(const std::string& pdf, int x, int y) {
+    const std::string ppm = outputOf({"pdftoppm", "-r", "72", "-singlefile", "-x", std::to_string(x), "-y",
+                                      std::to_string(y), "-W", "1", "-H", "1", pdf});
+    const auto byte = [&](size_t fromEnd) { return static_cast<int>(static_cast<uint8_t>(ppm[ppm.size() - fromEnd])); };
+    return {byte(3), byte(2), byte(1)};
+}
+
+// What a page draws later lies over what it drew before, whatever kind of object each is: a logo that the page
+// includes after a white rule stays in sight, and the text after it stays after it.
+TEST_F(AFPRoundTrip, DrawsAnIncludedObjectOverTheTextBeforeIt) {
+    const std::string jpeg = outputOf({"convert", "-size", "8x8", "xc:red", "jpg:-"});
+    const std::string input = resourceGroup(enclosed(FieldId::BeginObjectContainer, "OBJ1",
+                                                     field(FieldId::ObjectContainerData, jpeg), jpegClassification())) +
+                              document(page("P1", whiteRuleAcrossThePage() + includeJpeg() + text("WORD", 100, 1000)));
+    std::vector<FieldId> painted;
+    for (const WalkedField& field : toAFP(input)) {
+        if (field.id == FieldId::BeginPresentationText || field.id == FieldId::IncludeObject) {
+            painted.push_back(field.id);
+        }
+    }
+    EXPECT_THAT(painted, testing::ElementsAre(FieldId::BeginPresentationText, FieldId::IncludeObject,
+                                              FieldId::BeginPresentationText));
+    const auto pages = backToPDF();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(pages[0], HasSubstr("WORD"));
+    // The middle of the logo, 200 units of 240 to the inch from the top left corner, is red, or its grey: not the
+    // white of the rule.
+    EXPECT_LT(colourAt(pdf, 60, 60)[1], 128);
+}
+
+/// A page with a thick GOCA line that `colour` colours, from (1, 5) to (5, 5) inches of a window 7.5 inches high.
+std::string graphicsInColour(const std::string& colour) {
+    const std::string line = hex("1908") + hex("C108") + u16(240) + u16(1200) + u16(1200) + u16(1200);
+    const std::string graphics = enclosed(
+        FieldId::BeginGraphicsObject, "G1",
+        enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", objectArea(1800, 0, 0)) +
+            field(FieldId::GraphicsDataDescriptor, graphicsWindow(1800)) + field(FieldId::GraphicsData, colour + line));
+    return document(page("P1", text("WORD") + graphics));
+}
+
+// Without colour output the graphics that AFP input passes through to AFP come out grey, as its text and images do,
+// whichever way their orders set the colour; with it they keep their colour.
+TEST(AFPOutputOfGraphics, WithoutColourSetsThemInGreyAsItSetsTheText) {
+    struct Case {
+        const char* colour;
+        std::string order;
+        bool readInColour = true;  ///< the input of AFP draws the colour
+    };
+    const Case cases[] = {
+        {"RGB", hex("B20D 00 01 00000000 08080800 C02040")},
+        {"CMYK", hex("B20E 00 04 00000000 08080808 00FF0000")},
+        {"CIELab", hex("B20D 00 08 00000000 08080800 80 50 B0"), false},
+        {"extended standard", hex("2602 0002")},
+        {"standard", hex("0A04")},
+    };
+    for (const Case& c : cases) {
+        for (const bool colour : {false, true}) {
+            SCOPED_TRACE(std::string(c.colour) + (colour ? ", in colour" : ", without colour"));
+            Converter converter, reader;
+            std::vector<std::string> options = {"-AFP"};
+            if (colour) options.push_back("-c");
+            ASSERT_EQ(converter.convert(graphicsInColour(c.order), options).status, 0);
+            ASSERT_EQ(reader.run({"-PDF", "-c", converter.outputPath("input.afp")}).status, 0);
+            // In the middle of the line, 3 inches from the left and 2.5 from the top.
+            const std::array<int, 3> shown = colourAt(reader.onlyOutput(), 216, 180);
+            // A grey of CMYK is drawn in RGB within a few steps of neutral.
+            const bool grey = std::ranges::max(shown) - std::ranges::min(shown) <= 8;
+            EXPECT_EQ(grey, !colour || !c.readInColour) << shown[0] << " " << shown[1] << " " << shown[2];
+            EXPECT_LT(std::ranges::min(shown), 200);
+        }
+    }
+}
+
+// A bar code object that AFP input passes through keeps its colour only in colour output; without it a blue symbol is
+// black, as a blue text is.
+TEST(AFPOutputOfBarCodes, WithoutColourDrawsThemInBlack) {
+    const std::string descriptor =
+        field(FieldId::BarCodeDataDescriptor, u8(0) + u8(0) + u16(2400) + u16(2400) + u16(0xFFFF) + u16(0xFFFF) +
+                                                  u16(0) + u8(1) + u8(1) + u8(0xFF) + u16(0x0001) + u8(15) + u16(120) +
+                                                  u8(1) + u16(3));
+    const std::string symbol = field(FieldId::BarCodeData, u8(0x80) + u16(240) + u16(240) + ebcdic("CODE39"));
+    const std::string input =
+        document(page("P1", enclosed(FieldId::BeginBarCodeObject, "BC1",
+                                     enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", descriptor) + symbol)));
+    for (const bool colour : {false, true}) {
+        SCOPED_TRACE(colour ? "in colour" : "without colour");
+        Converter converter;
+        std::vector<std::string> options = {"-AFP"};
+        if (colour) options.push_back("-c");
+        ASSERT_EQ(converter.convert(input, options).status, 0);
+        const auto written =
+            dataOf(walkAfp(readFile(converter.outputPath("input.afp"))), FieldId::BarCodeDataDescriptor);
+        ASSERT_EQ(written.size(), 1u);
+        // After units, sizes, type, modifier and font: the colour.
+        EXPECT_EQ(written[0].substr(15, 2), colour ? hex("0001") : hex("0008"));
     }
 }
 
@@ -805,7 +914,7 @@ std::string letterPDF(std::string_view content) {
 std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fields) {
     std::vector<std::string> named;
     for (const std::string& data : dataOf(fields, FieldId::MapCodedFont)) {
-        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400"}) {
+        for (const char* characterSet : {"CZH200", "CZH400", "CZ4200", "CZ4400", "CZN200", "CZN400"}) {
             if (data.find(ebcdic(characterSet)) != std::string::npos) named.emplace_back(characterSet);
         }
     }
@@ -815,8 +924,9 @@ std::vector<std::string> mappedCharacterSets(const std::vector<WalkedField>& fie
 // Columns of a report set in a font of fixed pitch line up only in a face of fixed pitch. The font need not say so in
 // its descriptor: its widths tell it. They tell a proportional font too whose descriptor calls it one of fixed pitch,
 // as FOP's descriptors of TrueType fonts do, simple and two-byte alike: set in Courier at its own advances, its
-// letters would run into each other.
-TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourier) {
+// letters would run into each other. A face with serifs, by its descriptor or its family, is set in Times, whether the
+// PDF embeds its program or not, unless it is of fixed pitch; any other in Helvetica.
+TEST(AFPOutputOfPDFFonts, SetsAFontThatTheMappingDoesNotNameInTheStandardFaceOfItsKind) {
     struct Case {
         const char* font;
         int flags;        ///< of the font descriptor
@@ -824,6 +934,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
         const char* weight;
         bool twoByte;  ///< a Type 0 font of the Identity encoding
         const char* characterSet;
+        bool embedded = false;  ///< with a TrueType program of serifs
     };
     const Case cases[] = {
         {"DejaVuSansMono", 1 | 32, true, "", false, "CZ4200"},
@@ -833,6 +944,13 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
         {"FlaggedProportionalSans", 1 | 32, false, "", false, "CZH200"},
         {"EAAAAA+DejaVuSansMono", 1 | 32, true, "", true, "CZ4200"},
         {"EAAAAB+DejaVuSans", 1 | 32, false, "", true, "CZH200"},
+        {"Georgia", 32, false, "", false, "CZN200"},
+        {"Georgia-Bold", 32, false, "Bold", false, "CZN400"},
+        {"BaskervilleOldFace", 32, false, "", false, "CZN200", true},
+        {"ABCDEF+Georgia", 32, false, "", false, "CZN200", true},
+        {"FlaggedDisplay", 2 | 32, false, "", false, "CZN200"},
+        {"MicrosoftSansSerif", 32, false, "", false, "CZH200"},
+        {"Courier10PitchBT", 2 | 32, true, "", false, "CZ4200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font);
@@ -852,7 +970,7 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
                                        std::to_string(c.flags) +
                                        " /FontBBox [0 -200 600 800] /ItalicAngle 0 /Ascent 800 /Descent -200 "
                                        "/CapHeight 700 /StemV " +
-                                       (*c.weight ? "160" : "80") + " >>";
+                                       (*c.weight ? "160" : "80") + (c.embedded ? " /FontFile2 7 0 R" : "") + " >>";
         if (c.twoByte) {
             pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /" + std::string(c.font) +
                     " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>");
@@ -871,11 +989,40 @@ TEST(AFPOutputOfPDFFonts, SetsAFontOfFixedPitchThatTheMappingDoesNotNameInCourie
                     "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
         }
         pdf.add(descriptor);
+        if (c.embedded) pdf.add(pdfStream("", readFile(programPath("extfont/LiberationSerif-Regular.ttf"))));
         Converter converter;
         const ProcessResult result = converter.convert(pdf.text(), {"-AFP"}, "report.pdf");
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_THAT(mappedCharacterSets(walkAfp(readFile(converter.outputPath("report.afp")))),
                     testing::ElementsAre(c.characterSet));
+    }
+}
+
+// A mapping file that a user keeps may have a DEFAULT line of its own and no line for Courier: its DEFAULT line still
+// serves a font of fixed pitch, and only a file without either leaves it to the program's Courier.
+TEST(AFPOutputOfPDFFonts, AKeptMappingFileWithoutCourierGivesAFontOfFixedPitchItsDefaultLine) {
+    std::string widths;
+    for (int code = ' '; code <= '~'; ++code) widths += "600 ";
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 12 Tf 72 700 Td (Total    1234.56) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSansMono /FirstChar 32 /LastChar 126 /Widths [" +
+            widths + "] /FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /DejaVuSansMono /Flags 33 /FontBBox [0 -200 600 800] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>");
+    const std::pair<const char*, const char*> cases[] = {
+        {"[AFPFONT]\nTimes=CZN200,T1001141\nDEFAULT=CZN200,T1001141\n", "CZN200"},
+        {"[AFPFONT]\nTimes=CZN200,T1001141\n", "CZ4200"},
+    };
+    for (const auto& [mapping, characterSet] : cases) {
+        SCOPED_TRACE(mapping);
+        Converter converter;
+        const std::string file = converter.dir.write("kept.def", mapping);
+        const ProcessResult result = converter.convert(pdf.text(), {"-AFP", "-mf:" + file}, "report.pdf");
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> fonts =
+            dataOf(walkAfp(readFile(converter.outputPath("report.afp"))), FieldId::MapCodedFont);
+        ASSERT_EQ(fonts.size(), 1u);
+        EXPECT_THAT(fonts[0], HasSubstr(ebcdic(characterSet)));
     }
 }
 
@@ -1239,29 +1386,32 @@ TEST_F(AFPRoundTrip, KeepsTheSizesOfOutlineFonts) {
                          content));
     };
     const std::string characterSets = outlineCharacterSet("CZH20000") + outlineCharacterSet("CZN20000");
+    // Fonts that the printer holds are found nowhere here, and their stand-ins give the run the status 2.
     const struct {
         const char* what;
         std::string input;
+        int status;
     } cases[] = {
         {"coded fonts",
          resourceGroup(characterSets + codedFont("X0TITLE0", "CZH20000") + codedFont("X0BODY00", "CZN20000")) +
-             pageIn("X0TITLE0", "X0BODY00")},
-        {"character sets", resourceGroup(characterSets) + pageIn("CZH20000", "CZN20000")},
-        {"printer fonts", pageIn("X0TITLE0", "X0BODY00")},
+             pageIn("X0TITLE0", "X0BODY00"),
+         0},
+        {"character sets", resourceGroup(characterSets) + pageIn("CZH20000", "CZN20000"), 0},
+        {"printer fonts", pageIn("X0TITLE0", "X0BODY00"), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Converter direct;
-        ASSERT_EQ(direct.convert(c.input, {"-PDF"}).status, 0);
+        ASSERT_EQ(direct.convert(c.input, {"-PDF"}).status, c.status);
         const auto expected = wordHeights(direct.onlyOutput());
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_GT(expected[0].second, 3 * expected[1].second);
         Converter converter, reader;
-        ASSERT_EQ(converter.convert(c.input, {"-AFP"}).status, 0);
+        ASSERT_EQ(converter.convert(c.input, {"-AFP"}).status, c.status);
         std::vector<std::string> options = {"-PDF", converter.outputPath("input.afp")};
         if (std::filesystem::exists(converter.outputPath("input.rgp")))
             options.push_back("-rf:" + converter.outputPath("input.rgp"));
-        ASSERT_EQ(reader.run(options).status, 0);
+        ASSERT_EQ(reader.run(options).status, c.status);
         const auto read = wordHeights(reader.onlyOutput());
         ASSERT_EQ(read.size(), expected.size());
         for (size_t i = 0; i < read.size(); ++i) {

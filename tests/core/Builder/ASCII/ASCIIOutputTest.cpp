@@ -393,6 +393,35 @@ TEST(ASCIIOutput, MakesWordsOfLettersPlacedOneByOne) {
     EXPECT_EQ(firstParagraph(text), firstParagraph(twin));
 }
 
+// A move narrower than the font's space goes on in the word, one at least as wide parts words, whatever the font: one
+// that the file holds, measured by its increments, and one that it names, measured by the face that stands in for it.
+// The strings were set where the cells of the grid would have them end: "the grof fdocument".
+TEST(ASCIIOutput, KeepsTheWordsOfStringsThatKerningMovesSetApart) {
+    const struct {
+        const char* what;
+        std::string font;
+        int space;
+    } cases[] = {
+        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12},
+        {"Helvetica by its name", afp::mappedFont(1), 9},
+    };
+    const std::string fonts =
+        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", afp::sansAdvance, 12).build());
+    // Cells of the page's smallest font, and cells wider than the letters.
+    for (const std::vector<std::string>& grid : {std::vector<std::string>{"-ASCII"}, kGrid}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in cells of " + (grid.size() > 1 ? "80 columns" : "the font"));
+            const std::string page = enclosed(
+                FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor() + c.font) + afp::kernedLine(c.space));
+            Converter converter;
+            const ProcessResult result = converter.convert(fonts + afp::document(page), grid);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(linesOfWords(readFile(converter.onlyOutput())),
+                      (std::vector<std::string>{"the groff document software"}));
+        }
+    }
+}
+
 /// Graphics that place each letter of the words with its own character string, as a chart producer does, at the
 /// advances of the font: 14-point Helvetica by its name, which no resource of the file holds.
 std::string graphicsLetterByLetter(std::string_view words, int x, int y) {

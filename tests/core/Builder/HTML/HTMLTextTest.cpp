@@ -10,6 +10,7 @@
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
+#include "tests/support/AfpFontBuilder.h"
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
@@ -181,6 +182,50 @@ TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInAnOutlineFontWitho
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
               (std::vector<std::string>{"Statement", "Balance"}));
+}
+
+// A move narrower than the font's space goes on in the word, one at least as wide parts words, whatever the font: one
+// that the file holds and one that it names. Each string was placed where the one before it began: "Grof | ff".
+TEST(HTMLOutputOfText, WritesTheWordsOfStringsThatKerningMovesSetApartAsOneSpanEach) {
+    const struct {
+        const char* what;
+        std::string font;
+        int space;
+    } cases[] = {
+        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12},
+        {"Helvetica by its name", afp::mappedFont(1), 9},
+    };
+    const std::string fonts =
+        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", afp::sansAdvance, 12).build());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string page = enclosed(FieldId::BeginPage, "P1",
+                                          afp::environment(afp::pageDescriptor() + c.font) + afp::kernedLine(c.space));
+        const Converter converter;
+        const ProcessResult result = converter.convert(fonts + afp::document(page), {"-HTML"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+                  (std::vector<std::string>{"the groff", "document", "software"}));
+    }
+}
+
+// Each letter placed by an Absolute Move Inline of its own at the advance of the one before, in a character set of the
+// file that the Map Coded Font field names with its code page, and no space written: the gap of a space is the only
+// break between words. The model did not measure such runs, and each letter was a span of its own.
+TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInACharacterSetOfTheFile) {
+    const std::string words = "Home Equity Line of Credit";
+    const std::string page =
+        enclosed(FieldId::BeginPage, "P1",
+                 afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0TEST00", "T1001140")) +
+                     afp::lettersPlacedOneByOne(words, afp::sansAdvance, 12));
+    const Converter converter;
+    const ProcessResult result = converter.convert(
+        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", words, afp::sansAdvance, 12).build()) +
+            afp::document(page),
+        {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
+              (std::vector<std::string>{"Home", "Equity", "Line", "of", "Credit"}));
 }
 
 // A merge keeps its one output and its script to the end of the run: the pages of every input are in the file.

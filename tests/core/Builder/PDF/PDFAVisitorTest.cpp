@@ -285,39 +285,52 @@ void convertsToValidPDFAWithEachWordWhereItStood(const std::string& input, const
 
 // Quartz and iText clip to the "infinite" rectangle of their coordinates, which the output wrote as it came, beyond
 // the numbers of PDF/A-1, and called the file PDF/A all the same.
+// What lies far off the page is cut to a box around it, which leaves the page as it was. Only what the box cannot take
+// makes the file a PDF that does not claim PDF/A, and then the run does not end as if all were well.
 TEST(PDFAProgram, KeepsEveryNumberWithinTheLimitsOrDoesNotClaimPDFA) {
     const struct {
         const char* name;
         const char* content;
+        std::vector<std::pair<int, int>> inked;  ///< Points of the page, from its bottom left, that stay drawn.
         bool claimed;
     } cases[] = {
-        {"a clip that covers the page", "q -257698014 -257697208 515396064 515396064 re W n 72 72 200 100 re f Q",
+        {"a clip that covers the page",
+         "q -257698014 -257697208 515396064 515396064 re W n 72 72 200 100 re f Q",
+         {{172, 122}},
          true},
-        {"a clip around the page", "q -100 -100 812 992 re W n 72 72 200 100 re f Q", true},
-        {"a line that runs far beyond the page", "2 w 72 72 m 300 300 l 90000 400 l S", false},
+        {"a clip around the page", "q -100 -100 812 992 re W n 72 72 200 100 re f Q", {{172, 122}}, true},
+        {"a line that runs far beyond the page", "4 w 72 72 m 300 300 l 40000 400 l S", {{186, 186}, {500, 300}}, true},
+        {"a fill and a curve that reach far out",
+         "100 100 m 90000 200 l 300 -70000 l f 5 w 50 700 m 50000 700 50000 -50000 300 300 c S",
+         {{120, 90}, {500, 40}, {600, 700}},
+         true},
+        {"a band filled and stroked across the page",
+         "3 w -100000 400 m 100000 400 l 100000 450 l -100000 450 l B",
+         {{10, 425}, {600, 425}},
+         true},
+        {"text far beyond the page", "BT /F1 12 Tf 40000 400 Td (Far) Tj ET 72 72 200 100 re f", {{172, 122}}, false},
     };
-    for (const auto& [name, content, claimed] : cases) {
+    for (const auto& [name, content, inked, claimed] : cases) {
         SCOPED_TRACE(name);
-        test::PdfText pdf;
-        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
-        pdf.addStream("", content);
+        const test::PdfText pdf = test::PdfText::helveticaLetterPage("F1", content);
         test::Converter converter;
         const test::ProcessResult result = converter.convert(pdf.text(), {"-PDFA"}, "far.pdf");
-        ASSERT_EQ(result.status, 0);
         const std::string output = converter.onlyOutput();
         const std::string findings = test::pdfA1bFindings(output);
+        const test::GreyPage shown = test::shownPage(converter, test::ReadBack::Pdf);
+        for (const auto& [x, y] : inked) EXPECT_TRUE(shown.isInk(x, 792 - y)) << x << " " << y;
+        const bool warned = test::toldOnce(result,
+                                           "holds numbers beyond the limits of PDF/A-1: it is written as a PDF "
+                                           "that does not claim PDF/A");
         if (claimed) {
+            EXPECT_EQ(result.status, 0);
             EXPECT_EQ(findings, "");
-            // What the clip left of the page is still drawn.
-            EXPECT_TRUE(test::shownPage(converter, test::ReadBack::Pdf).isInk(172, 792 - 122));
+            EXPECT_FALSE(warned);
         } else {
+            EXPECT_EQ(result.status, 2);
             EXPECT_THAT(findings, HasSubstr("PDF/A identification schema"));
             EXPECT_THAT(findings, Not(HasSubstr("Invalid float range")));  // only the claim is missing
-            EXPECT_TRUE(test::toldOnce(result,
-                                       "holds numbers beyond the limits of PDF/A-1: it is written as a PDF "
-                                       "that does not claim PDF/A"));
+            EXPECT_TRUE(warned);
         }
     }
 }

@@ -52,14 +52,16 @@ TEST(RasterCharacters, ACharacterOfTheFilesCodePageIsDrawnInTheFaceThatStandsFor
         const char* gcgid;
         const char* character;
     } characters[] = {{"GA010000", "alpha"}, {"SC200000", "euro"}, {"LF530000", "fi ligature"}};
-    // One character set that the program knows only by name, and one that it does not know at all.
+    // One character set that the program knows only by name, and one that it does not know at all, whose stand-in
+    // gives the run the status 2.
     for (const char* characterSet : {"C0H20000", "C0ZZZZ00"}) {
+        const int status = std::string_view(characterSet) == "C0H20000" ? 0 : 2;
         for (const auto& [gcgid, character] : characters) {
             for (const auto& options : kPageImages) {
                 SCOPED_TRACE(std::string(characterSet) + " " + character + " " + options.front());
                 Converter converter;
                 const ProcessResult result = converter.convert(page(gcgid, characterSet), options);
-                EXPECT_EQ(result.status, 0) << result.out << result.err;
+                EXPECT_EQ(result.status, status) << result.out << result.err;
                 EXPECT_GT(inkOf(converter.onlyOutput()), 50U);
             }
         }

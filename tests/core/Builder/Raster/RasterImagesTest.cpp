@@ -86,7 +86,8 @@ TEST_F(RasterImages, AnIocaImageAtItsOwnResolutionHasItsTrueHeight) {
     EXPECT_EQ(inkBox(page), "48x48+240+240");
 }
 
-// A shared image takes the object area that each include gives it, however often a page includes it.
+// A shared image takes the object area that each include gives it, however often a page includes it. The includes
+// scale it to fill their areas, whatever its shape.
 TEST_F(RasterImages, AnIncludedImageFillsTheAreaOfEachOfItsIncludes) {
     // 60 x 30 pixels at 300 dpi: its own area is 48 x 24 page units.
     const ioca::Picture black = ioca::bilevel(60, 30, [](int, int) { return true; });
@@ -97,7 +98,7 @@ TEST_F(RasterImages, AnIncludedImageFillsTheAreaOfEachOfItsIncludes) {
         return field(FieldId::IncludeObject, name("IMG1") + hex("00 FB") + u24(at) + u24(at) + turn(degrees) +
                                                  turn(degrees + 90) + hex("FFFFFF FFFFFF 01") + hex("09 4C 02") +
                                                  u24(width) + u24(height) + hex("08 4B 0000 0960 0960") +
-                                                 hex("03 04 20"));
+                                                 hex("03 04 60"));
     };
     struct Case {
         int degrees;

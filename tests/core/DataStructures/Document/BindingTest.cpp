@@ -120,6 +120,19 @@ TEST_F(Binding, TheFileOfAnFGIDFontIsSoughtOnceForAllPages) {
     EXPECT_EQ(source.checked, std::vector<std::string>{"C0H20000"});
 }
 
+// A font by its global id goes by the name that the mapping gives the id: a coded font, as in the mapping files that
+// users keep, binds as one.
+TEST_F(Binding, AnFGIDFontNamedAsACodedFontBindsTheCodedFont) {
+    woxMappedRes& coded = mapFont(page, "X0GT12");
+    coded.setFGIDFont(true);
+    page.bind(theIni());
+
+    const auto* font = static_cast<const woxAFPFont*>(coded.getMappedRes());
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->getPhysicalFileName(static_cast<float>(font->getHeight()))->characterSetName.get(), "C0H20000");
+    EXPECT_STREQ(coded.getMappedCodePage()->getName(), "T1V10500");
+}
+
 TEST_F(Binding, ScriptTextsGetTheFormThatTheyLackEvenAfterThePageWasBound) {
     page.bind(theIni());
     page.addSFObject(readText(recoded("Read", "IBM500")), true);

@@ -99,7 +99,7 @@ std::string withCharacterSetNamed(std::string_view setName) {
 }
 
 /// How the Begin Resource around the coded font tells its kind.
-enum class FontWrapping { Typed, Untyped, TypedAsCharacterSet };
+enum class FontWrapping { Typed, Untyped, TypedAsCharacterSet, Doubled };
 
 std::string codedFontResource(std::string_view fontName, std::string_view setName, FontWrapping wrapping) {
     const std::string font = codedFont(fontName, setName);
@@ -109,6 +109,7 @@ std::string codedFontResource(std::string_view fontName, std::string_view setNam
         // Its reserved bytes, but no Resource Object Type.
         return enclosed(FieldId::BeginResource, fontName, font, u16(0));
     case FontWrapping::TypedAsCharacterSet: return afp::resource(fontName, kCharacterSet, font);
+    case FontWrapping::Doubled: return afp::resource(fontName, kCodedFont, afp::resource(fontName, kCodedFont, font));
     }
     return afp::resource(fontName, kCodedFont, font);
 }
@@ -119,6 +120,15 @@ std::string withCodedFontOver(std::string_view setName, std::string_view fontNam
                               afp::resource(setName, kCharacterSet, carriedCharacterSet(setName)) +
                               codedFontResource(fontName, setName, wrapping)) +
            page(mapped(afp::qualifiedName(0x8E, fontName)));
+}
+
+/// Two coded fonts, each in a Begin Resource that its producer wrote twice and ended twice, and a page in the second.
+std::string withDoubledBeginResources() {
+    return afp::resourceGroup(afp::resource("T1001252", kCodePage, carriedCodePage()) +
+                              afp::resource("CZ000001", kCharacterSet, carriedCharacterSet("CZ000001")) +
+                              codedFontResource("XZ000001", "CZ000001", FontWrapping::Doubled) +
+                              codedFontResource("XZ000002", "CZ000001", FontWrapping::Doubled)) +
+           page(mapped(afp::qualifiedName(0x8E, "XZ000002")));
 }
 
 std::string textOf(const Converter& converter, const std::vector<std::string>& options) {
@@ -144,6 +154,8 @@ TEST(CarriedFont, TextReadsThroughTheCarriedCodePageOnEveryCodedRoad) {
         {"coded font whose resource names no type", withCodedFontOver("X00017", "X0CARRY0", FontWrapping::Untyped)},
         {"coded font whose resource names it a character set",
          withCodedFontOver("X00017", "X0CARRY0", FontWrapping::TypedAsCharacterSet)},
+        // Its fields were unexpected at the second Begin Resource, the font was not found (E058), status 0.
+        {"coded fonts in doubled Begin Resources", withDoubledBeginResources()},
     };
     const std::vector<std::vector<std::string>> outputs = {{"-PDF"}, {"-PDFA"}, {"-ASCII"}, {"-HTML"}};
     for (const Case& c : cases) {
@@ -160,6 +172,7 @@ TEST(CarriedFont, TextReadsThroughTheCarriedCodePageOnEveryCodedRoad) {
                 EXPECT_THAT(text, HasSubstr(kWords)) << text;
             }
             EXPECT_THAT(result.out + result.err, Not(HasSubstr("E058")));
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr("Unexpected SFType")));
         }
     }
 }
@@ -177,6 +190,7 @@ TEST(CarriedFont, PageImagesDrawTheCarriedGlyphs) {
     EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017")), wanted), 0.99);
     EXPECT_GE(inkScore(drawn(withCodedFontOver("X00017", "X0CARRY0", FontWrapping::TypedAsCharacterSet)), wanted),
               0.99);
+    EXPECT_GE(inkScore(drawn(withDoubledBeginResources()), wanted), 0.99);
 }
 
 // A code that the carried code page names but whose glyph the carried character set lacks drew nothing in page
@@ -230,6 +244,7 @@ TEST(CarriedFont, AFPOutputCarriesTheCharacterSetAndCodePage) {
         {"character set", withCharacterSetNamed("X00017")},
         {"coded font", withCodedFontOver("X00017")},
         {"coded font of an untyped resource", withCodedFontOver("X00017", "X0CARRY0", FontWrapping::Untyped)},
+        {"coded fonts in doubled Begin Resources", withDoubledBeginResources()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -292,9 +292,16 @@ TEST_F(MappingDef, RaisesACatalogueErrorForABadLineAndStaysClosed) {
     }
 }
 
-TEST_F(MappingDef, StaysClosedWithoutAFileAndReadsOneByItsPath) {
-    theIni().setMappingDefFileName("missing.def");
+// Without the default file the built-in mapping serves; a file that the settings name must be there.
+TEST_F(MappingDef, StaysClosedWithoutTheDefaultFileRefusesANamedOneAndReadsOneByItsPath) {
+    theIni().setCodePagePath(dir.path().c_str());
+    theIni().setMappingDefFileName("mapping.def");
     EXPECT_FALSE(mapping.load(theIni()));
+    EXPECT_FALSE(mapping.isOpen());
+
+    theIni().setMappingDefFileName("missing.def");
+    EXPECT_EQ(test::messageThrownBy([&] { mapping.load(theIni()); }),
+              "E098: Unable to open file (" + dir / "missing.def" + "). Reason: No such file or directory");
     EXPECT_FALSE(mapping.isOpen());
 
     const std::string path = dir.write("other/fonts.def", "[CODEPG]\nT1=1,ANSI\n");

@@ -90,20 +90,25 @@ std::string privateFile(const std::vector<int>& codes, int cpgid, int scheme, bo
 }
 
 // Its glyphs were drawn, but every code read as a blank: no word in ASCII or HTML output, and status 0. Its space is
-// the one that the code page names.
+// the one that the code page names. Page images, which have no text, lose nothing of it.
 TEST(UnknownCharacter, APrivateIdOfADrawnCharacterIsNamedAndTheRunEndsTwo) {
     // In presentation text, and in a character string of graphics.
     for (const bool ofGraphics : {false, true}) {
         for (const auto& options : kOutputs) {
             SCOPED_TRACE(options.front() + (ofGraphics ? " graphics" : " text"));
+            const bool losesText = options.front() != "-TIFF";
             Converter converter;
             const ProcessResult result =
                 converter.convert(privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100, ofGraphics), options);
-            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_EQ(result.status, losesText ? 2 : 0) << result.out << result.err;
             for (const char* id : {"EMC00002", "EMC00003", "EMC00004"}) {
-                EXPECT_TRUE(toldOnce(result, std::string("No Unicode value is known for the character ") + id +
-                                                 "; its glyph is drawn, but reads as no text"))
-                    << result.out << result.err;
+                const std::string warning = std::string("No Unicode value is known for the character ") + id +
+                                            "; its glyph is drawn, but reads as no text";
+                if (losesText) {
+                    EXPECT_TRUE(toldOnce(result, warning)) << result.out << result.err;
+                } else {
+                    EXPECT_THAT(result.out + result.err, Not(HasSubstr(warning)));
+                }
             }
             EXPECT_THAT(result.out, Not(HasSubstr("EMC00001")));
         }
@@ -133,20 +138,21 @@ TEST(UnknownCharacter, APrivateIdReadsAsWhatTheCodePageSaysItsCodePointIs) {
 }
 
 // AFP output carries the code page and character set as they came, and so the code points of the text: each was
-// written as the code page's space, and the output read back drew no letter, with status 0.
+// written as the code page's space, and the output read back drew no letter, with status 0. Neither the AFP output
+// nor the page images lose anything of the characters, and end 0.
 TEST(UnknownCharacter, APrivateIdKeepsItsCodePointInAFPOutput) {
     const std::string input = privateFile({0x01, 0x02, 0x03, 0x04}, 0, 0x6100);
     Converter direct;
-    ASSERT_EQ(direct.convert(input, {"-PNG", "-pr:72"}).status, 2);
+    ASSERT_EQ(direct.convert(input, {"-PNG", "-pr:72"}).status, 0);
     Converter converter;
     const ProcessResult written = converter.convert(input, {"-AFP"});
-    EXPECT_EQ(written.status, 2) << written.out << written.err;
+    EXPECT_EQ(written.status, 0) << written.out << written.err;
     std::vector<std::string> options = {"-PNG", "-pr:72", converter.outputPath("input.afp")};
     for (const std::string& name : converter.outputs()) {
         if (name.ends_with(".rgp")) options.push_back("-rf:" + converter.outputPath(name));
     }
     Converter reader;
-    EXPECT_EQ(reader.run(options).status, 2);
+    EXPECT_EQ(reader.run(options).status, 0);
     const GreyPage wanted = greyPictureOf(direct.onlyOutput());
     ASSERT_FALSE(inkedSquares(wanted).empty());
     EXPECT_GE(inkScore(greyPictureOf(reader.onlyOutput()), wanted), 0.95);

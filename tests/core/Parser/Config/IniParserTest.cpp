@@ -63,7 +63,8 @@ TEST_F(IniFile, ReportsAMissingFileOrSection) {
     EXPECT_THAT(console.take(), HasSubstr("Searching ini on default path (.)\n"));
 
     EXPECT_THAT(test::messageThrownBy([&] { load("[Other]\na=1\n"); }), StartsWith("E105: [Settings]"));
-    EXPECT_THAT(console.take(), HasSubstr("(run.ini).\r\nWarning! Unable to read INI file run.ini\n"));
+    // The refusal names the file, and says it once.
+    EXPECT_EQ(console.take(), "E105: [Settings] section not found in the INI file (run.ini).\r\n");
     EXPECT_THAT(test::messageThrownBy([] { woxZULIniParser(theIni()).parseSection("Fast"); }),
                 StartsWith("E105: [Fast]"));
 }

@@ -567,6 +567,115 @@ TEST(EmbeddedFonts, ABareCFFProgramOfOneByteCodesIsEmbeddedAgain) {
     }
 }
 
+/// A Type 1 program in the segments of a PFB file, as some producers embed one, whose own name says it is a subset.
+std::string subsetInSegments() {
+    const std::string program = extFont("NimbusRoman-Regular.t1");
+    const size_t binary = program.find("eexec") + 6;
+    size_t trailer = program.rfind("cleartomark");
+    while (program[trailer - 1] == '0' || program[trailer - 1] == '\r' || program[trailer - 1] == '\n') --trailer;
+    std::string clear = program.substr(0, binary);
+    clear.replace(clear.find("/FontName /") + 11, 0, "ABCDEF+");
+    const auto segment = [](char kind, const std::string& bytes) {
+        std::string header = {'\x80', kind};
+        for (int shift = 0; shift < 32; shift += 8) header += static_cast<char>(bytes.size() >> shift & 0xFF);
+        return header + bytes;
+    };
+    return segment(1, clear) + segment(2, program.substr(binary, trailer - binary)) +
+           segment(1, program.substr(trailer)) + "\x80\x03";
+}
+
+/// The CFF program of the symbol face with the first number of its private dictionary, -250 of its blue values,
+/// made a real of no digits in as many bytes, as a broken producer wrote one: FreeType reads it as 0, strict readers
+/// refuse the program.
+std::string cffWithUnreadableNumber() {
+    std::string program = cffPrograms().front().program;
+    const size_t blueValues = program.find("\xFB\x8E\x8B\x1C\x05\x46\x8B\x06");
+    if (blueValues == std::string::npos) throw std::runtime_error("no blue values");
+    program.replace(blueValues, 2, "\x1E\xBF");
+    return program;
+}
+
+/// A CFF program whose one glyph, a square named "space" by the predefined charset, is drawn by a subroutine of its
+/// private dictionary, which also holds a real of no digits ("E-0") where strict readers look for one.
+std::string cffWithSubroutineAndUnreadableNumber() {
+    const auto index = [](const std::vector<std::string>& items) {
+        std::string bytes = {0, static_cast<char>(items.size()), 1};
+        size_t offset = 1;
+        bytes += static_cast<char>(offset);
+        for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
+        for (const std::string& item : items) bytes += item;
+        return bytes;
+    };
+    // 100 100 rmoveto 500 hlineto 500 vlineto -500 hlineto return
+    const std::string square = "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0B";
+    const std::string charStrings = index({"\x0E", std::string("\x20\x0A\x0E", 3)});  // endchar; -107 callsubr endchar
+    const std::string subrs = index({square});
+    // BlueScale "E-0", then the subroutines right after the dictionary, at its size.
+    const std::string privateDictionary = "\x1E\xC0\xFF\x0C\x09\x92\x13";
+    const std::string header("\x01\x00\x04\x01", 4), names = index({"Box"});
+    const auto topOf = [&](size_t charStringsAt, size_t privateAt) {
+        // -50 -50 650 650 FontBBox, then the offsets in two bytes each.
+        return std::string("\x59\x59\xF9\x1E\xF9\x1E\x05\x1C", 8) + static_cast<char>(charStringsAt >> 8) +
+               static_cast<char>(charStringsAt & 0xFF) + "\x11" + static_cast<char>(privateDictionary.size() + 139) +
+               "\x1C" + static_cast<char>(privateAt >> 8) + static_cast<char>(privateAt & 0xFF) + "\x12";
+    };
+    const size_t topSize = index({topOf(0, 0)}).size();
+    const size_t charStringsAt = header.size() + names.size() + topSize + 2 + 2;  // empty strings and global subrs
+    const size_t privateAt = charStringsAt + charStrings.size();
+    return header + names + index({topOf(charStringsAt, privateAt)}) + std::string(4, '\0') + charStrings +
+           privateDictionary + subrs;
+}
+
+// A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
+// a cut CFF program and one with a number that strict readers refuse were copied as they came ("Font damaged"), in
+// files that claimed PDF/A.
+TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
+    const std::string pfb = subsetInSegments();
+    const std::string cut = cffPrograms().front().program.substr(0, 3000);
+    const std::string unreadable = cffWithUnreadableNumber();
+    const std::string withSubroutine = cffWithSubroutineAndUnreadableNumber();
+    const auto embedded = [](const std::string& dict, const std::string& program) {
+        return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
+    };
+    const std::string type1Dict = "/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0";
+    const std::string cffDict = "/Subtype /Type1C";
+    const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
+    const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
+    std::string greekWidths = "[";
+    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    greekWidths += " ]";
+    const struct {
+        const char* name;
+        std::string input;
+        int status;
+        const char* shown;
+    } cases[] = {
+        {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
+         "Paid 12"},
+        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
+         "Paid 12"},
+        {"a CFF program with a number that strict readers refuse",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, unreadable), greekWidths, greek, "(abba) (baab)"), 0,
+         "αββα"},
+        {"a CFF program that draws by a subroutine, with such a number",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, withSubroutine), greekWidths,
+                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
+         0, ""},
+    };
+    for (const auto& [name, input, status, shown] : cases) {
+        SCOPED_TRACE(name);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+        EXPECT_EQ(page.result.status, status) << page.said;
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, HasSubstr(shown));
+        // A standard font that stands in looks otherwise.
+        if (status == 0) EXPECT_LT(page.differing, 60);
+        EXPECT_EQ(page.lostSquares, 0);
+        if (status != 0) EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
+    }
+}
+
 TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
     // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
     std::string widths = "[";
@@ -913,14 +1022,15 @@ TEST(EmbeddedFonts, ACIDFontGivesTheCharactersThatItsWidthsLeaveOutItsDefaultWid
         EXPECT_LT(test::differingSquares(original, image), 15);
     });
     // AFP output draws the line whose glyphs have no Unicode values as an image of its place, which must hold all
-    // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says.
+    // ten: 160 points, at 240 pixels per inch. Its words are then lost, which the status says. Read back, its dark
+    // pixels are a stencil.
     const test::Converter converter;
     ASSERT_EQ(converter.convert(input, {"-AFP"}, "widths.pdf").status, 2);
     std::filesystem::create_directories(converter.dir / "back");
     const test::ProcessResult back = converter.run({"-c", "-op:" + converter.dir / "back", converter.onlyOutput()});
     ASSERT_EQ(back.status, 0) << back.out << back.err;
     const std::string images = test::outputOf({"pdfimages", "-list", converter.dir / "back/widths.pdf"});
-    EXPECT_THAT(images, testing::ContainsRegex(" image +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
+    EXPECT_THAT(images, testing::ContainsRegex(" stencil +(5[3-9][0-9]|[6-9][0-9][0-9]) ")) << images;
 }
 
 TEST(EmbeddedFonts, ACIDFontOfOnlyADefaultWidthSpacesItsGlyphsByItOnPageImages) {

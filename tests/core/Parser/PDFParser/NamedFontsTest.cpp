@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
@@ -355,6 +357,58 @@ TEST(NamedFonts, KeepEachGlyphWhereTheInputPlacesItInTheFaceThatTheMappingGives)
             EXPECT_TRUE(std::ranges::any_of(starts, [&](double at) { return std::abs(at - start) < 0.5; }))
                 << "no word begins at " << start;
         }
+    }
+}
+
+/// A page in a TrueType font of 600 units to every character that the PDF names but does not include, its descriptor
+/// saying so or not: "WWW" of a proportional face at that pitch overlap, and "type" falls apart into "t y pe".
+std::string pageInFontOfFixedPitch(std::string_view name, int flags) {
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) widths += " 600";
+    test::PdfPageFile pdf;
+    const int descriptor =
+        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(name) + " /Flags " + std::to_string(flags) +
+                " /FontBBox [0 -210 600 789] /ItalicAngle 0 /Ascent 789 /Descent -210 /CapHeight 626 /StemV 80 >>");
+    const int font = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(name) +
+                             " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                             "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                    "BT /F 14 Tf 10 150 Td (The type of WWW) Tj 0 -30 Td (fixed pitch 1234) Tj ET");
+}
+
+// A font of fixed pitch that the mapping does not name, as Windows' Lucida Console, is set in the face that stands for
+// Courier on the roads that draw it from a face, as the AFP road sets it in Courier's character set.
+TEST(NamedFonts, AFontOfFixedPitchThatTheMappingDoesNotNameTakesTheFaceOfCourier) {
+    constexpr int kFixedPitch = 1, kNonsymbolic = 32;
+    const std::string input = pageInFontOfFixedPitch("LucidaConsole", kFixedPitch | kNonsymbolic);
+    // What the faces that stand for Courier New and for Arial draw at the same places: plain PDF would leave the
+    // standard fonts to the reader.
+    const auto pageOn = [](const std::string& pdf, const std::vector<std::string>& road) {
+        const test::Converter converter;
+        const test::ProcessResult result = converter.convert(pdf, road, "fixed.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return greyPageOf(converter.onlyOutput());
+    };
+    const std::string courier = pageInFontOfFixedPitch("CourierNewPSMT", kNonsymbolic);
+    const std::string proportional = pageInFontOfFixedPitch("ArialMT", kNonsymbolic);
+    constexpr int kSide = 2;
+    for (const std::vector<std::string>& road : std::vector<std::vector<std::string>>{{"-PDF", "-c"},
+                                                                                      {"-PDF"},
+                                                                                      {"-PDFA"},
+                                                                                      {"-PNG", "-pr:72"},
+                                                                                      {"-TIFF", "-G4", "-pr:72"},
+                                                                                      {"-PNG", "-pr:72", "-nco"}}) {
+        SCOPED_TRACE(std::accumulate(road.begin(), road.end(), std::string()));
+        const test::GreyPage wanted = pageOn(courier, road);
+        const long otherFace = test::differingSquares(pageOn(proportional, road), wanted, kSide);
+        ASSERT_GT(otherFace, 100);
+        EXPECT_LT(test::differingSquares(pageOn(input, road), wanted, kSide), otherFace / 10);
+        if (road.front() != "-PDF" && road.front() != "-PDFA") continue;
+        const test::Converter converter;
+        ASSERT_EQ(converter.convert(input, road, "fixed.pdf").status, 0);
+        EXPECT_THAT(test::outputOf({"pdffonts", converter.onlyOutput()}), HasSubstr("LiberationMono"));
+        EXPECT_THAT(test::sortedWordsOf(test::outputOf({"pdftotext", converter.onlyOutput(), "-"})),
+                    ElementsAre("1234", "The", "WWW", "fixed", "of", "pitch", "type"));
     }
 }
 

@@ -99,8 +99,9 @@ protected:
     /// face to its widths: the pixels show the face alone.
     static std::string namedFont(const std::string& baseFont, const std::string& encoding = "/WinAnsiEncoding",
                                  const std::string& more = "") {
+        // Proportional widths: a narrow i, so that the font is not taken for one of fixed pitch.
         std::string widths;
-        for (int code = 0; code < 256; ++code) widths += " 500";
+        for (int code = 0; code < 256; ++code) widths += code == 'i' ? " 278" : " 500";
         return "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding " + encoding +
                " /FirstChar 0 /LastChar 255 /Widths [" + widths + "] " + more + " >>";
     }

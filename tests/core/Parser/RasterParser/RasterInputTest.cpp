@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,7 +160,8 @@ TEST_F(RasterInput, StartingPageLeavesOutTheFirstPagesAndEndsCleanly) {
     EXPECT_TRUE(samePixels(images[1], work / "blue.tif"));
 }
 
-// The script answers each page in turn: 0 appends, 5 drops the page and ends the document, 8 appends.
+// The script answers each page in turn: 0 appends, 5 drops the page and ends the document; 8, which is no answer,
+// ends the run.
 TEST_F(RasterInput, ThePageScriptEndsDocumentsWithoutWritingADroppedPage) {
     for (const char* colour : {"red", "green", "blue", "white"}) {
         make({"convert", "-size", "16x16", std::string("xc:") + colour, "-depth", "8", "-type", "TrueColor",
@@ -178,7 +180,12 @@ sub finalizePage { return 0; }
 sub finalizeDoc { return 0; }
 sub finalize { return 0; }
 )");
-    const test::ProcessResult result = converter.run({"-PDF", "-DOC_COLD", "-sp:" + script, "-sa:0,5,8,0", four});
+    const test::ProcessResult refused = converter.run({"-PDF", "-DOC_COLD", "-sp:" + script, "-sa:0,5,8,0", four});
+    EXPECT_EQ(refused.status, 168) << refused.out << refused.err;
+    EXPECT_THAT(refused.err, testing::HasSubstr("skarvel returned 8"));
+    for (const std::string& name : converter.outputs()) std::filesystem::remove(converter.outputPath(name));
+
+    const test::ProcessResult result = converter.run({"-PDF", "-DOC_COLD", "-sp:" + script, "-sa:0,5,0,0", four});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::vector<int> pages;
     for (const std::string& name : converter.outputs()) {

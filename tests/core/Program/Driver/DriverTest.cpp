@@ -68,6 +68,9 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"an unknown option", {"-nosuchoption", letter}, 255},
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
+        {"an output format that has no engine", {"-of:XML", letter}, 244},
+        {"a font mapping file that is not there", {"-mf:/nonexistent/mapping.def", letter}, 158},
+        {"a font mapping file that is not there, for AFP", {"-AFP", "-mf:/nonexistent/mapping.def", letter}, 158},
         {"data of no known format", {"junk.bin"}, 210},
         {"text that begins with a blank line", {"notes.txt"}, 210},
         {"text that begins as a bitmap does", {"bmw.txt"}, 210},
@@ -125,6 +128,8 @@ TEST(Program, SaysWhatAnInputThatFailsLacks) {
         {{"empty.afp"}, "E072: File (./empty.afp) is empty."},
         {{"-pp:5-9", test::samplePath("letter.afp")}, "No page of " + test::samplePath("letter.afp") + " was selected"},
         {{"locked.pdf"}, "-ps:"},
+        {{"-mf:/nonexistent/mapping.def", test::samplePath("letter.afp")},
+         "E098: Unable to open file (/nonexistent/mapping.def). Reason: No such file or directory"},
     };
     for (const auto& [arguments, said] : cases) {
         test::Converter converter;
@@ -163,8 +168,15 @@ TEST(Program, SaysWhatWentWrongOnceInTheUsersWords) {
          "E023: Input file (adir: a directory, not a file; name the files in it, as adir/*) not found.",
          "is a directory) not found"},
         {{"-G4", letter},
-         "The format type G4_FAX (-G4_FAX, FormatType) applies to TIFF output (-TIFF) only",
+         "The format type G4 (-G4, FormatType) applies to TIFF output (-TIFF) only",
          "Invalid PDF format type"},
+        {{"-G3", letter}, "The format type G3 (-G3, FormatType) applies to TIFF output (-TIFF) only", "G3_FAX"},
+        {{"-G4D", letter}, "The format type G4D (-G4D, FormatType) applies to TIFF output (-TIFF) only", "G4_FAX"},
+        {{"-tpr:Nope", letter}, "E105: ", "Unable to read INI file"},
+        {{"-cmp:150", letter}, "Using the default value", "Usingthe"},
+        {{"damaged.pdf"}, "at ./damaged.pdf", "at PDFDoc()"},
+        {{"-tiffin", letter}, "E013: " + letter + ": TIL009: Unsupported image type", "E013: TIL009"},
+        {{"-op:out/", letter}, "a relative output path starts at the ini directory", "Unable to read INI file"},
         {{"-jq:500", letter}, "Warning! Invalid JPEG Quality (500): give 0 to 100. Using ", "Quality (500)\n"},
         {{"-bws:magic", letter},
          "Invalid BWSampler value (magic) of -bws:, BWSampler ignored: give Dither",
@@ -177,6 +189,7 @@ TEST(Program, SaysWhatWentWrongOnceInTheUsersWords) {
         SCOPED_TRACE(expected.said);
         test::Converter converter;
         converter.dir.write("adir/letter.afp", "");
+        converter.dir.write("damaged.pdf", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n%%EOF\n");
         test::outputOf({"qpdf", "--encrypt", "user", "owner", "256", "--", test::samplePath("letter.pdf"),
                         converter.dir / "locked.pdf"});
         const test::ProcessResult result = converter.run(expected.arguments);
@@ -462,7 +475,7 @@ TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
 
 TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
     // A font named but not included is drawn in the face that the mapping gives it, in silence; one that the mapping
-    // does not know falls to its default face, which the console tells.
+    // does not know falls to its default face, which the console tells, and the run ends 2.
     using namespace test;
     for (const char* characterSet : {"C0H20000", "XQZZZZZ1"}) {
         SCOPED_TRACE(characterSet);
@@ -476,7 +489,7 @@ TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
             test::Converter converter;
             const test::ProcessResult result = converter.convert(
                 input, quiet ? std::vector<std::string>{"-q", "-PDF"} : std::vector<std::string>{"-PDF"});
-            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.status, known ? 0 : 2) << result.err;
             EXPECT_EQ(occurrences(result.err, missing), known ? 0u : 1u) << quiet << result.err;
             EXPECT_THAT(test::outputOf({"pdftotext", converter.onlyOutput(), "-"}), HasSubstr("Dear customer"));
         }
@@ -602,18 +615,24 @@ TEST(Program, TakesADocumentRangeWhereDocumentsAreCountedAndSaysSoElsewhere) {
 TEST(Program, SaysThatAScriptRunsWithDocColdOnly) {
     const std::string statements = test::samplePath("statements.afp");
     const std::string split = "-sp:" + test::sourcePath("docs/examples/split.pm");
-    const std::pair<std::vector<std::string>, size_t> cases[] = {
-        {{split, statements}, 1},
-        {{"-DOC", split, statements}, 1},
-        {{"-DOC_COLD", split, statements}, 3},
+    // The script's documents have index files only where an index format is given, as the settings notes say.
+    const struct {
+        std::vector<std::string> arguments;
+        size_t pdfs, indexes;
+    } cases[] = {
+        {{split, statements}, 1, 0},
+        {{"-DOC", split, statements}, 1, 0},
+        {{"-DOC_COLD", split, statements}, 3, 0},
+        {{"-DOC_COLD:xml", split, statements}, 3, 3},
     };
-    for (const auto& [arguments, pdfs] : cases) {
+    for (const auto& [arguments, pdfs, indexes] : cases) {
         SCOPED_TRACE(arguments.front());
         test::Converter converter;
         const test::ProcessResult result = converter.run(arguments);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(withExtension(converter.outputs(), ".pdf").size(), pdfs);
-        const bool cold = arguments.front() == "-DOC_COLD";
+        EXPECT_EQ(withExtension(converter.outputs(), ".xml").size(), indexes);
+        const bool cold = arguments.front().starts_with("-DOC_COLD");
         EXPECT_EQ(test::toldOnce(result, "The script of -sp: runs with -DOC_COLD only"), !cold) << result.err;
     }
 }

@@ -204,12 +204,16 @@ std::string stencilPage(Stencil stencil, const std::string& beneath, const std::
 }
 
 // A stencil paints its samples in the fill colour, white too, and leaves the rest as they lie: a white one on a black
-// page shows its shape in white, in AFP output too, as a page image made of it shows. HTML draws no fills, and PDF
-// made of AFP draws the ground of a bilevel image as paper, so neither shows the black beneath.
+// page shows its shape in white, in AFP output too, read back as a page image or as PDF. HTML draws no fills, so it
+// does not show the black beneath.
 TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
-    const Road roads[] = {kPdfRoad,    {"AFP, read back as a page image", {"-AFP"}, ReadBack::AfpPng},
-                          kTiffG4Road, {"TIFF G4, drawn whole", {"-TIFF", "-G4", "-pr:72", "-nco"}, ReadBack::Picture},
-                          kPngRoad,    {"PNG, drawn whole", {"-PNG", "-pr:72", "-nco"}, ReadBack::Picture}};
+    const Road roads[] = {kPdfRoad,
+                          kAfpRoad,
+                          {"AFP, read back as a page image", {"-AFP"}, ReadBack::AfpPng},
+                          kTiffG4Road,
+                          {"TIFF G4, drawn whole", {"-TIFF", "-G4", "-pr:72", "-nco"}, ReadBack::Picture},
+                          kPngRoad,
+                          {"PNG, drawn whole", {"-PNG", "-pr:72", "-nco"}, ReadBack::Picture}};
     TempDir dir;
     for (const StencilForm& form : kStencils) {
         SCOPED_TRACE(form.name);
@@ -222,10 +226,33 @@ TEST(ImageMasksRoad, AStencilPaintsInItsFillColourWhiteOverBlackToo) {
             Converter converter;
             const ProcessResult result = convertOn(road, input, converter);
             // AFP output takes a glyph over a fill into an image of that part of the page, and says so.
-            const bool takenIn = form.stencil == Stencil::Type3Glyph && road.readBack == ReadBack::AfpPng;
+            const bool takenIn = form.stencil == Stencil::Type3Glyph &&
+                                 (road.readBack == ReadBack::AfpPng || road.readBack == ReadBack::Afp);
             ASSERT_EQ(result.status, takenIn ? 2 : 0) << result.out << result.err;
             EXPECT_EQ(shownSamples(converter, road.readBack), wanted);
         }
+    }
+}
+
+// Two stencils over one square, the first painting its left half red and the second its right half blue: the second
+// leaves the first's half as it lies, on every road that draws the two colours solid (bilevel pictures dither them).
+TEST(ImageMasksRoad, AStencilOverAnotherLeavesTheSamplesThatItDoesNotPaint) {
+    const std::string left(kSamples, static_cast<char>(0x0F)), right(kSamples, static_cast<char>(0xF0));
+    PdfText pdf =
+        PdfText::letterPage("/XObject << /M0 5 0 R /M1 6 0 R >>",
+                            "q 1 0 0 rg 144 0 0 144 72 576 cm /M0 Do Q q 0 0 1 rg 144 0 0 144 72 576 cm /M1 Do Q");
+    for (const std::string& rows : {left, right}) {
+        pdf.addStream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true", rows);
+    }
+    std::string everySample;
+    for (int row = 0; row < kSamples; ++row) everySample += "XXXXXXXX\n";
+    for (const Road& road :
+         {kPdfRoad, kAfpRoad, Road{"AFP, read back as a page image", {"-AFP"}, ReadBack::AfpPng}, kPngRoad}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = convertOn(road, pdf.text(), converter);
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_EQ(shownSamples(converter, road.readBack), everySample);
     }
 }
 

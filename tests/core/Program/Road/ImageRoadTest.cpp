@@ -266,20 +266,31 @@ struct Area {
     double inches;     ///< its width and height
 };
 
-std::string blackSegment() {
-    const ioca::Picture black = ioca::bilevel(96, 96, [](int, int) { return true; });
-    return ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+std::string blackSegment(int width = 96, int height = 96) {
+    const ioca::Picture black = ioca::bilevel(width, height, [](int, int) { return true; });
+    return ioca::segment(ioca::imageSize(width, height) + ioca::encoding(ioca::Compression::None) +
                          ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(black.pixels));
 }
 
-std::string blackDescriptor() {
+std::string blackDescriptor(int width = 96, int height = 96, int resolution = 3000) {
     return field(FieldId::ImageDataDescriptor,
-                 hex("00") + u16(3000) + u16(3000) + u16(96) + u16(96) + hex("F7 02 01 0A"));
+                 hex("00") + u16(resolution) + u16(resolution) + u16(width) + u16(height) + hex("F7 02 01 0A"));
 }
 
-/// A black IOCA image of 96 x 96 pixels at 300 to the inch, `from` inches from the top left of its holder, in such an
-/// area.
-std::string imageIn(const Area& area, double from = 1) {
+/// A black image of one tile of so many pixels at half the resolution of the image, which has twice as many.
+std::string blackTiledSegment(int width, int height) {
+    const ioca::Picture black = ioca::bilevel(width, height, [](int, int) { return true; });
+    const std::string tile = ioca::sdf(ioca::Field::BeginTile) + ioca::sdf(ioca::Field::TilePosition, u32(0) + u32(0)) +
+                             ioca::sdf(ioca::Field::TileSize, u32(width) + u32(height) + u8(2)) +
+                             ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                             ioca::imageData(black.pixels) + ioca::sdf(ioca::Field::EndTile);
+    return ioca::segment(ioca::emptyToc() + tile);
+}
+
+/// A black IOCA image of 96 x 96 pixels at 300 to the inch, or the one given, `from` inches from the top left of its
+/// holder, in such an area.
+std::string imageIn(const Area& area, double from = 1, const std::string& descriptor = blackDescriptor(),
+                    const std::string& segment = blackSegment()) {
     const auto units = [&](double inches) {
         return u24(std::lround(inches * area.unitsPerBase / (area.unitBase == 0 ? 10.0 : 10.0 / 2.54)));
     };
@@ -289,8 +300,8 @@ std::string imageIn(const Area& area, double from = 1) {
                                                  units(area.inches) + units(area.inches)) +
         field(FieldId::ObjectAreaPosition,
               hex("01 17") + units(from) + units(from) + hex("0000 2D00 00 000000 000000 0000 2D00 00")) +
-        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + blackDescriptor();
-    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), blackSegment());
+        field(FieldId::MapImageObject, hex("0005 03 04") + u8(area.mapping)) + descriptor;
+    return imageObject(enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment), segment);
 }
 
 /// Page images at 72 to the inch, read as they are.
@@ -558,6 +569,88 @@ TEST(ImageRoad, EveryOutputTurnsAnImageThatItsAreaPositionsOrCentresAboutTheSame
     }
 }
 
+/// A black image of 96 x 48 pixels at 300 by 150 to the inch: a third of an inch square.
+std::string oblongSegment() {
+    const ioca::Picture black = ioca::bilevel(96, 48, [](int, int) { return true; });
+    return ioca::segment(ioca::sdf(ioca::Field::ImageSize, hex("00") + u16(3000) + u16(1500) + u16(96) + u16(48)) +
+                         ioca::encoding(ioca::Compression::None) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                         ioca::imageData(black.pixels));
+}
+
+std::string oblongDescriptor() {
+    return field(FieldId::ImageDataDescriptor,
+                 hex("00") + u16(3000) + u16(1500) + u16(96) + u16(48) + hex("F7 02 01 0A"));
+}
+
+// Scale to fit stretched an image to the shape of its area on every road, where it keeps its own shape and stands in
+// the middle of the area.
+TEST(ImageRoad, EveryOutputScalesAnImageToFitItsAreaKeepingItsShapeInTheMiddle) {
+    constexpr int kScaleToFit = 0x20;
+    const Area area{"an area of two inches", 0, 2400, kScaleToFit, 2};
+    const struct {
+        const char* what;
+        std::string descriptor, segment;
+        InkBox wanted;  ///< in points; the area stands an inch from the page's top left
+    } cases[] = {
+        {"a wide image", blackDescriptor(96, 48), blackSegment(96, 48), {72, 108, 216, 180}},
+        {"a tall image", blackDescriptor(48, 96), blackSegment(48, 96), {108, 72, 180, 216}},
+        // Rows half as close as the columns make a square of it.
+        {"an image of rows further apart", oblongDescriptor(), oblongSegment(), {72, 72, 216, 216}},
+        // The shape of a logo, a tile of 232 x 225 pixels at half resolution, drawn 2.3 % too tall.
+        {"a nearly square tiled image",
+         blackDescriptor(464, 450, 6000),
+         blackTiledSegment(232, 225),
+         {72, 74.2, 216, 213.8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = afp::document(afp::page("P1", imageIn(area, 1, c.descriptor, c.segment)));
+        for (const Road& road : {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kTiffG4Road, kHtmlRoad}) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const InkBox box = inkBoxOf(shownPage(converter, road.readBack));
+            EXPECT_NEAR(box.left, c.wanted.left, 1.5);
+            EXPECT_NEAR(box.top, c.wanted.top, 1.5);
+            EXPECT_NEAR(box.right, c.wanted.right, 1.5);
+            EXPECT_NEAR(box.bottom, c.wanted.bottom, 1.5);
+        }
+    }
+}
+
+// The zero points of a bilevel IOCA image are its background, which MO:DCA's default mixing lays under what the page
+// already holds: the white between the bars of a bar code hid the words and rules beneath it on every road.
+TEST(ImageRoad, EveryOutputShowsWhatLiesBeneathTheZeroPointsOfABilevelImage) {
+    constexpr int kScaleToFill = 0x60;
+    const Area area{"an area of two inches", 0, 2400, kScaleToFill, 2};
+    const ioca::Picture bars = ioca::bilevel(96, 96, [](int x, int) { return x / 8 % 2 == 0; });
+    const std::pair<const char*, std::string> codings[] = {
+        {"uncompressed", ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::None) +
+                                       ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(bars.pixels))},
+        {"G4", ioca::segment(ioca::imageSize(96, 96) + ioca::encoding(ioca::Compression::G4) +
+                             ioca::sdf(ioca::Field::IdeSize, u8(1)) + ioca::imageData(ioca::strip(bars)))},
+    };
+    for (const auto& [coding, segment] : codings) {
+        SCOPED_TRACE(coding);
+        // A black square beneath, the bars over it: where the bars are white, the square shows.
+        const std::string input =
+            afp::document(afp::page("P1", imageIn(area) + imageIn(area, 1, blackDescriptor(), segment)));
+        for (const Road& road : {kPdfRoad, kPdfaRoad, kAfpRoad, kPngRoad, kTiffG4Road, kHtmlRoad}) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = converter.convert(input, road.options);
+            ASSERT_EQ(result.status, 0) << result.out << result.err;
+            const GreyPage page = shownPage(converter, road.readBack);
+            int inked = 0, points = 0;
+            for (int y = 76; y < 212; ++y) {
+                for (int x = 76; x < 212; ++x, ++points) inked += page.isInk(x, y);
+            }
+            EXPECT_GT(inked, points * 95 / 100);
+        }
+    }
+}
+
 /// A black JPEG image of 64 x 64 pixels, its data parameters holding `subsampling` after their External Algorithm
 /// field and `trailer` after the image data, on a page of its own.
 std::string subsampledJpegPage(const std::string& subsampling, const std::string& trailer = "") {
@@ -579,6 +672,7 @@ TEST(ImageRoad, EveryOutputDrawsAJpegImageWhateverFormItsSubsamplingTakes) {
         {"one-byte id and length", hex("CE 05 01 03 22 11 11")},
         {"one-byte id, two-byte length", hex("CE 00 05 01 03 22 11 11")},
         {"two-byte id and length", hex("FECE 0005 01 03 22 11 11")},
+        {"two-byte id and length, low byte first", hex("CE FE 08 00 01 06 01 01 01 01 01 01")},
     };
     for (const auto& [what, subsampling] : forms) {
         SCOPED_TRACE(what);

@@ -255,6 +255,133 @@ TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
     }
 }
 
+// Bitmap fonts whose matrices turn their glyphs over, and their images back again or not: Ghostscript turns each glyph
+// over by the font's matrix and its image back by the image's, under a box that is flipped and a unit high; producers
+// that lay out their pages downwards turn the page over first; others turn each image a quarter. Every road draws each
+// glyph where, and the way up, that the input draws it.
+TEST(Type3ImageGlyphsRoad, GlyphsTurnedOverByTheirMatricesStandAsTheInputDrawsThem) {
+    struct Layout {
+        const char* name;
+        const char* page;
+        const char* fontScale;  ///< d of the font matrix, whose a is 0.01
+        const char* box;
+        /// What each procedure draws before its image, and the image's place.
+        const char* procedure;
+        const char* imagePlace;
+    };
+    constexpr const char* kTurnedOver = "1 0 0 -1 0 792 cm BT /F1 48 Tf 72 192 Td";
+    const Layout layouts[] = {
+        {"as Ghostscript writes it", "BT /F1 48 Tf 72 600 Td", "-0.01", "0 0 1 -1",
+         "100 0 0 -80 80 1 d1 0.01 0 0 0.01 0 0 cm", "8000 0 0 -8000 0 0"},
+        {"on a page turned over, upright by the text matrix", "1 0 0 -1 0 792 cm BT /F1 48 Tf 1 0 0 -1 72 192 Tm",
+         "0.01", "0 0 100 100", "100 0 d0", "80 0 0 80 0 0"},
+        {"on a page turned over, upright by the font matrix", kTurnedOver, "-0.01", "0 0 100 100", "100 0 d0",
+         "80 0 0 80 0 -80"},
+        {"on a page turned over, the image turned over", kTurnedOver, "-0.01", "0 0 100 100", "100 0 d0",
+         "80 0 0 -80 0 0"},
+        {"on a page turned over, upside down", kTurnedOver, "0.01", "0 0 100 100", "100 0 d0", "80 0 0 80 0 0"},
+        {"mirrored by the image", "BT /F1 48 Tf 72 600 Td", "0.01", "0 0 100 100", "100 0 d0", "-80 0 0 80 80 0"},
+        {"turned a quarter by the image", "BT /F1 48 Tf 72 600 Td", "0.01", "0 0 100 100", "100 0 d0",
+         "0 80 -80 0 80 0"},
+    };
+    const Road roads[] = {kPngRoad, kTiffG4Road, {"PDF in colour", {"-PDF", "-c"}, ReadBack::Pdf}, kAfpRoadDrawingText};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", std::string(layout.page) + " (ABCABC) Tj ET");
+        pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 " + std::string(layout.fontScale) +
+                " 0 0] /FontBBox [" + layout.box +
+                "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 "
+                "/a65 /a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
+        for (int glyph = 0; glyph < 3; ++glyph) {
+            pdf.add(pdfStream("", std::string(layout.procedure) + " q " + layout.imagePlace +
+                                      " cm BI /W 16 /H 16 /IM true /D [1 0] ID " + shapeOf(glyph, false) + "\nEI Q"));
+        }
+        const std::string input = pdf.text();
+        Converter source;
+        writeFile(source.dir / "input.pdf", input);
+        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+        ASSERT_GT(inkedSquares(wanted).size(), 60u);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = convertOn(road, input, converter);
+            ASSERT_EQ(result.status, road.status) << result.out << result.err;
+            // Glyphs turned the other way up, drawn one over another or cut off by the box score 0.5 or less.
+            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
+        }
+    }
+}
+
+// Glyphs of paths, set by d0, under a font box that says nothing of them: [0 0 1 -1] of a font turned over by its
+// matrix, as a test file of a JavaScript reader has it, or a box of zeros. The text is drawn as an image of its place,
+// which the paths that the glyphs paint tell.
+TEST(Type3ImageGlyphsRoad, PathGlyphsUnderABoxThatMissesThemAreDrawnWhole) {
+    struct Font {
+        const char* fontScale;  ///< d of the font matrix, whose a is 0.01
+        const char* box;
+        /// The way up of the glyph space, in which each glyph paints a bar, a frame or a wedge.
+        int up;
+    };
+    const Font fonts[] = {{"-0.01", "0 0 1 -1", -1}, {"0.01", "0 0 0 0", 1}};
+    const Road roads[] = {
+        {"PDF in colour", {"-PDF", "-c"}, ReadBack::Pdf}, kPdfRoad, kAfpRoadDrawingText, kPngRoad, kTiffG4Road};
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(std::string("box [") + font.box + "]");
+        const auto y = [&font](int up) { return std::to_string(up * font.up); };
+        const std::string paths[] = {
+            "10 " + y(70) + " m 90 " + y(70) + " l 90 " + y(80) + " l 10 " + y(80) + " l f 45 " + y(10) + " 10 60 re f",
+            "10 " + y(10) + " m 90 " + y(10) + " l 90 " + y(80) + " l 10 " + y(80) + " l h 25 " + y(25) + " m 25 " +
+                y(65) + " l 75 " + y(65) + " l 75 " + y(25) + " l h f*",
+            "10 " + y(10) + " m 50 " + y(80) + " l 90 " + y(10) + " l f"};
+        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
+        pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 " + std::string(font.fontScale) +
+                " 0 0] /FontBBox [" + font.box +
+                "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 "
+                "/a65 /a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
+        for (const std::string& path : paths) pdf.add(pdfStream("", "100 0 d0 " + path));
+        const std::string input = pdf.text();
+        Converter source;
+        writeFile(source.dir / "input.pdf", input);
+        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+        ASSERT_GT(inkedSquares(wanted).size(), 60u);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            Converter converter;
+            const ProcessResult result = convertOn(road, input, converter);
+            ASSERT_EQ(result.status, road.status) << result.out << result.err;
+            // An image of the box alone, a strip a few pixels high, holds none of the glyphs: 0.1 or less.
+            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
+        }
+    }
+}
+
+// Glyphs that show a letter of another font, as a producer writes a font of fixed pitch from the letters of a page's
+// font: no bitmap holds them, and page images draw them as the glyphs of paths are drawn.
+TEST(Type3ImageGlyphsRoad, GlyphsThatShowTextInAnotherFontAreDrawn) {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R /H 6 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [1 0 0 1 0 0] /FontBBox [-1 -2 1 2] /FirstChar 65 /LastChar 67 "
+        "/Widths [0.8 0.8 0.8] /Encoding << /Type /Encoding /Differences [65 /A /B /C] >> /CharProcs << /A 7 0 R /B 8 "
+        "0 R /C 9 0 R >> /Resources << /Font << /H 6 0 R >> >> >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    for (const char* letter : {"H", "O", "W"}) {
+        pdf.add(pdfStream("", "0.8 0 -0.1 -0.3 0.9 1 d1 BT /H 1 Tf (" + std::string(letter) + ") Tj ET"));
+    }
+    const std::string input = pdf.text();
+    Converter source;
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    ASSERT_GT(inkedSquares(wanted).size(), 60u);
+    for (const Road& road : {kPngRoad, kTiffG4Road, kPdfRoad}) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = convertOn(road, input, converter);
+        ASSERT_EQ(result.status, road.status) << result.out << result.err;
+        // A page without the letters scores 0.
+        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
+    }
+}
+
 // A font named as an AFP character set and code page joined, as a conversion from AFP writes it with glyph units of
 // its bitmaps' pels, or as other producers write it with units of their own: AFP output and page images show its own
 // glyphs at the size drawn, and no output stands another font in for it where the resources hold no such character

@@ -125,6 +125,24 @@ TEST(IocaSegment, SkipsImageSubsamplingInEveryFormThatFitsTheSegment) {
     }
 }
 
+// A producer writes the long id of Image Subsampling and its length low byte first. Read high byte first, as the id
+// X'CE' with a length of X'FE', the field swallowed the start of the JPEG data and the segment ran past its end.
+TEST(IocaSegment, ReadsAnImageSubsamplingWhoseIdAndLengthAreWrittenLowByteFirst) {
+    const std::string data = jpeg(gradient(396, 297, 24));
+    const std::string parameters =
+        hex("70 00  91 01 FF  94 09 00 03E8 03E8 018C 0129  95 03 83 01 00  96 01 18  9B 08 00 01 00 00 00 08 08 08"
+            "CE FE 08 00 01 06 01 01 01 01 01 01");
+    Parsed parsed(parameters + imageData(data) + hex("93 00 71 00"), true);
+    ASSERT_EQ(parsed.result, ZIOCA_OK);
+    ASSERT_EQ(parsed.assemble(), ZIOCA_OK);
+    EXPECT_TRUE(parsed.band(0) == data);
+    EXPECT_EQ(parsed.tile->pmProps->ulWidth, 396u);
+    EXPECT_EQ(parsed.tile->pmProps->ulHeight, 297u);
+    EXPECT_EQ(parsed.tile->pmProps->byCompression, Compression::Jpeg);
+    EXPECT_EQ(parsed.handle->pmFirstContent->pmNext, nullptr);
+    EXPECT_THAT(*parsed.handle->pmTrace, Contains("\t\t\tImage Subsampling id and length read low byte first"));
+}
+
 TEST(IocaSegment, WalksTheTilesOfAllContents) {
     const auto tileOf = [](int width) { return tile(0, 0, {width, 1, 1, {}}, ""); };
     Parsed parsed(content(sdf(Field::TileToc, u16(0) + tocGroup(9)) + tileOf(1) + tileOf(2) + tileOf(3)) +

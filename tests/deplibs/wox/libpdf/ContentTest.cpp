@@ -110,5 +110,51 @@ TEST(PdfContent, PlacesImagesAndTransformationsOfASavedStateFromItsOrigin) {
               "0 1 -1 0 200 200 cm\n5 6 m\nS\nQ\n");
 }
 
+// A stroke to x = 40000 made PDF/A output a PDF that did not claim PDF/A.
+TEST(PdfContent, CutsAPathThatReachesBeyondTheLimitsToABoxAroundThePage) {
+    Content content;
+    content.keepWithin({0, 0, 612, 792});
+    content.moveTo({72, 72});
+    content.lineTo({40000, 72});
+    content.setLineWidth(2);  // a setting between the path and its paint stays
+    content.stroke();
+    content.rectangle({-100000, 10}, 200000, 20);
+    content.fill();
+    content.moveTo({40000, 0});
+    content.lineTo({50000, 0});
+    content.stroke();  // nothing of it is left to stroke
+    EXPECT_EQ(content.finish(), "2 w\n72 72 m\n1404 72 l\nS\n-792 30 m\n-792 10 l\n1404 10 l\n1404 30 l\nh\nf\n");
+    EXPECT_FALSE(content.exceedsRealLimit());
+
+    // A dash goes on where the kept piece begins, 39208 points along its figure: 3 into the period of 5.
+    Content dashed;
+    dashed.keepWithin({0, 0, 612, 792});
+    const double dash[] = {3, 2};
+    dashed.setDash(dash, 0);
+    dashed.moveTo({-40000, 100});
+    dashed.lineTo({100, 100});
+    dashed.stroke();
+    EXPECT_EQ(dashed.finish(), "[3 2]0 d\n[3 2]3 d\n-792 100 m\n100 100 l\nS\n");
+
+    // In the space of a transformation the box is not known.
+    Content transformed;
+    transformed.keepWithin({0, 0, 612, 792});
+    transformed.transform(Matrix::scaling(0.5, 0.5));
+    transformed.moveTo({0, 0});
+    transformed.lineTo({40000, 0});
+    transformed.stroke();
+    EXPECT_TRUE(transformed.exceedsRealLimit());
+}
+
+// Words spaced 91 ems apart made PDF/A output a PDF that did not claim PDF/A.
+TEST(PdfContent, MovesTextFartherThanTheLimitsInStepsWithinThem) {
+    Content content;
+    content.setTextMatrix(Matrix::translation(72, 700));
+    const double advances[] = {0, -91471.2, 0};
+    content.showText("abc", 1, advances);
+    EXPECT_EQ(content.finish(), "BT\n1 0 0 1 72 700 Tm\n[(ab)22867.8 22867.8 22867.8 22867.8(c)]TJ\nET\n");
+    EXPECT_FALSE(content.exceedsRealLimit());
+}
+
 }  // namespace
 }  // namespace zpdf

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "deplibs/wox/common/woxModcaIds.h"
 #include "tests/support/AfpBuilder.h"
@@ -328,6 +329,97 @@ TEST(IncludedFonts, CharactersThatWindows1252HasBeyondLatin1KeepTheirCodesInText
     }
 }
 
+/// A page of one run of the bytes, in a code page of the file that a typesetter made: its CPGID is that of a shipped
+/// code page, whose characters at these code points are others.
+std::string typesetterPage(const std::vector<afp::CodePoint>& characters, std::string_view bytes) {
+    const std::string codePage = afp::codePage("T1AAAAAA", characters, 500);
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0H20000", "T1AAAAAA"));
+    const std::string sequences = hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + u8(bytes.size() + 2) +
+                                  hex("DA") + std::string(bytes);
+    const std::string text =
+        enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences));
+    return afp::resourceGroup(afp::resource("T1AAAAAA", kCodePage, codePage)) +
+           afp::document(enclosed(FieldId::BeginPage, "P1", environment + text));
+}
+
+// The ids were read as the EBCDIC letters of their code points: "\u00E0 le" for "\uFB01le", without a word, status 0.
+TEST(IncludedFonts, ACharacterIdThatSpellsItsUnicodeValueReadsAsThatCharacter) {
+    const std::string input = typesetterPage({{"SP010000", 0x20},
+                                              {"UNICFB01", 0x44},
+                                              {"LL010000", 0x6C},
+                                              {"LE010000", 0x65},
+                                              {"UNIC2014", 0x43},
+                                              {"UNIC232A", 0x42},
+                                              {"unic2212", 0x45}},
+                                             "\x44\x6C\x65\x20\x43\x20\x42\x45");
+    Converter pdf, html, ascii;
+    const ProcessResult drawn = pdf.convert(input, {"-PDF"});
+    EXPECT_EQ(drawn.status, 0) << drawn.out << drawn.err;
+    // The standard font of PDF output has no ligature of its own.
+    EXPECT_THAT(outputOf({"pdftotext", pdf.onlyOutput(), "-"}), HasSubstr("le \u2014 \u232A\u2212"));
+    ASSERT_EQ(html.convert(input, {"-HTML"}).status, 0);
+    EXPECT_THAT(readFile(html.onlyOutput()), HasSubstr("\uFB01le"));
+    ascii.convert(input, {"-ASCII"});
+    EXPECT_THAT(readFile(ascii.onlyOutput()), AllOf(HasSubstr("le \x97 "), Not(HasSubstr("\xE0"))));
+}
+
+// An id that names no character, nor spells a value, took the character of the shipped code page at its code point,
+// without a word, status 0.
+TEST(IncludedFonts, ACharacterIdThatNamesNoCharacterIsWarnedOfOnTheRoadsThatLoseIt) {
+    const std::vector<afp::CodePoint> characters = {
+        {"SP010000", 0x20}, {"LL010000", 0x6C}, {"ZZ990000", 0x44}, {"UNICD800", 0x45}, {"UNICFB0G", 0x46}};
+    for (const std::string bad : {"\x44", "\x45", "\x46"}) {
+        const std::string input = typesetterPage(characters, bad + "\x6C\x6C");
+        for (const char* output : {"-PDF", "-ASCII", "-HTML", "-PNG"}) {
+            SCOPED_TRACE(std::string(output) + " " + std::to_string(static_cast<uint8_t>(bad[0])));
+            Converter converter;
+            const ProcessResult result = converter.convert(input, {output});
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, HasSubstr("No Unicode value is known for the character"));
+        }
+        Converter afp;
+        EXPECT_EQ(afp.convert(input, {"-AFP"}).status, 0) << "AFP output keeps the code point";
+    }
+}
+
+// A code page made for one document names its characters by private ids, which the file's character set draws: page
+// images and AFP output lost nothing of them, yet ended 2 as the outputs that lose their text do.
+TEST(IncludedFonts, PrivateCharacterIdsEndTheRunWithStatusTwoOnlyOnTheRoadsThatLoseThem) {
+    // The stand-in code page has no character at these code points, as at those of the producer's own code page.
+    const std::vector<std::string> box = {"####", "#..#", "####"};
+    const std::string characterSet =
+        AfpFontBuilder::raster("C0PRIV00", {{"EMC00064", 6}, {"EMC00006", 6, box}, {"EMC00007", 6, box}}).build();
+    const std::string codePage =
+        afp::codePage("T1000EMC", {{"EMC00064", 0x40}, {"EMC00006", 0x06}, {"EMC00007", 0x07}});
+    const std::string sequences =
+        hex("2BD3 03F1 01 04C7") + u16(240) + hex("04D3") + u16(240) + hex("06 DA 06 07 40 06");
+    const std::string input =
+        afp::resourceGroup(afp::resource("C0PRIV00", kCharacterSet, characterSet) +
+                           afp::resource("T1000EMC", kCodePage, codePage)) +
+        afp::document(enclosed(
+            FieldId::BeginPage, "P1",
+            afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0PRIV00", "T1000EMC")) +
+                enclosed(FieldId::BeginPresentationText, "", field(FieldId::PresentationTextData, sequences))));
+    const struct {
+        std::vector<std::string> options;
+        int status;
+    } roads[] = {{{"-PDF"}, 2}, {{"-PDFA"}, 2},        {{"-ASCII"}, 2}, {{"-HTML"}, 2},
+                 {{"-PNG"}, 0}, {{"-TIFF", "-G4"}, 0}, {{"-AFP"}, 0}};
+    for (const auto& [options, status] : roads) {
+        SCOPED_TRACE(options.front());
+        Converter converter;
+        const ProcessResult result = converter.convert(input, options);
+        EXPECT_EQ(result.status, status) << result.out << result.err;
+        const auto warned = HasSubstr("No Unicode value is known for the character EMC00006");
+        if (status == 0) {
+            EXPECT_THAT(result.out + result.err, Not(warned));
+        } else {
+            EXPECT_THAT(result.out + result.err, warned);
+        }
+    }
+}
+
 /// The dark pixels of a page image.
 size_t inkOf(const std::string& pixels) {
     return static_cast<size_t>(
@@ -343,10 +435,10 @@ TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEver
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(faces[i].face);
         Converter pdf, tiff;
-        ASSERT_EQ(pdf.convert(trueTypePage("", faces[i].face, false), {"-PDF"}).status, 0);
+        ASSERT_EQ(pdf.convert(trueTypePage("", faces[i].face, false), {"-PDF"}).status, 2);
         EXPECT_THAT(outputOf({"pdffonts", pdf.onlyOutput()}), HasSubstr(faces[i].pdfFont));
         pdfInk[i] = inkOf(pixelsOf(pdf.onlyOutput(), "-PDF"));
-        ASSERT_EQ(tiff.convert(trueTypePage("", faces[i].face, false), {"-TIFF"}).status, 0);
+        ASSERT_EQ(tiff.convert(trueTypePage("", faces[i].face, false), {"-TIFF"}).status, 2);
         tiffInk[i] = inkOf(pixelsOf(tiff.onlyOutput(), "-TIFF"));
     }
     EXPECT_GT(pdfInk[1], pdfInk[0] * 11 / 10) << "bold";
@@ -354,6 +446,56 @@ TEST(IncludedFonts, AMissingDataObjectFontIsSubstitutedInItsWeightAndStyleOnEver
 }
 
 // The words are drawn in a substitute, and the run says why.
+/// A page whose Map Coded Font names only a coded font, of two bytes a character, that neither the file nor the
+/// program holds.
+std::string pageOfAMissingCodedFont() {
+    const std::string group = afp::qualifiedName(0x8E, "X1M40T") + triplet(TripletId::ResourceLocalId, hex("05 01"));
+    const std::string environment =
+        afp::environment(afp::pageDescriptor() + field(FieldId::MapCodedFont, u16(group.size() + 2) + group));
+    return afp::document(enclosed(FieldId::BeginPage, "P1", environment + afp::text("AB XX", 240, 240)));
+}
+
+// A font or code page that the page names and that is found nowhere is told, and another stands in for it: the run
+// ended 0 on every road but AFP output of a TrueType font.
+TEST(IncludedFonts, AFontFoundNowhereEndsTheRunWithStatusTwoOnEveryRoad) {
+    const auto pageIn = [](std::string_view characterSet, std::string_view codePage) {
+        return afp::document(
+            enclosed(FieldId::BeginPage, "P1",
+                     afp::environment(afp::pageDescriptor() + afp::mappedFont(1, characterSet, codePage)) +
+                         afp::text("AB XX", 240, 240)));
+    };
+    const struct {
+        const char* what;
+        std::string input;
+        const char* told;
+    } cases[] = {
+        {"coded font", pageOfAMissingCodedFont(), "E058: Resource (X1M40T) not found"},
+        {"character set", pageIn("C0H200Q0", "T1V10500"), "E058: Resource (C0H200Q0) not found"},
+        {"code page", pageIn("C0H20000", "T1ZZZZZZ"), "Unable to load codepage ZZZZ.cp"},
+        {"TrueType font", trueTypePage("", "Segoe UI", false), "E058: Resource (Segoe UI) not found"},
+    };
+    const std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-PDFA"}, {"-ASCII"},      {"-HTML"},
+                                                         {"-PNG"}, {"-AFP"},  {"-TIFF", "-G4"}};
+    for (const auto& c : cases) {
+        for (const auto& options : roads) {
+            SCOPED_TRACE(std::string(c.what) + " " + options.front());
+            Converter converter;
+            const ProcessResult result = converter.convert(c.input, options);
+            EXPECT_EQ(result.status, 2) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, HasSubstr(c.told));
+            if (options.front() != "-AFP") continue;
+            // The AFP output names the font as the input did, and its reader finds it nowhere either.
+            std::vector<std::string> readBack = {"-ASCII", converter.outputPath("input.afp")};
+            for (const std::string& name : converter.outputs()) {
+                if (name.ends_with(".rgp")) readBack.push_back("-rf:" + converter.outputPath(name));
+            }
+            Converter reader;
+            const ProcessResult read = reader.run(readBack);
+            if ((read.out + read.err).find("E058") != std::string::npos) EXPECT_EQ(read.status, 2) << read.out;
+        }
+    }
+}
+
 TEST(IncludedFonts, ATrueTypeFontThatCannotBeReadIsReplacedAndTheRunSaysSo) {
     const std::string font = readFile(programPath("extfont/LiberationSerif-Regular.ttf"));
     std::string damaged = trueTypePage("");
