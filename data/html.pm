@@ -237,8 +237,10 @@ sub closeSpan {
         $characters = logicalOrder($characters);
         $direction = ';direction:rtl';
     }
+    # The width, in CSS pixels, goes on every span whose width is known: spelt short, for it would otherwise make the
+    # file of a page of short words larger by a sixth. A tenth of a pixel is finer than a glyph is drawn.
     my $width = defined $openSpan->{from} && $openSpan->{to} > $openSpan->{from}
-              ? sprintf(';--width:%.2fpx', ($openSpan->{to} - $openSpan->{from}) * 96 / $resolution) : '';
+              ? sprintf(';--w:%.1f', ($openSpan->{to} - $openSpan->{from}) * 96 / $resolution) : '';
     printf $html qq(<span style="left:%s;top:%s;font-size:%.1fpt;%s;color:%s%s%s%s">%s</span>\n),
         @{$openSpan}{qw(left top size font colour turn)}, $direction, $width, escape($characters);
     undef $openSpan;
@@ -272,7 +274,7 @@ sub fitting {
       span.style.top = (parseFloat(span.style.top) + 0.8 * sizes[i] - baselines[i]).toFixed(2) + 'px';
       if (span.style.transform) span.style.transformOrigin = '0 ' + baselines[i] + 'px';
     }
-    var wanted = parseFloat(span.style.getPropertyValue('--width'));
+    var wanted = parseFloat(span.style.getPropertyValue('--w'));
     if (!(widths[i] > 0 && wanted > 0)) continue;
     var scale = 'scaleX(' + (wanted / widths[i]).toFixed(4) + ')';
     span.style.transform = span.style.transform ? span.style.transform + ' ' + scale : scale;

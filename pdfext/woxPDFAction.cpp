@@ -4,6 +4,7 @@
 #include <Outline.h>
 #include <XRef.h>
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -313,4 +314,12 @@ std::unique_ptr<woxPDFAction> woxPDFAction::openAction(XRef* xref) {
     if (!catalog.isDict()) return nullptr;
     const Object action = catalog.dictLookup("OpenAction");
     return action.isDict() ? parseAction(action, std::nullopt) : nullptr;
+}
+
+const char* woxPDFAction::getKindName() const {
+    static constexpr const char* kNames[] = {"GoTo",        "GoToR",      "Launch",     "URI",   "Named",     "Movie",
+                                             "JavaScript",  "SubmitForm", "Hide",       "Sound", "Rendition", "Thread",
+                                             "SetOCGState", "Trans",      "GoTo3DView", "GoToE", "Unknown"};
+    static_assert(std::size(kNames) == static_cast<size_t>(woxActionKind::Unknown) + 1);
+    return kNames[static_cast<size_t>(kind_)];
 }

@@ -69,6 +69,8 @@ public:
     static std::unique_ptr<woxPDFAction> openAction(XRef* xref);
 
     woxActionKind getKind() const { return kind_; }
+    /// The kind as the action dictionary's /S names it: "URI", "GoToR".
+    const char* getKindName() const;
 
     /// GoTo, GoToR and GoToE: the explicit or the named destination (one at most), and the target file.
     const woxPDFDestination* getDest() const { return dest_ ? &*dest_ : nullptr; }

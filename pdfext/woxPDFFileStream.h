@@ -3,7 +3,8 @@
 // The PDF library's own file stream reads through a buffer of a few hundred bytes, and each object it fetches makes a
 // new stream over the file that fills its buffer again: a manual of a few megabytes costs tens of thousands of reads
 // from the system. `woxPDFFileStream` reads the file in large blocks, which a stream and all the streams made from it
-// share, so that most fetches find their bytes at hand; it keeps a few megabytes of the file, whatever its size.
+// share, so that most fetches find their bytes at hand; it keeps half a megabyte of the file, whatever its size, as
+// the system keeps the file's pages at hand too: more would only grow with the file.
 //
 // A file that is cut short while it is read ends where its bytes end, as a damaged file does: its blocks are read with
 // the system's reads, never mapped into memory, so no byte that has gone can stop the process.
@@ -19,8 +20,8 @@
 /// An open file, read in blocks kept for the streams over it. It closes when the last of them goes.
 class woxPDFFileBlocks {
 public:
-    static constexpr size_t kBlockSize = size_t{64} << 10;
-    static constexpr size_t kBlocksKept = 64;
+    static constexpr size_t kBlockSize = size_t{16} << 10;
+    static constexpr size_t kBlocksKept = 32;
 
     struct Block {
         Goffset start = 0;

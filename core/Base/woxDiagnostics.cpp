@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Base/woxGlobalDSPool.h"
@@ -20,6 +22,15 @@ namespace {
     std::vfprintf(pSTDERR, format, copy);
     va_end(copy);
     std::fputs(lineEnd, pSTDERR);
+}
+
+/// The warnings told on the console, and the objects left out quietly, by kind in the order of their names.
+unsigned warningsTold = 0;
+std::map<std::string, int, std::less<>> quietlyLeftOut;
+
+[[gnu::format(printf, 1, 0)]] void warnListUnlessQuiet(const char* format, va_list values, const char* lineEnd = "") {
+    ++warningsTold;
+    printListUnlessQuiet(format, values, lineEnd);
 }
 
 [[gnu::format(printf, 2, 0)]] void logLineList(LogFlag flags, const char* format, va_list values) {
@@ -123,7 +134,7 @@ void logDevTestText(const char* format, ...) {
 void warnAndLog(LogFlag flags, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    printListUnlessQuiet(format, values);
+    warnListUnlessQuiet(format, values);
     logLineList(flags, format, values);
     va_end(values);
 }
@@ -131,7 +142,7 @@ void warnAndLog(LogFlag flags, const char* format, ...) {
 void warnLineAndLog(LogFlag flags, const char* format, ...) {
     va_list values;
     va_start(values, format);
-    printListUnlessQuiet(format, values, "\n");
+    warnListUnlessQuiet(format, values, "\n");
     logLineList(flags, format, values);
     va_end(values);
 }
@@ -139,7 +150,7 @@ void warnLineAndLog(LogFlag flags, const char* format, ...) {
 void warnAndLogAs(LogFlag flags, const char* consoleFormat, const char* logFormat, ...) {
     va_list values;
     va_start(values, logFormat);
-    printListUnlessQuiet(consoleFormat, values);
+    warnListUnlessQuiet(consoleFormat, values);
     logLineList(flags, logFormat, values);
     va_end(values);
 }
@@ -168,4 +179,17 @@ void woxTraceScope::begin() {
 void woxTraceScope::end() const {
     if (std::uncaught_exceptions() > exceptionsAtBegin_) return;
     printConsole("[%s]: (%s): %s\n", component_, endLabel_, operation_);
+}
+
+void countLeftOutQuietly(std::string_view kind) {
+    const auto [entry, added] = quietlyLeftOut.try_emplace(std::string(kind), 0);
+    ++entry->second;
+}
+
+void tellLeftOut(int leftOut) {
+    const auto counts = std::exchange(quietlyLeftOut, {});
+    const bool named = std::exchange(warningsTold, 0) > 0 || !counts.empty();
+    if (leftOut <= 0) return;
+    for (const auto& [kind, count] : counts) printUnlessQuiet("%d %s left out\n", count, kind.c_str());
+    if (!named) printUnlessQuiet("%d object(s) left out\n", leftOut);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/Base/Config/woxIniFlags.h"
 #include "core/Base/woxException.h"
@@ -60,6 +61,16 @@ inline bool logWants(LogFlag flags) {
 /// Two wordings of the same values.
 [[gnu::format(printf, 2, 4), gnu::format(printf, 3, 4)]] void warnAndLogAs(LogFlag flags, const char* consoleFormat,
                                                                            const char* logFormat, ...);
+
+// What the output leaves out
+
+/// Counts one object that the output leaves out without a word on the console (the log may tell of it), by its kind
+/// in the plural: "links (URI)".
+void countLeftOutQuietly(std::string_view kind);
+/// At the end of a run that left `leftOut` objects out: a line on the console for each kind counted quietly, with its
+/// count ("18 links (URI) left out"), and where neither those nor any warning named anything, one line for them all.
+/// The counts then start again.
+void tellLeftOut(int leftOut);
 
 // Catalogue messages. Values are texts (`const char*`, `std::string`, ...), whole numbers or enumerators.
 

@@ -839,6 +839,7 @@ private:
     void validateAFPOutput();
     void validateASCIIOutput();
     void warnOfUnusedFormatType() const;
+    void warnOfUnusedAttachments();
     void validatePreview();
     bool validateTIFFOutput();
     void validatePDFAOutput();

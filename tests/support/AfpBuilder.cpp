@@ -111,8 +111,8 @@ int sansAdvance(char letter) {
     }
 }
 
-std::string kernedLine(int space) {
-    return movedText({{"the grof", -1}, {"f", space}, {"do", 1}, {"cument", space}, {"softw", -2}, {"are", 0}});
+std::string kernedLine(int space, int kerning) {
+    return movedText({{"the grof", -1}, {"f", space}, {"do", kerning}, {"cument", space}, {"softw", -2}, {"are", 0}});
 }
 
 std::string page(std::string_view pageName, std::string_view content, std::string_view triplets) {

@@ -81,7 +81,8 @@ std::string lettersPlacedOneByOne(std::string_view words, int (*advance)(char), 
 int sansAdvance(char letter);
 /// "the groff document software" as a typesetter sets it in font 1: a word's strings a small Relative Move Inline
 /// apart where it kerns two letters, closer or wider, and the words a move of the font's space apart, `space` units.
-std::string kernedLine(int space);
+/// "do" and "cument" are `kerning` units apart.
+std::string kernedLine(int space, int kerning = 1);
 
 /// Both put the default environment in front of the content.
 std::string page(std::string_view pageName, std::string_view content = {}, std::string_view triplets = {});

@@ -1,6 +1,8 @@
 #include "core/Base/Config/woxFilenamePattern.h"
 #include "core/Base/Config/woxSettingText.h"
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
+#include "deplibs/wox/common/woxText.h"
 
 using namespace settingText;
 
@@ -32,7 +34,18 @@ int woxIni::getFilenameWordListCount() const {
 woxNullableText woxIni::buildFilename(int64_t pageId, int64_t documentId, const char* processId,
                                       const char* spoolName) const {
     if (parseFilenamePattern() < 0) return {};
-    return parsedPattern_->expand({pageId, documentId, orEmpty(processId), orEmpty(spoolName)});
+    std::string name = parsedPattern_->expand({pageId, documentId, orEmpty(processId), orEmpty(spoolName)});
+    // A field that a zero precision empties, such as the page number that a file of a whole document has as 0, would
+    // leave the file only its extension. A document without a name of its own, as a caller that keeps its output in
+    // memory may give, is no fault of the pattern.
+    if (name.empty() && !isNullOrEmpty(spoolName)) {
+        throwMessage(
+            ErrorId::InvalidParameter, "Settings", "FilenamePattern",
+            formatText("%s: the format makes an empty name for the file of document %lld, page %lld",
+                       filenamePattern_.get(), static_cast<long long>(documentId), static_cast<long long>(pageId))
+                .c_str());
+    }
+    return name;
 }
 
 void woxIni::setUniqueFileName(const char* text) {

@@ -45,6 +45,8 @@ bool woxIni::validateSelf() {
     if (isPDFOutput(outputFormat_)) {
         getPDFOutConfig()->setQuiet(quiet_);
         usable = usable && getPDFOutConfig()->validateSelf(getINIFilePath());
+    } else {
+        warnOfUnusedAttachments();
     }
     parseInputResolutions();
     return usable;
@@ -247,6 +249,15 @@ void woxIni::warnOfUnusedFormatType() const {
         "Warning! The format type %s (-%s, FormatType) applies to TIFF output (-TIFF) only: %s output is "
         "written without it.\n",
         name, name, getOutputFormatAsText());
+}
+
+// Only a PDF file carries attachments; the other outputs would otherwise leave out the files without a word.
+void woxIni::warnOfUnusedAttachments() {
+    if (isNullOrEmpty(getPDFOutConfig()->getAttachments())) return;
+    printUnlessQuiet(
+        "Warning! Attachments (-atts:, Attachments) apply to PDF output only: %s output is written without "
+        "them.\n",
+        getOutputFormatAsText());
 }
 
 void woxIni::validatePreview() {

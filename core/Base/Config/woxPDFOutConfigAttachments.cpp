@@ -78,6 +78,17 @@ private:
     std::string_view rest_;
 };
 
+// The file is attached all the same; what a misspelt key gave would otherwise be left out without a word.
+void warnOfUnknownKeys(const EntryScanner::Entry& entry, std::string_view text) {
+    for (const auto& [key, value] : entry) {
+        if (key == "filename" || key == "desc" || key == "relation" || key == "mime") continue;
+        printConsole(
+            "Warning! Key (%.*s) of the entry ({%.*s}) on attachments list is not known and is ignored: the "
+            "keys are filename, desc, relation and mime\n",
+            static_cast<int>(key.size()), key.data(), static_cast<int>(text.size()), text.data());
+    }
+}
+
 }  // namespace
 
 bool woxPDFOutConfig::processAttachments(std::string* reason) {
@@ -108,6 +119,7 @@ bool woxPDFOutConfig::processAttachments(std::string* reason) {
                            "filename, desc, relation and mime)",
                            std::string(text).c_str()));
         }
+        if (!quiet_) warnOfUnknownKeys(*entry, rest.substr(0, rest.size() - scanner.rest().size()));
         attachmentList_->addAttachment(valueOf("filename"), valueOf("desc"), valueOf("relation"), valueOf("mime"));
         rest = scanner.rest();
     }

@@ -95,6 +95,10 @@ private:
     ClippedRun clippedRun(const woxTextObject& text, std::string shown) const;
     /// The size of the run's font in the coordinate system's units; 0 where it is not known.
     float emOf(const woxTextObject& text) const;
+    /// The width of the space of the run's font in the coordinate system's units; 0 where the font does not tell it.
+    float spaceOf(const woxTextObject& text) const;
+    /// The narrowest gap after a run whose font has `spaceBefore` and size `emBefore` that parts the next one's word.
+    float wordGapBefore(const woxTextObject& text, float spaceBefore, float emBefore) const;
     bool setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
                           float letterSpacing);
     /// Whether the run goes on in the word that the previous one ends in: it starts where that ends, give or take a
@@ -167,7 +171,8 @@ private:
         float y = 0;
         int64_t column = 0;
         int64_t row = 0;
-        float em = 0;  ///< The size of its font, or 0 where it is not known.
+        float em = 0;     ///< The size of its font, or 0 where it is not known.
+        float space = 0;  ///< The width of its font's space, or 0 where it is not known.
         float letterSpacing = 0;
         bool endsInBlank = false;
         float spaceFrom = 0;  ///< Where a run of one space, between two words, begins; `x` for any other run.
@@ -201,6 +206,7 @@ private:
         int64_t end = 0;
         float endAlong = -1;
         float em = 0;
+        float space = 0;
         float letterSpacing = 0;
         bool endsInBlank = false;
     };

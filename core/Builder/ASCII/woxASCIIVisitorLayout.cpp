@@ -8,6 +8,7 @@
 #include "core/Base/woxUtils.h"
 #include "core/Builder/ASCII/woxASCIIVisitor.h"
 #include "core/Builder/woxCharacterSetAdvance.h"
+#include "core/Builder/woxFontSpace.h"
 #include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Content/woxControlObjects.h"
@@ -40,8 +41,6 @@ constexpr int kDefaultBlankRowLimit = 5;
 // Rows of a page whose lines lie fewer apart cannot tell its line pitch.
 constexpr int64_t kNearestLines = 2;
 constexpr char kOutputCodePage[] = "Windows-1252";
-// A space is a fifth of the size or more, even in narrow fonts; a kerning or a change of tracking is far less.
-constexpr float kWordGapInEms = 0.1F;
 // A kerning pulls a glyph back under the one before it by a few hundredths of the size, a fifth at most; a string
 // printed over another to embolden it, or a glyph over a glyph as an accent is set, reaches back further.
 constexpr float kKerningInEms = 0.3F;
@@ -320,11 +319,12 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
     return shown;
 }
 
-// A gap of more than a tenth of the size between two strings is a word space, as text is commonly read from a page: a
-// kerning within a word moves a glyph by a few hundredths of the size, the narrowest space of a font is a fifth of it
-// or more. The cells are too coarse a measure: half of one is wider than the space of a small font, and a kerning that
-// pulls a glyph back may cross into the cell before. Where a space of the strings parts them already, such a gap only
-// widens it, as justified lines do, and they go on as one line.
+// A gap between two strings nearer the width of the space of their font than none is a word space, and a narrower
+// move is a kerning within a word; where the font does not tell its space, a gap of more than a tenth of the size is
+// one, as text is commonly read from a page: a kerning moves a glyph by a few hundredths of the size, the narrowest
+// space of a font is a fifth of it or more. The cells are too coarse a measure: half of one is wider than the space of
+// a small font, and a kerning that pulls a glyph back may cross into the cell before. Where a space of the strings
+// parts them already, such a gap only widens it, as justified lines do, and they go on as one line.
 bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const {
     if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
@@ -338,9 +338,12 @@ bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrienta
     // A space leaves no ink to overlap: a run set over it, where the letter spacing or a variable space that the
     // producer widened by it reaches past the next word's place, goes on after it.
     if (start.x >= runEnd_->spaceFrom && start.x < runEnd_->x) return true;
-    if (gap <= -halfCell || gap >= halfCell) return false;
+    const float wordGap = wordGapBefore(text, runEnd_->space, runEnd_->em);
+    // Where a font tells the width of its space, the space bounds a word's gap, not the cells.
+    const float farthest = spaceOf(text) > 0 || runEnd_->space > 0 ? std::max(halfCell, wordGap) : halfCell;
+    if (gap <= -halfCell || gap >= farthest) return false;
     if (runEnd_->endsInBlank || orEmpty(text.getText())[0] == ' ') return true;
-    return em <= 0 || gap <= kWordGapInEms * em;
+    return wordGap <= 0 || gap < wordGap;
 }
 
 bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
@@ -361,6 +364,7 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
                      .column = endColumn_,
                      .row = row_,
                      .em = emOf(text),
+                     .space = spaceOf(text),
                      .letterSpacing = letterSpacingOf(text),
                      .endsInBlank = written.ends_with(' '),
                      .spaceFrom = written == " " ? start.x : start.x + extent};
@@ -399,6 +403,16 @@ float woxASCIIVisitor::emOf(const woxTextObject& text) const {
     const int height = text.getCurrentFontHeight() > 0 ? text.getCurrentFontHeight() : font ? font->getHeight() : 0;
     return static_cast<float>(std::max(0, height)) * static_cast<float>(coordinateSystem_->getResolution()) /
            kTenthsOfAPointPerInch;
+}
+
+float woxASCIIVisitor::spaceOf(const woxTextObject& text) const {
+    return woxFontSpace(text, ini_->getIPSPageResolution()) * text.scaleTo(coordinateSystem_->getResolution());
+}
+
+float woxASCIIVisitor::wordGapBefore(const woxTextObject& text, float spaceBefore, float emBefore) const {
+    const float em = emOf(text);
+    return woxWordGap(spaceOf(text), spaceBefore,
+                      em > 0 && emBefore > 0 ? std::min(em, emBefore) : std::max(em, emBefore));
 }
 
 bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
@@ -500,6 +514,7 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
                                          .end = place.column + std::ssize(letters),
                                          .endAlong = extent > 0 ? along.x + extent : -1,
                                          .em = em,
+                                         .space = spaceOf(text),
                                          .letterSpacing = letterSpacingOf(text),
                                          .endsInBlank = letters.ends_with(' ')};
         textPlaced_ = true;
@@ -527,11 +542,12 @@ int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObje
     if (before.endAlong < 0) return column >= before.first && column < before.end ? before.end : column;
     const float gap = beyondLetterSpacing(start - before.endAlong, before.letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
-    const float wordGap = kWordGapInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : std::max(em, before.em));
+    const float wordGap = wordGapBefore(text, before.space, before.em);
+    const float farthest = spaceOf(text) > 0 || before.space > 0 ? std::max(halfCell, wordGap) : halfCell;
     const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';
     const float kerning = kKerningInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : 0);
     if (gap < 0 && -gap <= kerning) return before.end;
-    if (gap > -halfCell && gap < halfCell && (blank || wordGap <= 0 || gap <= wordGap)) return before.end;
+    if (gap > -halfCell && gap < farthest && (blank || wordGap <= 0 || gap < wordGap)) return before.end;
     return gap > 0 && column <= before.end ? before.end + 1 : column;
 }
 

@@ -12,6 +12,7 @@
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
 #include "core/Builder/woxCharacterSetAdvance.h"
+#include "core/Builder/woxFontSpace.h"
 #include "core/Builder/woxShownGlyphs.h"
 #include "core/Builder/woxStandardFontAdvance.h"
 #include "core/DataStructures/Barcode/woxBarcodeObject.h"
@@ -425,7 +426,8 @@ int woxScriptVisitor::writeTextObject(woxTextObject* text) {
                 .sign = axis ? axis->sign : 1,
                 .baseline = axis ? axis->baselineOf(shownStart) : 0,
                 .end = 0,
-                .spacing = spacedApart ? 0 : spacingAfter(*text)};
+                .spacing = spacedApart ? 0 : spacingAfter(*text),
+                .space = spaceOf(*text)};
     const ScriptBox box(*text, start, clipped.from, clipped.to,
                         axis ? reachBackOf(*text, line, axis->along(shownStart)) : 0);
     lastRun_.reset();
@@ -491,17 +493,25 @@ woxScriptVisitor::ClippedCharacters woxScriptVisitor::clipCharacters(const woxTe
 }
 
 // A string goes on in the word of the one before it on its line where that one's letter spacing sets the next glyph,
-// give or take a kerning of a tenth of the size.
+// give or take a kerning of a tenth of the size. The script takes a gap of a tenth of the size for a word's: where the
+// fonts tell their spaces, a kerning wider than that, but nearer none than a space, goes on in the word too.
 float woxScriptVisitor::reachBackOf(const woxTextObject& text, const RunEnd& line, float along) const {
     constexpr float kDecipointsPerInch = 720, kKerningInEms = 0.1F;
-    if (!lastRun_ || lastRun_->spacing <= 0 || lastRun_->down != line.down || lastRun_->sign != line.sign ||
+    if (!lastRun_ || lastRun_->down != line.down || lastRun_->sign != line.sign ||
         std::abs(lastRun_->baseline - line.baseline) >= 1) {
         return 0;
     }
     const float em = static_cast<float>(std::max(0, text.getDrawnFontHeight())) *
                      static_cast<float>(coordinateSystem_->getResolution()) / kDecipointsPerInch;
     const float gap = along - lastRun_->end;
-    return gap >= 0 && gap <= lastRun_->spacing + kKerningInEms * em ? lastRun_->spacing : 0;
+    if (gap < 0) return 0;
+    if (lastRun_->spacing > 0) return gap <= lastRun_->spacing + kKerningInEms * em ? lastRun_->spacing : 0;
+    return gap > kKerningInEms * em && gap < woxWordGap(line.space, lastRun_->space, em) ? gap : 0;
+}
+
+float woxScriptVisitor::spaceOf(const woxTextObject& text) const {
+    return ini_ ? woxFontSpace(text, ini_->getIPSPageResolution()) * text.scaleTo(coordinateSystem_->getResolution())
+                : 0;
 }
 
 float woxScriptVisitor::spacingAfter(const woxTextObject& text) const {

@@ -125,10 +125,13 @@ private:
         float baseline = 0;
         float end = 0;
         float spacing = 0;
+        float space = 0;  ///< the width of the space of the run's font, 0 where it is not known
     };
-    /// How far the box of a run that starts `along` its `line` reaches back before it: over the letter spacing of the
-    /// run before it, where it goes on in that run's word.
+    /// How far the box of a run that starts `along` its `line` reaches back before it, where it goes on in the word of
+    /// the run before it: over that run's letter spacing, or over a kerning that moved it on by less than a space.
     float reachBackOf(const woxTextObject& text, const RunEnd& line, float along) const;
+    /// The width of the space of the run's font in the coordinate system's units; 0 where the font does not tell it.
+    float spaceOf(const woxTextObject& text) const;
     /// Counts a picture that the script could not save as left out, and names it.
     static void reportUnsaved(const char* kind, const char* name, const char* reason);
     /// A GOCA line reaches the script as the rule it is when it runs along an axis.

@@ -43,8 +43,8 @@ double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted,
     if (added) {
         character->glyphName = metrics_.glyphNameOf(code);
         // The dictionary gives the program's own width, as PDF/A asks; the text keeps the input's advance.
-        character->width =
-            programWidths_.of(character->glyphName, code).value_or(metrics_.widthOf(code).value_or(wanted));
+        const std::optional<double> given = metrics_.widthOf(code);
+        character->width = programWidths_.of(character->glyphName, code, given).value_or(given.value_or(wanted));
     }
     if (character->unicode.empty()) character->unicode = unicodeOf(glyph);
     return character->width;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
@@ -138,6 +139,15 @@ std::vector<std::string> Widths::glyphNames() const {
         if (!glyph.empty() && glyph != ".notdef") names.emplace_back(glyph);
     }
     return names;
+}
+
+std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::optional<double> given) const {
+    const std::optional<double> own = of(glyphName, code);
+    if (!own || !given || std::abs(*given - *own) >= 1) return own;
+    // A given width reaches here through single precision, which errs from the fourth decimal of a width on: as the
+    // text's positions, it is written in thousandths.
+    constexpr double kPlaces = 1000;
+    return std::round(*given * kPlaces) / kPlaces;
 }
 
 bool Widths::lacks(std::string_view glyphName, uint8_t code) const {

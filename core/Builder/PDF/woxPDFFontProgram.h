@@ -37,6 +37,10 @@ public:
 
     /// Of the glyph of that name or, without a name, of the one that the program's own encoding puts at the code.
     std::optional<double> of(std::string_view glyphName, uint8_t code) const;
+    /// As `of`, refined by the width that the text is set with: FreeType gives the program's widths in whole units,
+    /// where a program may give fractions of them, so a given width within a unit of it stands for it. PDF/A allows
+    /// the unit, and the text then needs no correction after each glyph.
+    std::optional<double> of(std::string_view glyphName, uint8_t code, std::optional<double> given) const;
     /// Whether the program opens and has no such glyph.
     bool lacks(std::string_view glyphName, uint8_t code) const;
     /// Whether FreeType opens the program: one that it does not is damaged beyond what readers take.

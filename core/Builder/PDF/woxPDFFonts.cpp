@@ -17,6 +17,7 @@
 #include "core/Builder/PDF/woxPDFNamedCIDFont.h"
 #include "core/Builder/PDF/woxPDFStandardOutputFont.h"
 #include "core/Builder/PDF/woxPDFTrueTypeFont.h"
+#include "core/Builder/PDF/woxPDFTrueTypeProgram.h"
 #include "core/Builder/PDF/woxPDFType1FileFont.h"
 #include "core/Builder/PDF/woxPDFType1Font.h"
 #include "core/Builder/PDF/woxPDFType3Font.h"
@@ -134,6 +135,11 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
     std::vector<uint16_t> glyphIds = glyphIdsOf(font);
     std::optional<woxPDFInputFontMetrics> input;
     if (de::tarn::ips::isCIDKeyed(font.getFontType()) || !glyphIds.empty()) input.emplace(font, text);
+    // Readers that follow the format refuse glyph locations that FreeType reads past; each glyph is put where they
+    // find it.
+    if (std::optional<woxBytes> repaired = woxPDFTrueTypeProgram::withReadableLocations(program)) {
+        program = std::move(*repaired);
+    }
     try {
         const std::unique_ptr<woxTTFRepresentation> names = embeddedProgram(program, path, quiet);
         if (!names) throw UnusableProgram{"its tables cannot be read"};

@@ -1,7 +1,10 @@
 #include "core/Builder/PDF/woxPDFImageWriter.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -78,8 +81,46 @@ double pointsPerPixel(int pixelsPerInch, int fallback) {
     return woxPDFCanvas::kPointsPerInch / std::max(1, resolution);
 }
 
+/// PDF/A's output intent is of red, green and blue, so rows of eight-bit inks are written in those colours; Flate
+/// data without a predictor are decoded first. Nothing changes for data that do not hold the image's rows.
+void inksAsLight(zpdf::Image& image, woxBytes& storage) {
+    constexpr size_t kInks = 4;
+    const uint64_t length = uint64_t{image.width} * image.height * kInks;
+    woxBytes inflated;
+    if (image.coding == zpdf::Image::Coding::Flate) {
+        if (!image.decodeParameters.empty() || length > std::numeric_limits<uLong>::max()) return;
+        inflated.resize(length);
+        uLongf produced = static_cast<uLongf>(length);
+        if (uncompress(inflated.data(), &produced, image.data.data(), static_cast<uLong>(image.data.size())) != Z_OK ||
+            produced != length) {
+            return;
+        }
+        image.coding = zpdf::Image::Coding::Rows;
+    } else if (image.data.size() < length) {
+        return;
+    }
+    const woxByteSpan samples = inflated.empty() ? image.data : woxByteSpan(inflated);
+    const uint8_t opposite = image.inverted ? 0xFF : 0;
+    storage.clear();
+    storage.reserve(samples.size() / kInks * 3);
+    for (size_t at = 0; at + kInks <= samples.size(); at += kInks) {
+        const woxRGB light = woxColor::CMYK2RGB(woxCMYK{
+            static_cast<uint8_t>(samples[at] ^ opposite), static_cast<uint8_t>(samples[at + 1] ^ opposite),
+            static_cast<uint8_t>(samples[at + 2] ^ opposite), static_cast<uint8_t>(samples[at + 3] ^ opposite)});
+        storage.insert(storage.end(), {light.red, light.green, light.blue});
+    }
+    image.colorSpace = zpdf::ColorSpace::RGB;
+    image.inverted = false;
+    image.data = storage;
+}
+
 /// PDF/A allows no LZW, so such data is decoded and compressed again with Flate; its decode parameters still hold.
 void keepToStandard(const woxPDFCanvas& canvas, zpdf::Image& image, woxBytes& storage) {
+    if (!canvas.allowsCMYK() && image.colorSpace == zpdf::ColorSpace::CMYK && image.palette.empty() &&
+        image.bitsPerComponent == 8 &&
+        (image.coding == zpdf::Image::Coding::Rows || image.coding == zpdf::Image::Coding::Flate)) {
+        return inksAsLight(image, storage);
+    }
     if (image.coding != zpdf::Image::Coding::LZW || canvas.allowsLZW()) return;
     storage = zpdf::recodeLZWAsFlate(image);
     image.coding = zpdf::Image::Coding::Flate;

@@ -127,7 +127,14 @@ woxPDFTextWriter::woxPDFTextWriter(woxVisitor& visitor, woxPDFCanvas& canvas, wo
 woxPDFTextWriter::~woxPDFTextWriter() = default;
 
 double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
-    if (text.getCurrentFontHeight() > 0) return pointSize(text.getCurrentFontHeight());
+    if (const int height = text.getCurrentFontHeight(); height > 0) {
+        // Where the input gives the size more finely than the height, which rounds it, the glyphs advance by the
+        // input's widths at the input's size, which the font's widths then need no correction for.
+        const double given = text.getInputPointSize();
+        constexpr double kTenthsPerPoint = 10;
+        if (std::isfinite(given) && given > 0 && std::lround(given * kTenthsPerPoint) == height) return given;
+        return pointSize(height);
+    }
     if (woxAFPFont* font = text.getAfpFont(); font && font->getHeight() > 0) return pointSize(font->getHeight());
     return pointSize(-1);
 }

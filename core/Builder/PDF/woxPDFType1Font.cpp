@@ -66,7 +66,7 @@ void woxPDFType1Font::nameGlyph(zpdf::Character& character, uint8_t code, double
         character.glyphName = ".notdef";
         theResources().countUndrawnObject();
     }
-    character.width = programWidths_.of(character.glyphName, code).value_or(advance);
+    character.width = programWidths_.of(character.glyphName, code, advance).value_or(advance);
 }
 
 void woxPDFType1Font::write(zpdf::File& file) {

@@ -123,11 +123,13 @@ public:
     static unsigned long fetchColorValueFromGDImage(gdImageStruct* image, int colour);
     static woxGDImagePtr createImageWithColorTable(int width, int height, int bitsPerPixel, int colourCount,
                                                    const _woxRGBQuad* colours, bool trueColour);
-    /// Never reads past `length`; rows that are missing stay white. Null without data.
+    /// Never reads past `length`; rows that are missing stay white. Null without data. With a `reduction` above 1 the
+    /// image keeps one pixel of each block of that many across and down of the data's `width` by `height`: the middle
+    /// one.
     static std::unique_ptr<woxGDImageHandle> createImageHandle(int width, int height, int bitsPerPixel, int colourCount,
                                                                const _woxRGBQuad* colours, const unsigned char* data,
                                                                unsigned long length, int transparentIndex,
-                                                               bool trueColour);
+                                                               bool trueColour, int reduction = 1);
     /// A new image of the cell turned by a right angle, or null.
     static woxGDImagePtr rotateImage(gdImageStruct* source, int x, int y, int width, int height, unsigned short angle);
 
@@ -157,6 +159,10 @@ private:
     /// Whether drawing the image on a palette page of colour output could take more colours than its palette has
     /// room for.
     bool outgrowsPalette(const gdImageStruct& source) const;
+    /// How many pixels across and down of an image of `width` by `height` that is drawn `drawnWidth` by
+    /// `drawnHeight` one pixel of its copy keeps: 1, or for a large image more, as many as the page shows no fewer
+    /// of.
+    int reductionOf(int width, int height, float drawnWidth, float drawnHeight) const;
     /// The colour of a stroke `pixels` wide, as `lineInkOf` decides it.
     int resolveStrokeColour(woxColorSpace space, unsigned long colour, double pixels) const;
     void createImage(woxColorSpace bgSpace, unsigned long bgColour, int colourDepth, bool trueColour);

@@ -155,6 +155,51 @@ int wholeColourAt(const unsigned char* row, int x, int bitsPerPixel) {
     return gdTrueColor(p[0], p[1], p[2]);
 }
 
+/// An image of more pixels than this is copied with no more of them than the page shows: its copy takes a byte or more
+/// for each.
+constexpr uint64_t kLargeImagePixels = 64 * kBytesPerMiB;
+
+/// The pixel of the data that pixel `index` of a reduced side shows: the middle one of its block.
+int sampleOf(int index, int reduction, int count) {
+    return std::min(index * reduction + reduction / 2, count - 1);
+}
+
+int reducedCount(int count, int reduction) {
+    return (count + reduction - 1) / reduction;
+}
+
+/// Copies one pixel of each block of `reduction` across and down of the `sourceWidth` by `sourceHeight` pixels, of the
+/// rows that the data hold; those beyond stay as they are.
+void copyReducedRows(gdImageStruct* image, int bitsPerPixel, const unsigned char* data, unsigned long length,
+                     const std::vector<int>& colourOf, int sourceWidth, int sourceHeight, int reduction) {
+    const size_t rowSize = woxImgDIBUtils::getScanlineSize(sourceWidth, bitsPerPixel);
+    const size_t held = rowSize ? length / rowSize : 0;
+    const int width = gdImageSX(image);
+    std::vector<uint8_t> unpacked(bitsPerPixel < 8 ? static_cast<size_t>(sourceWidth) : 0);
+    for (int y = 0; y < gdImageSY(image); ++y) {
+        const auto sourceRow = static_cast<size_t>(sampleOf(y, reduction, sourceHeight));
+        if (sourceRow >= held) return;
+        const unsigned char* row = data + sourceRow * rowSize;
+        if (bitsPerPixel == 24 || bitsPerPixel == 32) {
+            for (int x = 0; x < width; ++x)
+                image->tpixels[y][x] = wholeColourAt(row, sampleOf(x, reduction, sourceWidth), bitsPerPixel);
+            continue;
+        }
+        if (bitsPerPixel < 8) {
+            wox::kit::unpackIndexes(row, sourceWidth, bitsPerPixel, unpacked.data());
+            row = unpacked.data();
+        }
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = row[sampleOf(x, reduction, sourceWidth)];
+            if (image->trueColor) {
+                image->tpixels[y][x] = colourOf[index];
+            } else {
+                image->pixels[y][x] = index;
+            }
+        }
+    }
+}
+
 /// Copies the rows that the data hold; those beyond stay as they are.
 void copyRows(gdImageStruct* image, int bitsPerPixel, const unsigned char* data, unsigned long length,
               const std::vector<int>& colourOf) {
@@ -215,14 +260,21 @@ woxGDImagePtr woxGDImplementor::createImageWithColorTable(int width, int height,
 std::unique_ptr<woxGDImageHandle> woxGDImplementor::createImageHandle(int width, int height, int bitsPerPixel,
                                                                       int colourCount, const _woxRGBQuad* colours,
                                                                       const unsigned char* data, unsigned long length,
-                                                                      int transparentIndex, bool trueColour) {
+                                                                      int transparentIndex, bool trueColour,
+                                                                      int reduction) {
     if (!data) return nullptr;
-    woxGDImagePtr image = createImageWithColorTable(width, height, bitsPerPixel, colourCount, colours, trueColour);
+    reduction = std::max(reduction, 1);
+    woxGDImagePtr image = createImageWithColorTable(reducedCount(width, reduction), reducedCount(height, reduction),
+                                                    bitsPerPixel, colourCount, colours, trueColour);
     if (!image) throw "Unable to create GD image with color table.";
     gdImageStruct* im = image.get();
     const std::vector<int> colourOf = storedColoursOf(*im, bitsPerPixel, colourCount, colours, transparentIndex);
     prepareCanvas(im, transparentIndex, colourOf);
-    copyRows(im, bitsPerPixel, data, length, colourOf);
+    if (reduction > 1) {
+        copyReducedRows(im, bitsPerPixel, data, length, colourOf, width, height, reduction);
+    } else {
+        copyRows(im, bitsPerPixel, data, length, colourOf);
+    }
     if (im->trueColor) gdImageAlphaBlending(im, 1);
     return std::make_unique<woxGDImageHandle>(std::move(image));
 }
@@ -261,19 +313,43 @@ void woxGDImplementor::drawImage(gdImageStruct* source, float width, float heigh
     gdImageCopyResampled(image_.get(), drawn, dx, dy, 0, 0, dw, dh, gdImageSX(drawn), gdImageSY(drawn));
 }
 
+int woxGDImplementor::reductionOf(int width, int height, float drawnWidth, float drawnHeight) const {
+    const uint64_t pixels = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0));
+    if (pixels <= kLargeImagePixels) return 1;
+    const _woxFloatPoint size = mapPoint({drawnWidth, drawnHeight});
+    // A turned image puts either of its sides along either of the page's.
+    const double shown = std::max({std::fabs(double{size.x}), std::fabs(double{size.y}), 1.0});
+    const double reduction = std::floor(std::min(width, height) / shown);
+    return reduction >= 2 && reduction <= (1 << 16) ? static_cast<int>(reduction) : 1;
+}
+
+namespace {
+
+/// Whether the copy that `handle` holds of a large image has fewer pixels across than a use that keeps one of each
+/// `reduction` needs, so that it is made again for it.
+bool isTooCoarse(woxImageHandle* handle, const _woxImgInfo& info, int reduction) {
+    if (uint64_t(std::max(info.width, 0)) * uint64_t(std::max(info.height, 0)) <= kLargeImagePixels) return false;
+    auto* made = dynamic_cast<woxGDImageHandle*>(handle);
+    return made && made->getHandle() && gdImageSX(made->getHandle()) < reducedCount(info.width, reduction);
+}
+
+}  // namespace
+
 void woxGDImplementor::writeImage(woxColorSpace /*space*/, unsigned long /*colour*/, float width, float height, float x,
                                   float y, woxImageObject* image, int transparentIndex, ColorMixType /*mix*/,
                                   unsigned char /*mapping*/) {
     if (!image || !image_) return;
     const auto rotation = static_cast<int>(image->getRotation());
-    if (!image->getHandle()) {
-        const _woxImgInfo* info = image->getOPImgInfo();
+    const _woxImgInfo* info = image->getOPImgInfo();
+    const int reduction = info ? reductionOf(info->width, info->height, width, height) : 1;
+    if (!image->getHandle() || (info && isTooCoarse(image->getHandle(), *info, reduction))) {
         if (!info) return;
         const woxImgPaletteSpan table = image->getColorTable();
         const woxByteSpan data = image->getOPImageBuffer();
         image->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
                                            static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
-                                           data.empty() ? nullptr : data.data(), data.size(), transparentIndex, false));
+                                           data.empty() ? nullptr : data.data(), data.size(), transparentIndex, false,
+                                           reduction));
         // The white of a one-bit image is clear, unless the image paints it.
         auto* made = dynamic_cast<woxGDImageHandle*>(image->getHandle());
         if (made && image->paintsWhite() && transparentIndex < 0 && !made->getHandle()->trueColor) {
@@ -292,14 +368,15 @@ void woxGDImplementor::writeImage(const unsigned char* /*data*/, float /*dataWid
                                   unsigned char /*mapping*/) {
     if (!container || !image_) return;
     const auto rotation = static_cast<int>(container->getRotation());
-    if (!container->getHandle()) {
-        const _woxImgInfo* info = container->getOPImgInfo();
+    const _woxImgInfo* info = container->getOPImgInfo();
+    const int reduction = info ? reductionOf(info->width, info->height, width, height) : 1;
+    if (!container->getHandle() || (info && isTooCoarse(container->getHandle(), *info, reduction))) {
         if (!info) return;
         const auto table = container->getColorTable();
         container->setHandle(createImageHandle(info->width, info->height, info->bitsPerPixel,
                                                static_cast<int>(table.size()), table.empty() ? nullptr : table.data(),
                                                container->getOPImageBuffer(), container->getOPImageLength(),
-                                               transparentIndex, false));
+                                               transparentIndex, false, reduction));
     }
     if (auto* handle = dynamic_cast<woxGDImageHandle*>(container->getHandle())) {
         drawImage(handle->getHandle(), width, height, x, y,

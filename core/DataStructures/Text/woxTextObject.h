@@ -182,6 +182,10 @@ public:
     void setHScaleFactor(float factor) { horizontalScale_ = factor; }
     double getFontSize() const { return pdf().fontSize; }
     void setFontSize(double size) { editPDF().fontSize = size; }
+    /// The size in points at which PDF input draws the run, as finely as the input gives it, where the height holds
+    /// it rounded to tenths; 0 for other text.
+    double getInputPointSize() const { return pdf().pointSize; }
+    void setInputPointSize(double size) { editPDF().pointSize = size; }
     const Matrix& getCTM() const { return pdf().ctm; }
     void setCTM(std::span<const double, 6> matrix) { std::ranges::copy(matrix, editPDF().ctm.begin()); }
     const Matrix& getTextMatrix() const { return pdf().textMatrix; }
@@ -244,7 +248,10 @@ public:
     /// 0 when the library fails.
     int getBBoxUsingRasterLibary(const char* fontFile, Corners& corners) const;
     int getFontFilename(std::string& fileName, bool searchExternal) const;
-    void setBBoxUsingTextPos(const _BBox* extent);
+    /// Whether the width of a measuring record holds the inter-character increments of the run already, as that of
+    /// the raster-font metrics does.
+    enum class Increments { Apart, Included };
+    void setBBoxUsingTextPos(const _BBox* extent, Increments increments = Increments::Apart);
     /// Leaves the corners alone for a rotation outside 0 to 360.
     static void evaluateBBox(float x, float y, float width, float height, float rotation, const _BBox* extent,
                              _woxFloatPoint* topLeft, _woxFloatPoint* bottomRight);
@@ -272,6 +279,7 @@ private:
         static constexpr Matrix kUnset = {-1, -1, -1, -1, -1, -1};
 
         double fontSize = 0;
+        double pointSize = 0;
         Matrix ctm = kUnset;
         Matrix textMatrix = kUnset;
         Matrix fontMatrix = kUnset;

@@ -105,13 +105,16 @@ int woxTextObject::findBBoxOfNamedCollection() {
     return 1;
 }
 
-void woxTextObject::setBBoxUsingTextPos(const _BBox* extent) {
+void woxTextObject::setBBoxUsingTextPos(const _BBox* extent, Increments increments) {
     if (!extent || !font_) return;
 
     const auto* header = headerOf(*font_);
     float width = header && header->givesWidths() ? getTextWidthUsingFontWidthInfo() : 0;
+    // A record that holds the increments already would count them twice.
+    const bool spaced = width != 0 || increments == Increments::Apart;
     if (width == 0) width = extent->max.x - extent->min.x;
-    width = width * horizontalScale_ + characterIncrement_ * (static_cast<float>(getCharacterCount()) - 1);
+    width *= horizontalScale_;
+    if (spaced) width += characterIncrement_ * (static_cast<float>(getCharacterCount()) - 1);
 
     // Glyphs mirrored across the baseline hang from it on the other side: as far below it as they rose above it.
     _BBox hanging = *extent;

@@ -201,7 +201,7 @@ int woxTextObject::findBBoxUsingAFPFont() {
 
     _BBox extent;
     getBBoxUsingRasterFont(resources->characterSet, resources->codePage, codes, &extent);
-    setBBoxUsingTextPos(&extent);
+    setBBoxUsingTextPos(&extent, Increments::Included);
     return 1;
 }
 
@@ -220,7 +220,7 @@ int woxTextObject::findBBoxUsingType3Font() {
     _BBox extent;
     if (settings_.isCustomer(switches::kEvalT3GD)) {
         getBBoxUsingRasterFont(font_, codePage, codes, &extent);
-        setBBoxUsingTextPos(&extent);
+        setBBoxUsingTextPos(&extent, Increments::Included);
         return 1;
     }
     if (getBBoxUsingType3Font(font_, codePage, codes, &extent) != 1) {

@@ -151,7 +151,7 @@ constexpr char kOptionLines[] = R"usage(
   -pdfuaid:<part>              --> PDF/UA identifier
   -olang:<language>            --> Output language, such as en-US, for PDF/UA and PDF/A-1a output
   -pesf:zulschema.xmp          --> PDF/A extension schema definition file
-  -atts:<attachments list>     --> List of attachments in JSON format.
+  -atts:<attachments list>     --> List of attachments in JSON format, for PDF output: [{"filename":"a.xml","desc":"Data","relation":"data","mime":"text/xml"}]
   -pgmd:<page mode>            --> Page mode, possible values are UseNone (default) OR UseOutlines OR UseThumbs OR UseAttachments
   -sign                        --> Sign PDF output
   -spwd:<Encrypted password>   --> Encrypted password, to decrypt the PKCS#12 Certificate file

@@ -270,6 +270,88 @@ bool convertRows(Stream* source, GfxImageColorMap* colorMap, int width, Bitmap& 
     return false;
 }
 
+/// A bitmap beyond this size is drawn with no more pixels than its place on the page holds: below it an image keeps
+/// every sample, as the file gives it.
+constexpr uint64_t kLargeBitmapBytes = 64 * kBytesPerMiB;
+
+/// How many samples of the image, across and down, one pixel of its bitmap shows: 1 for every one, or more for a
+/// large bitmap whose samples exceed the `placedWidth` by `placedHeight` pixels of its place by a whole factor. Either
+/// side of the place may take either side of the image, turned as it may be, so the longer side bounds both.
+int reductionOf(const Layout& layout, int height, float placedWidth, float placedHeight) {
+    const uint64_t bytes = static_cast<uint64_t>(layout.rowBytes) * static_cast<uint64_t>(std::max(height, 0));
+    if (bytes <= kLargeBitmapBytes) return 1;
+    const double needed = std::max({static_cast<double>(placedWidth), static_cast<double>(placedHeight), 1.0});
+    const double factor = std::floor(std::min(layout.width, height) / needed);
+    return factor >= 2 ? static_cast<int>(std::min(factor, double{1 << 16})) : 1;
+}
+
+/// The sample that pixel `index` of a reduced side of `count` samples shows: the middle one of its block.
+int sampleOf(int index, int factor, int count) {
+    return std::min(index * factor + factor / 2, count - 1);
+}
+
+int reducedCount(int count, int factor) {
+    return (count + factor - 1) / factor;
+}
+
+/// Copies the pixels of a reduced row from a row of the image's full width, of `bitsPerPixel` each.
+void pickPixels(const uint8_t* from, int fromWidth, int bitsPerPixel, int factor, uint8_t* to, int toWidth) {
+    if (bitsPerPixel >= 8) {
+        const size_t pixelBytes = static_cast<size_t>(bitsPerPixel / 8);
+        for (int x = 0; x < toWidth; ++x) {
+            const auto at = static_cast<size_t>(sampleOf(x, factor, fromWidth));
+            std::memcpy(to + static_cast<size_t>(x) * pixelBytes, from + at * pixelBytes, pixelBytes);
+        }
+        return;
+    }
+    // Pixels of 1 or 4 bits, the first in the high bits of a byte.
+    const int perByte = 8 / bitsPerPixel;
+    const int mask = (1 << bitsPerPixel) - 1;
+    std::memset(to, 0, (static_cast<size_t>(toWidth) + perByte - 1) / perByte);
+    for (int x = 0; x < toWidth; ++x) {
+        const int at = sampleOf(x, factor, fromWidth);
+        const int value = (from[at / perByte] >> (8 - bitsPerPixel * (at % perByte + 1))) & mask;
+        to[x / perByte] |= static_cast<uint8_t>(value << (8 - bitsPerPixel * (x % perByte + 1)));
+    }
+}
+
+/// Reads the image row by row, keeping only the rows and samples that a bitmap reduced by `factor` shows: a row of
+/// the full width at a time, where the whole image would not fit. Samples that the bitmap keeps as they are come
+/// through as they are read, the others through the colour map. Whether the data ran out before the last row.
+bool readReducedRows(Stream* source, GfxImageColorMap* colorMap, int width, int height, int factor, Bitmap& bitmap) {
+    const Layout& layout = bitmap.layout;
+    const bool converted = layout.kind == RowKind::Indexed8 || layout.kind == RowKind::RGB24;
+    const int bits = converted ? colorMap->getBits() : layout.bitsPerPixel;
+    const int comps = converted ? colorMap->getNumPixelComps() : 1;
+    const size_t packedRow = (static_cast<size_t>(width) * comps * bits + 7) / 8;
+    woxBytes packed(packedRow);
+    woxBytes samples(converted ? static_cast<size_t>(width) * comps : 0);
+    int next = 0;  // the reduced row to fill
+    for (int row = 0; row < height && next < bitmap.height; ++row) {
+        if (readDecoded(source, packed.data(), packedRow) < packedRow) return true;
+        if (row != sampleOf(next, factor, height)) continue;
+        uint8_t* out = bitmap.rows() + layout.rowBytes * static_cast<size_t>(next++);
+        if (!converted) {
+            pickPixels(packed.data(), width, layout.bitsPerPixel, factor, out, layout.width);
+            continue;
+        }
+        unpackRow(packed.data(), width * comps, bits, samples.data());
+        for (int x = 0; x < layout.width; ++x) {
+            const uint8_t* sample = samples.data() + static_cast<size_t>(sampleOf(x, factor, width)) * comps;
+            if (layout.kind == RowKind::Indexed8) {
+                out[x] = *sample;
+                continue;
+            }
+            GfxRGB rgb;
+            colorMap->getRGB(sample, &rgb);
+            out[3 * x] = colToByte(rgb.r);
+            out[3 * x + 1] = colToByte(rgb.g);
+            out[3 * x + 2] = colToByte(rgb.b);
+        }
+    }
+    return false;
+}
+
 /// What decoding left: whether the data ran out, and how the rows are to be read.
 struct Decoded {
     bool partial = false;
@@ -277,12 +359,18 @@ struct Decoded {
 };
 
 /// Decodes the image's samples into the bitmap's rows, as its layout asks.
-Decoded decodeRows(Stream* str, int objectId, GfxImageColorMap* colorMap, int width, Bitmap& bitmap) {
+Decoded decodeRows(Stream* str, int objectId, GfxImageColorMap* colorMap, int width, int height, int factor,
+                   Bitmap& bitmap) {
     Decoded decoded;
     try {
         std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
         Stream* source = routed ? routed.get() : str;
         source->reset();
+        if (factor > 1) {
+            decoded.partial = readReducedRows(source, colorMap, width, height, factor, bitmap);
+            if (bitmap.layout.bitsPerPixel >= 24) decoded.photometric = WOXIMG_PHOTOMETRIC::BlackIsZero;
+            return decoded;
+        }
         switch (bitmap.layout.kind) {
         case RowKind::Packed1:
             decoded.partial = readDecoded(source, bitmap.rows(), bitmap.rowsBytes) < bitmap.rowsBytes;
@@ -418,10 +506,12 @@ void woxIPSImageConverter::createAndAddGlobalImage(GfxState* state, Object* ref,
                                                    GfxImageColorMap* colorMap, const int* maskColors, bool invert,
                                                    bool isMask) {
     if (!state || !str || (!colorMap && !isMask) || width < 1 || height < 1 || !device_.getPageReference()) return;
+    const Placement placed = placementOf(state);
     placeSharedImage(
         state, ref, isMask,
         [&] { return createImageObject(state, ref, str, width, height, colorMap, maskColors, invert, isMask); },
-        "Unable to allocate image in woxIPSOutputDev::createAndAddGlobalImage");
+        "Unable to allocate image in woxIPSOutputDev::createAndAddGlobalImage",
+        reductionOf(layoutOf(colorMap, width), height, placed.presentedWidth, placed.presentedHeight));
 }
 
 std::string woxIPSImageConverter::registryKeyOf(int objectId) {
@@ -434,10 +524,12 @@ std::string woxIPSImageConverter::registryKeyOf(int objectId) {
 
 void woxIPSImageConverter::placeSharedImage(GfxState* state, Object* ref, bool stencil,
                                             const std::function<std::unique_ptr<woxImageObject>()>& make,
-                                            const char* failure) {
+                                            const char* failure, int reduction) {
     const int objectId = objectNumberOf(ref);
-    // A transposed use shows other bitmap rows than an upright one of the same orientation.
-    const std::string key = registryKeyOf(objectId) + (transposed_ ? "T" : "");
+    // A transposed use shows other bitmap rows than an upright one of the same orientation, and a reduced bitmap
+    // fewer than a use that needs more.
+    const std::string key =
+        registryKeyOf(objectId) + (transposed_ ? "T" : "") + (reduction > 1 ? "R" + std::to_string(reduction) : "");
     if (isOffPage(state->getCTM())) return;
 
     // A use that reaches left of or above the page shows a cut of the image, and one off the axes is drawn by the
@@ -520,8 +612,16 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     const std::string filter = filterNameOf(dict);
     const Placement placed = placementOf(state);
 
-    std::optional<Bitmap> bitmap = newBitmap(layoutOf(colorMap, width), height, page->getResolution());
+    const int factor = reductionOf(layoutOf(colorMap, width), height, placed.presentedWidth, placed.presentedHeight);
+    const int keptWidth = reducedCount(width, factor), keptHeight = reducedCount(height, factor);
+    std::optional<Bitmap> bitmap = newBitmap(layoutOf(colorMap, keptWidth), keptHeight, page->getResolution());
     if (!bitmap) return nullptr;
+    if (factor > 1) {
+        warnLineAndLog(LogFlag::General,
+                       "Warning! PDF Page %d: Image %s of %d x %d pixels is drawn with %d x %d, as many as its place "
+                       "on the page shows",
+                       static_cast<int>(page->getParseId()), name.c_str(), width, height, keptWidth, keptHeight);
+    }
     const Layout& layout = bitmap->layout;
     const int entries = static_cast<int>(layout.paletteBytes / 4);
     if (entries > 0) getColorTable(colorMap, bitmap->palette(), entries);
@@ -531,7 +631,7 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
         const bool whiteFirst = !colorMap || !turnToWhiteFirst(bitmap->palette(), invert);
         complement = !whiteFirst || (isMask && !invert);
     }
-    const Decoded decoded = decodeRows(str, objectId, colorMap, width, *bitmap);
+    const Decoded decoded = decodeRows(str, objectId, colorMap, width, height, factor, *bitmap);
     if (layout.kind == RowKind::Packed1) finishOneBitRows(*bitmap, complement);
     if (decoded.partial && logsInfo()) {
         device_.getLogStreamReference()->logInfo(
@@ -568,9 +668,10 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageObject(GfxState
     // travels in the photometric value, at any other depth only the default decode array leaves them as they are.
     // Nor do they where the bitmap is turned over its diagonal.
     const bool samplesAsShown = !colorMap || layout.bitsPerPixel == 1 || hasDefaultDecode(colorMap);
-    passEncodedData(
-        str, filter, width, height, invert, *image,
-        layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown && !transposed_);
+    // Nor where the bitmap keeps fewer samples than they hold.
+    passEncodedData(str, filter, width, height, invert, *image,
+                    layout.kind != RowKind::Indexed8 && layout.kind != RowKind::RGB24 && samplesAsShown &&
+                        !transposed_ && factor == 1);
     // The output description is left to the output's own preparation, which makes it together with its pixels: a
     // description without them would read as an image that has nothing to show.
     image->setPhotometric(decoded.photometric);

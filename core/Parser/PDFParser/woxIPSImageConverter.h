@@ -62,9 +62,11 @@ private:
     /// An image shared through the resource registry, converted once and referred to by each use.
     void createAndAddGlobalImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                                  GfxImageColorMap* colorMap, const int* maskColors, bool invert, bool isMask);
-    /// Registers the image that `make` makes under its key, or finds it there, and places a reference to it.
+    /// Registers the image that `make` makes under its key, or finds it there, and places a reference to it. A bitmap
+    /// that keeps one sample in `reduction` across and down has a key of its own.
     void placeSharedImage(GfxState* state, Object* ref, bool stencil,
-                          const std::function<std::unique_ptr<woxImageObject>()>& make, const char* failure);
+                          const std::function<std::unique_ptr<woxImageObject>()>& make, const char* failure,
+                          int reduction = 1);
     /// The key of the image in the registry: its object number, or a running name for an inline image.
     std::string registryKeyOf(int objectId);
 

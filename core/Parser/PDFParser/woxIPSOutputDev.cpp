@@ -137,9 +137,10 @@ bool woxIPSOutputDev::logsAll() const {
     return logStream_ && logFlags_ == kAllLevel;
 }
 
-void woxIPSOutputDev::countUnsupported(const char* what) {
+void woxIPSOutputDev::countUnsupported(const char* what, const char* kind) {
     // Left out of the page and counted, so that the run does not report a complete conversion.
     ++unsupportedObjects_;
+    countLeftOutQuietly(kind);
     if (logStream_ && (logFlags_ & (kPdfInfo | kInputWarnings)) != 0) {
         logStream_->log("Warning! %s is not converted and is left out of the page\r\n", what);
     }
@@ -158,7 +159,7 @@ bool woxIPSOutputDev::drawsMark(GfxState* state, Paint paint) {
     const double fill = paint == Paint::Stroke ? 0 : state->getFillOpacity();
     const double stroke = paint == Paint::Fill ? 0 : state->getStrokeOpacity();
     if (std::max(fill, stroke) <= 0) return false;
-    if (softMask_ && showsSoftMasks(settings_)) {
+    if (rendersInPlace(*state)) {
         // The objects of this mark are yet to come.
         softMaskedMarks_ = true;
         beforeSoftMaskedMarks_ = lastObject();
@@ -188,6 +189,13 @@ void woxIPSOutputDev::rasterizeObjectsAfter(ObjectNode* last) const {
         // Page images drawn object by object would show it opaque too.
         pdfPage_->noteSoftMaskedMarks();
     }
+}
+
+// The model cannot show a mark through a soft mask, nor one of the appearances that the library makes for highlights
+// and the other text markups, which multiply their colour with what lies beneath: drawn opaque, a highlight would hide
+// the words that it marks. A rendering of the mark's place on the page shows either.
+bool woxIPSOutputDev::rendersInPlace(const GfxState& state) const {
+    return (softMask_ || (drawsAnnotations_ && state.getBlendMode() != gfxBlendNormal)) && showsSoftMasks(settings_);
 }
 
 void woxIPSOutputDev::settleSoftMaskedMarks() {
@@ -258,6 +266,7 @@ void woxIPSOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
         endedGroupMarked_ = false;
         softMaskGroups_ = 0;
         softMask_ = false;
+        drawsAnnotations_ = false;
         savedSoftMasks_.clear();
         softMaskedMarks_ = false;
         beforeEndedGroup_ = nullptr;
@@ -339,7 +348,8 @@ void woxIPSOutputDev::beginForm(Ref id) {
     if (formDepth_.enter()) woxPDFContentLoss::noteLoss(deepFormsLoss());
     formRefNum_ = id.num;
     Object resources;
-    if (pdfDoc_ && pdfDoc_->getXRef()) {
+    // An appearance that the library makes for an annotation is no object of the file.
+    if (pdfDoc_ && pdfDoc_->getXRef() && id.num >= 0) {
         const Object form = pdfDoc_->getXRef()->fetch(id);
         if (form.isStream()) resources = form.streamGetDict()->lookup("Resources");
     }
@@ -375,7 +385,7 @@ void woxIPSOutputDev::paintTransparencyGroup(GfxState* state, const double* /*bb
     // opacity, soft mask and blend mode of the state around it; only now are they known.
     failure_.guard([&] {
         if (!state || !std::exchange(endedGroupMarked_, false)) return;
-        if (softMask_ && !drawsSoftMask() && showsSoftMasks(settings_)) {
+        if (!drawsSoftMask() && rendersInPlace(*state)) {
             rasterizeObjectsAfter(beforeEndedGroup_);
         } else {
             tellTranslucency(state->getFillOpacity(), state->getBlendMode());

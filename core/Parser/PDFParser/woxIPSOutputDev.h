@@ -166,8 +166,8 @@ public:
     /// Small cells make one area to be rasterised over the tiled region; large ones are drawn tile by tile.
     bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* cat, GfxTilingPattern* tPat, const double* mat, int x0,
                            int y0, int x1, int y1, double xStep, double yStep) override;
-    /// Whether the library draws the annotation: no, apart from the form fields of a document with fields. Every
-    /// other annotation counts as an unsupported object.
+    /// Whether the library draws the annotation: the form fields of a document with fields, and every other annotation
+    /// but a link that is printed and not hidden. Every annotation left out counts as an unsupported object.
     bool startAnnot(Annot* annot);
     void endAnnot(Annot* /*annot*/) {}
 
@@ -216,7 +216,8 @@ private:
     /// Counts a mark or clip of the page of this weight: false, and the loss told once, beyond what a page may draw.
     bool admitsMark(long long weight = 1);
     bool admitsPath(GfxState* state) { return admitsMark(woxPageMarks::weightOfPath(state)); }
-    void countUnsupported(const char* what);
+    /// Leaves `what` out of the page, counted as one of `kind` (in the plural) and told in the log.
+    void countUnsupported(const char* what, const char* kind);
     /// Tells a mark drawn with this opacity and blend mode where either, or the soft mask in force, is lost.
     void tellTranslucency(double opacity, GfxBlendMode mode);
     void tellTranslucentMark(const char* through);
@@ -229,6 +230,8 @@ private:
     /// Marks for rasterising the objects that drew marks after the one given (null: from the first), and tells the
     /// page that it holds them.
     void rasterizeObjectsAfter(ObjectNode* last) const;
+    /// Whether a mark drawn in this state is drawn as a rendering of its place on the page.
+    bool rendersInPlace(const GfxState& state) const;
     /// Marks the objects of the marks seen through a soft mask, which are drawn by now, for rasterising.
     void settleSoftMaskedMarks();
     /// Names and sizes the page being made after the library's page of the number; null where there is none.
@@ -261,6 +264,8 @@ private:
     /// Whether the marks drawn last are seen through a soft mask, and the page's last object before them.
     bool softMaskedMarks_ = false;
     ObjectNode* beforeSoftMaskedMarks_ = nullptr;
+    /// Whether the page's annotations are being drawn, which the library does after its content.
+    bool drawsAnnotations_ = false;
     /// The marks drawn so far.
     long long marks_ = 0;
     /// Whether a soft mask is in force, and whether one was in each saved state, innermost last.

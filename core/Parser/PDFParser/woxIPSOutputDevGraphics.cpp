@@ -140,7 +140,9 @@ bool woxIPSOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* /*ca
 }
 
 bool woxIPSOutputDev::startAnnot(Annot* annot) {
-    return shading_.startAnnot(annot);
+    const bool drawn = shading_.startAnnot(annot);
+    drawsAnnotations_ = drawsAnnotations_ || drawn;
+    return drawn;
 }
 
 // ---- Images

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxLogStream.h"
@@ -21,6 +23,7 @@
 #include "core/Parser/PDFParser/woxIPSPathConverter.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
+#include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxPDFAction.h"
 #include "pdfext/woxShadingBox.h"
 
@@ -51,6 +54,11 @@ void setBox(woxAreaObject& area, _woxFloatPoint min, _woxFloatPoint max) {
     area.setMaxPoint(max);
     area.setBBox(min, max);
     area.setAbsolutePos(min);
+}
+
+bool isPrinted(const Annot& annot) {
+    const unsigned flags = annot.getFlags();
+    return (flags & Annot::flagPrint) != 0 && (flags & Annot::flagHidden) == 0;
 }
 
 const char* annotationSubtypeName(Annot::AnnotSubtype type) {
@@ -393,25 +401,35 @@ bool woxIPSShading::startAnnot(Annot* annot) {
     if (!ini.isCodedOutput() && isRasterOutput(ini.getOutputFormat()) && page && page->assertToBeRasterized()) {
         return false;
     }
+    // A printed page shows every annotation that is meant to be printed, as its appearance draws it; the library
+    // makes one for the common kinds that come without. A link's appearance is only its border, and what it does is
+    // what is lost.
+    if (annot->getType() != Annot::typeLink && annot->getType() != Annot::typeWidget && isPrinted(*annot)) {
+        return true;
+    }
     device_.countLeftOut();
-    logUnsupportedAnnotation(annot);
+    reportUnsupportedAnnotation(annot);
     return false;
 }
 
-void woxIPSShading::logUnsupportedAnnotation(Annot* annot) const {
-    woxLogStream* log = device_.getLogStreamReference();
-    if (!log || (device_.logFlags_ & kInputWarnings) == 0) return;
-    std::string action;
+// The console names what the run left out at its end, by subtype, and a link by what it does; the log tells of each.
+void woxIPSShading::reportUnsupportedAnnotation(Annot* annot) const {
+    std::unique_ptr<woxPDFAction> action;
     const Ref ref = annot->getRef();
     PDFDoc* document = device_.getDocumentReference();
-    woxPDFDocumentParser* parser = woxGlobalDSPool::getSingleton()->getPDFDocumentParser();
-    if (document && parser && ref.num >= 0) {
-        const Object dict = document->getXRef()->fetch(ref);
-        if (const std::unique_ptr<woxPDFAction> parsed = woxPDFAction::ofAnnotation(dict)) {
-            action = parser->buildActionLogInfo(parsed.get());
-        }
+    if (document && ref.num >= 0) action = woxPDFAction::ofAnnotation(document->getXRef()->fetch(ref));
+    const char* subtype = annotationSubtypeName(annot->getType());
+    if (annot->getType() == Annot::typeLink) {
+        countLeftOutQuietly(action ? formatText("links (%s)", action->getKindName()) : "links");
+    } else {
+        countLeftOutQuietly(formatText("annotations (%s)", *subtype ? subtype : "unknown"));
     }
-    log->log("Warning! Unsupported object. T=Annot, ST=%s", annotationSubtypeName(annot->getType()));
-    if (!action.empty()) log->log(", %s", action.c_str());
+
+    woxLogStream* log = device_.getLogStreamReference();
+    if (!log || (device_.logFlags_ & kInputWarnings) == 0) return;
+    woxPDFDocumentParser* parser = woxGlobalDSPool::getSingleton()->getPDFDocumentParser();
+    const std::string told = action && parser ? parser->buildActionLogInfo(action.get()) : std::string();
+    log->log("Warning! Unsupported object. T=Annot, ST=%s", subtype);
+    if (!told.empty()) log->log(", %s", told.c_str());
     log->log("\n");
 }

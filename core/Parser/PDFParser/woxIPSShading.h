@@ -36,8 +36,8 @@ public:
     /// Small cells make one area to be rasterised over the tiled region; large ones are drawn tile by tile.
     void tilingPatternFill(GfxState* state, Gfx* gfx, GfxTilingPattern* tPat, const double* mat, int x0, int y0, int x1,
                            int y1, double xStep, double yStep);
-    /// Whether the library draws the annotation: no, apart from the form fields of a document with fields. Every
-    /// other annotation counts as an unsupported object.
+    /// Whether the library draws the annotation: the form fields of a document with fields, and every other annotation
+    /// but a link that is printed and not hidden. Every annotation left out counts as an unsupported object.
     bool startAnnot(Annot* annot);
 
     /// The tiles of a pattern fill: the pattern matrix, the range of tile indices and the steps between them.
@@ -60,8 +60,8 @@ private:
     void rasteriseTiling(GfxState* state, GfxTilingPattern* pattern, const Tiling& tiling, const Cell& cell);
     /// A diagnostic for developers: the cell and the corner of every tile.
     void logTiles(GfxState* state, const Tiling& tiling, const Cell& cell) const;
-    /// Tells the log of an annotation that is left out, where input warnings are logged.
-    void logUnsupportedAnnotation(Annot* annot) const;
+    /// Counts an annotation that is left out by its kind, and tells the log of it where input warnings are logged.
+    void reportUnsupportedAnnotation(Annot* annot) const;
     bool logsInfo() const;
     /// In developer test mode, where the PDF input is logged.
     bool logsDevTestInfo() const;

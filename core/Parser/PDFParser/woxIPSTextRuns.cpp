@@ -476,6 +476,8 @@ void woxIPSTextRuns::addTextObject(const Run& run, const RunFont& font, const wo
                           std::span<const double, 6>(run.font->getFontMatrix(), 6),
                           std::span<const double, 4>(run.font->getFontBBox(), 4),
                           entriesOf(shown.getCharIDs(), shown.getCodePointsCount()));
+    if (run.resolution > 0)
+        object->setInputPointSize(state->getTransformedFontSize() * kPointsPerInch / run.resolution);
     woxTextObject* added = object.get();
     device_.pdfPage_->addObject(std::move(object));
     device_.drewInsideClip(ControlFlag::OnlyImages);
@@ -520,7 +522,7 @@ void woxIPSTextRuns::drawRunAsImage(GfxState* state, GfxFont* font, const woxSho
         device_.pdfPage_->addObject(rasterisedArea(*box, space, color, device_.pdfPage_->getResolution()));
         device_.drewInsideClip(ControlFlag::OnlyText | ControlFlag::OnlyImages);
     } else if (!font) {
-        device_.countUnsupported("Text without a font");
+        device_.countUnsupported("Text without a font", "texts without a font");
     }
 }
 

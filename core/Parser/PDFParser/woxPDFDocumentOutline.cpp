@@ -219,7 +219,9 @@ std::string woxPDFDocumentParser::getOutlineTitle(const woxPDFOutlineItem& item,
 
 void woxPDFDocumentParser::checkActionSupported(const woxPDFAction* action,
                                                 const std::optional<woxPDFDestination>& target) {
-    if (action && !target) incUnsupportedObjectCount();
+    if (!action || target) return;
+    incUnsupportedObjectCount();
+    countLeftOutQuietly(formatText("bookmark actions (%s)", action->getKindName()));
 }
 
 std::unique_ptr<ContentTag> woxPDFDocumentParser::createAndFillTag(const woxPDFOutlineItem& item,
@@ -423,6 +425,7 @@ void woxPDFDocumentParser::processDocOpenAction() {
     // A view of this document to open at leaves nothing of the pages out; any other action is not carried out.
     if (!action || targetOf(action.get())) return;
     incUnsupportedObjectCount();
+    countLeftOutQuietly(formatText("actions on opening (%s)", action->getKindName()));
     if (!theLog().wants(LogFlag::InputWarnings)) return;
     theLog().log("Warning! Unsupported object specified on document open. T=OpenAction, %s\n",
                  buildActionLogInfo(action.get()).c_str());

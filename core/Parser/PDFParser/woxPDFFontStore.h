@@ -29,8 +29,9 @@ struct woxPageSliceRequest;
 class woxPDFFontStore {
 public:
     /// The fonts kept at most. Fonts in use stay alive with their users; beyond this the least recently used are
-    /// dropped, so that a spool whose every document brings fonts of its own does not keep them all.
-    static constexpr size_t kKeptFonts = 512;
+    /// dropped, so that a spool whose every document brings fonts of its own does not keep them all. As many as the
+    /// facts of fonts kept beside them.
+    static constexpr size_t kKeptFonts = 64;
 
     /// Forgets the fonts of another document; a store is only ever asked of one.
     void useDocument(const PDFDoc* document);

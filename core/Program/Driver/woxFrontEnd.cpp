@@ -84,6 +84,8 @@ void initialize() {
         throwMessage(ErrorId::MissingInputFile);
     }
     if (!pmSkarvel) pmSkarvel = allocateOrThrow<woxSkarvel>("Unable to allocate Skarvel instance");
+    // What the settings said, and what an earlier conversion of the process left out, is not of this run.
+    tellLeftOut(0);
 }
 
 void printResourceInfo(ResourceListing listings, const char* spoolName) {
@@ -101,6 +103,7 @@ void printResourceInfo(ResourceListing listings, const char* spoolName) {
 }
 
 int settleStatus(int unsupportedObjects) {
+    tellLeftOut(unsupportedObjects);
     if (unsupportedObjects <= 0) return 0;
     pmSkarvel->setExitStatus(kStatusUnsupportedObjects);
     return kStatusUnsupportedObjects;

@@ -97,6 +97,8 @@ void woxSkarvel::initializeImageLibrary() {
         warnLineAndLog(LogFlag::General, "Warning! Image drawn only in part: %.*s", static_cast<int>(told.size()),
                        told.data());
     });
+    woxImgProcessor::setRepairedImageHandler(
+        [](const char* warning) { warnLineAndLog(LogFlag::General, "%s", orEmpty(warning)); });
 }
 
 long woxSkarvel::finalize() {

@@ -294,7 +294,8 @@ void Content::setFont(Ref font, double size) {
     if (!change(state_.fontSize, size) && !otherFont) return;
     enterText();
     putResource(kFont, font, fonts_);
-    put({size}, "Tf");
+    // Producers write sizes such as 10.9091 of their scaled faces; fewer places would set the text off its widths.
+    put({size}, "Tf", 4);
 }
 
 void Content::setCharacterSpacing(double spacing) {

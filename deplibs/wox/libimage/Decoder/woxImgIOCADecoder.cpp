@@ -154,6 +154,12 @@ void woxImgIOCADecoder::readHeader() {
 bool woxImgIOCADecoder::selectFirstTile() {
     headerRead_ = true;
     checkResult(zioca_readHeader(handle_.get()));
+    if (handle_->bSkippedUnreadableParameters) {
+        static constexpr const char* kWarning =
+            "Warning! IOCA image parameters unreadable after its size and encoding: drawn from its image data";
+        imgLogWarn("%s\n", kWarning);
+        if (const auto handler = woxImgProcessor::getRepairedImageHandler()) handler(kWarning);
+    }
     int contentCount = 0;
     checkResult(zioca_getImageContentCount(handle_.get(), &contentCount));
     if (contentCount > 1) {

@@ -95,6 +95,11 @@ public:
     using PartialImageHandler = void (*)(const char* warning);
     static void setPartialImageHandler(PartialImageHandler handler) { partialImageHandler = handler; }
     static PartialImageHandler getPartialImageHandler() { return partialImageHandler; }
+    /// Told a decoder's warning of a picture that it drew whole although its description could not all be read. Null
+    /// leaves it to the log.
+    using RepairedImageHandler = void (*)(const char* warning);
+    static void setRepairedImageHandler(RepairedImageHandler handler) { repairedImageHandler = handler; }
+    static RepairedImageHandler getRepairedImageHandler() { return repairedImageHandler; }
 
     static const char* getVersion();
     static const char* getVersionNr();
@@ -347,6 +352,7 @@ private:
     static inline float fDefaultInputImgRes = 300.0F;
     static inline bool bGetWidthFromData = true;
     static inline PartialImageHandler partialImageHandler = nullptr;
+    static inline RepairedImageHandler repairedImageHandler = nullptr;
     static inline WOXIMG_MEM_USAGE memUsage = WOXIMG_MEM_USAGE::Memory;
     static woxImgParams globalParameters;
 

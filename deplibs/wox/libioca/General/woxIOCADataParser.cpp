@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/libioca/General/woxIOCATrace.h"
@@ -59,6 +61,12 @@ public:
         : handle_(handle), reader_(handle.pmImageData), readsSwappedSubsampling_(readsSwappedSubsampling) {}
 
     int parse();
+    /// After a failed parse: where the fields before the first that the parser passed over gave the image's size and
+    /// encoding and no data, the offset of the first Image Data field behind them, which lies inside the segment.
+    std::optional<size_t> imageDataBehindReadParameters() const;
+    /// Makes a parse that reaches `from` go on at `to`.
+    void jump(size_t from, size_t to) { jump_ = {from, to}; }
+    size_t readParametersEnd() const { return readParametersEnd_; }
     /// Whether the segment holds an Image Subsampling field that may be written low byte first.
     bool metSwappedSubsampling() const { return metSwappedSubsampling_; }
 
@@ -120,6 +128,14 @@ private:
     _woxImageProps* mask_ = nullptr;  ///< Set between Begin and End Transparency Mask.
     const bool readsSwappedSubsampling_;
     bool metSwappedSubsampling_ = false;
+    /// Where the fields end that were read before the first that was passed over, and whether they gave the image's
+    /// size and encoding and no data.
+    size_t readParametersEnd_ = 0;
+    bool passedOver_ = false;
+    bool imageKnown_ = false;
+    bool sizeRead_ = false;  ///< Of the image, not of a mask.
+    bool encodingRead_ = false;
+    std::optional<std::pair<size_t, size_t>> jump_;
 };
 
 const woxIOCADataParser::Rule* woxIOCADataParser::findRule(Field id) {
@@ -160,6 +176,12 @@ bool woxIOCADataParser::isKnownInMask(Field id) {
 
 int woxIOCADataParser::parse() {
     while (!reader_.atEnd()) {
+        if (jump_ && reader_.offset() == jump_->first) {
+            trace("Parameters unreadable from offset %zu: going on at the Image Data at offset %zu", jump_->first,
+                  jump_->second);
+            reader_.seek(jump_->second);
+            jump_.reset();
+        }
         if (const int result = readField()) return result;
     }
     return ZIOCA_OK;
@@ -182,7 +204,25 @@ int woxIOCADataParser::readField() {
 
     const size_t end = reader_.offset() + length_;
     if (const int result = (this->*rule->handler)()) return result;
-    return reader_.seek(std::max(end, reader_.offset())) ? ZIOCA_OK : ZIOCA_BEYOND_BUFFER;
+    if (!reader_.seek(std::max(end, reader_.offset()))) return ZIOCA_BEYOND_BUFFER;
+    // A field of no parameters passes nothing over.
+    if (rule->handler == &woxIOCADataParser::skipParameters && length_ != 0) passedOver_ = true;
+    if (!passedOver_) {
+        readParametersEnd_ = reader_.offset();
+        imageKnown_ = tile_ && !inMask() && sizeRead_ && encodingRead_ && tile_->iBandCount == 0;
+    }
+    return ZIOCA_OK;
+}
+
+std::optional<size_t> woxIOCADataParser::imageDataBehindReadParameters() const {
+    if (!imageKnown_) return std::nullopt;
+    const woxByteSpan bytes = handle_.pmImageData;
+    constexpr uint8_t kImageDataId = toNumber(Field::ImageData) & 0xFF;
+    for (size_t at = readParametersEnd_; at + 4 <= bytes.size(); ++at) {
+        if (bytes[at] != kExtendedFieldPrefix || bytes[at + 1] != kImageDataId) continue;
+        if (at + 4 + loadBigEndian<uint16_t>(bytes.data() + at + 2) <= bytes.size()) return at;
+    }
+    return std::nullopt;
 }
 
 bool woxIOCADataParser::readLength(Field id) {
@@ -241,6 +281,7 @@ void woxIOCADataParser::traceLength(Field id) const {
 }
 
 int woxIOCADataParser::skipUnknown(Field id) {
+    passedOver_ = true;
     if (!readLength(id)) return ZIOCA_BEYOND_BUFFER;
     const int lastByte = toNumber(id) & 0xFF;
     if (!inMask() && !isExtended(id)) {
@@ -327,6 +368,7 @@ int woxIOCADataParser::imageSize() {
     const int width = reader_.u16();
     const int height = reader_.u16();
     setSize(props, width, height);
+    if (!inMask()) sizeRead_ = true;
 
     addMessageToTrace(unitBaseLine(props.byUnitBase));
     trace("Pixels Per unitbase in X Axis: %d", props.usXResolution);
@@ -342,6 +384,7 @@ int woxIOCADataParser::imageEncoding() {
     _woxImageProps& props = target();
     props.byCompression = Compression{reader_.u8()};
     props.byRecordingAlgorithm = Recording{reader_.u8()};
+    if (!inMask()) encodingRead_ = true;
     logEncoding(props.byCompression);
     trace("Recording Algorithm Id:(%d)", toNumber(props.byRecordingAlgorithm));
     if (hasBitOrder) {
@@ -494,17 +537,45 @@ int woxIOCADataParser::addPiece(int bandIndex, size_t length) {
 
 }  // namespace
 
+namespace {
+
+void clearParse(_woxIOCA& handle) {
+    handle.pmFirstContent = nullptr;
+    handle.contents.clear();
+    handle.tiles.clear();
+    handle.properties.clear();
+}
+
+/// A parameter that a producer wrote amiss can leave the rest of the parameters unreadable, while the fields before it
+/// gave the image's size and encoding and its data stands whole behind it: the segment is then read again, passing
+/// from those fields to the data, and the handle says so for the caller to warn.
+int readPastUnreadableParameters(_woxIOCA& handle, const woxIOCADataParser& failed, int result,
+                                 bool readsSwappedSubsampling) {
+    const std::optional<size_t> data = failed.imageDataBehindReadParameters();
+    if (result != ZIOCA_BEYOND_BUFFER || !data) return result;
+    clearParse(handle);
+    woxIOCADataParser parser(handle, readsSwappedSubsampling);
+    parser.jump(failed.readParametersEnd(), *data);
+    if (parser.parse() != ZIOCA_OK) {
+        clearParse(handle);
+        return result;
+    }
+    handle.bSkippedUnreadableParameters = true;
+    return ZIOCA_OK;
+}
+
+}  // namespace
+
 int readHeader(_woxIOCA* handle) {
     woxIOCADataParser parser(*handle, false);
     const int result = parser.parse();
-    if (result == ZIOCA_OK || !parser.metSwappedSubsampling()) return result;
+    if (result == ZIOCA_OK) return result;
+    if (!parser.metSwappedSubsampling()) return readPastUnreadableParameters(*handle, parser, result, false);
 
     addMessageToTrace("Reading the segment again with Image Subsampling written low byte first");
-    handle->pmFirstContent = nullptr;
-    handle->contents.clear();
-    handle->tiles.clear();
-    handle->properties.clear();
-    return woxIOCADataParser(*handle, true).parse();
+    clearParse(*handle);
+    woxIOCADataParser swapped(*handle, true);
+    return readPastUnreadableParameters(*handle, swapped, swapped.parse(), true);
 }
 
 }  // namespace zioca

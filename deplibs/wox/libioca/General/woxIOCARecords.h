@@ -106,6 +106,8 @@ struct _woxIOCA {
     _woxImageContent* pmCurrentContent = nullptr;
     _woxTile* pmCurrentTile = nullptr;
     bool bIgnoreDecompError = false;
+    /// Set where parameters that could not be read were passed over to the image data behind them.
+    bool bSkippedUnreadableParameters = false;
     std::unique_ptr<_woxTraceList> pmTrace;  ///< Null when made without tracing.
     Handler pfnErrorHandler = nullptr;
     Handler pfnWarningHandler = nullptr;

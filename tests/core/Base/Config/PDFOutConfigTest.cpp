@@ -45,6 +45,17 @@ TEST_F(PDFOutConfig, ReadsAttachmentKeysOnlyWhereKeysStand) {
     EXPECT_EQ(console.take(), "");
 }
 
+// A misspelt key loses only what it gave, and says so: the entry's file is attached all the same.
+TEST_F(PDFOutConfig, WarnsOfAKeyThatAnAttachmentEntryDoesNotKnow) {
+    config.setAttachments(R"([{"filename":"meta.xml","description":"Invoice data","mime":"text/xml"}])");
+    ASSERT_TRUE(config.processAttachments());
+    EXPECT_EQ(attachments(), "<meta.xml>--<text/xml>;");
+    EXPECT_EQ(console.take(),
+              R"(Warning! Key (description) of the entry ({"filename":"meta.xml","description":"Invoice data",)"
+              R"("mime":"text/xml"}) on attachments list is not known and is ignored: the keys are filename, desc, )"
+              "relation and mime\n");
+}
+
 TEST_F(PDFOutConfig, RefusesAnAttachmentEntryThatAttachesNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {R"([{"file":"meta.pdf"}])", R"(Invalid entry ({"file":"meta.pdf"}) on attachments list: it has no filename)"},

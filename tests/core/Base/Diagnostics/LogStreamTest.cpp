@@ -94,6 +94,28 @@ TEST_F(LogStream, WarningsObeyQuietAndFlagsSeparately) {
     EXPECT_EQ(finishLog(), kLine + "a1" + kLine + "log b" + kLine + "d");
 }
 
+// A run that ends with objects left out names on the console what no warning named, once at its end.
+TEST_F(LogStream, TheEndOfARunNamesWhatWasLeftOutQuietlyByKindAndCount) {
+    tellLeftOut(0);
+    for (int i = 0; i < 18; ++i) countLeftOutQuietly("links (URI)");
+    countLeftOutQuietly("annotations (Text)");
+    tellLeftOut(19);
+    EXPECT_EQ(console.take(), "1 annotations (Text) left out\n18 links (URI) left out\n");
+
+    // Where nothing at all was named, the count stands alone; where a warning named it, it is not said again.
+    tellLeftOut(3);
+    EXPECT_EQ(console.take(), "3 object(s) left out\n");
+    warnLineAndLog(LogFlag::Detail, "Warning! Image I1 not drawn");
+    tellLeftOut(1);
+    EXPECT_EQ(console.take(), "Warning! Image I1 not drawn\n");
+    countLeftOutQuietly("links (URI)");
+    tellLeftOut(0);
+    theIni().setQuiet("on");
+    countLeftOutQuietly("links (URI)");
+    tellLeftOut(1);
+    EXPECT_EQ(console.take(), "");
+}
+
 TEST_F(LogStream, ATraceHasNoEndWhenAnExceptionPasses) {
     theIni().setDevTestLevel("1");
     {

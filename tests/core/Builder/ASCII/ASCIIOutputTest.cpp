@@ -395,15 +395,21 @@ TEST(ASCIIOutput, MakesWordsOfLettersPlacedOneByOne) {
 
 // A move narrower than the font's space goes on in the word, one at least as wide parts words, whatever the font: one
 // that the file holds, measured by its increments, and one that it names, measured by the face that stands in for it.
-// The strings were set where the cells of the grid would have them end: "the grof fdocument".
+// The strings were set where the cells of the grid would have them end: "the grof fdocument". A kerning wider than a
+// tenth of the size, but nearer none than a space, parted the word: "do cument".
 TEST(ASCIIOutput, KeepsTheWordsOfStringsThatKerningMovesSetApart) {
     const struct {
         const char* what;
         std::string font;
         int space;
+        int kerning;
     } cases[] = {
-        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12},
-        {"Helvetica by its name", afp::mappedFont(1), 9},
+        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 1},
+        {"Helvetica by its name", afp::mappedFont(1), 9, 1},
+        {"a character set of the file, kerned wide", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 5},
+        {"Helvetica by its name, kerned wide", afp::mappedFont(1), 9, 4},
+        {"a character set of the file, its words a pel closer than its space",
+         afp::mappedFont(1, "C0TEST00", "T1001140"), 11, 1},
     };
     const std::string fonts =
         afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", afp::sansAdvance, 12).build());
@@ -411,8 +417,9 @@ TEST(ASCIIOutput, KeepsTheWordsOfStringsThatKerningMovesSetApart) {
     for (const std::vector<std::string>& grid : {std::vector<std::string>{"-ASCII"}, kGrid}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " in cells of " + (grid.size() > 1 ? "80 columns" : "the font"));
-            const std::string page = enclosed(
-                FieldId::BeginPage, "P1", afp::environment(afp::pageDescriptor() + c.font) + afp::kernedLine(c.space));
+            const std::string page =
+                enclosed(FieldId::BeginPage, "P1",
+                         afp::environment(afp::pageDescriptor() + c.font) + afp::kernedLine(c.space, c.kerning));
             Converter converter;
             const ProcessResult result = converter.convert(fonts + afp::document(page), grid);
             ASSERT_EQ(result.status, 0) << result.err;

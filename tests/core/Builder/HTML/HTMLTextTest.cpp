@@ -185,22 +185,29 @@ TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInAnOutlineFontWitho
 }
 
 // A move narrower than the font's space goes on in the word, one at least as wide parts words, whatever the font: one
-// that the file holds and one that it names. Each string was placed where the one before it began: "Grof | ff".
+// that the file holds and one that it names. Each string was placed where the one before it began: "Grof | ff". A
+// kerning wider than a tenth of the size, but nearer none than a space, parted the word: "do | cument".
 TEST(HTMLOutputOfText, WritesTheWordsOfStringsThatKerningMovesSetApartAsOneSpanEach) {
     const struct {
         const char* what;
         std::string font;
         int space;
+        int kerning;
     } cases[] = {
-        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12},
-        {"Helvetica by its name", afp::mappedFont(1), 9},
+        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 1},
+        {"Helvetica by its name", afp::mappedFont(1), 9, 1},
+        {"a character set of the file, kerned wide", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 5},
+        {"Helvetica by its name, kerned wide", afp::mappedFont(1), 9, 4},
+        {"a character set of the file, its words a pel closer than its space",
+         afp::mappedFont(1, "C0TEST00", "T1001140"), 11, 1},
     };
     const std::string fonts =
         afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", afp::sansAdvance, 12).build());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string page = enclosed(FieldId::BeginPage, "P1",
-                                          afp::environment(afp::pageDescriptor() + c.font) + afp::kernedLine(c.space));
+        const std::string page =
+            enclosed(FieldId::BeginPage, "P1",
+                     afp::environment(afp::pageDescriptor() + c.font) + afp::kernedLine(c.space, c.kerning));
         const Converter converter;
         const ProcessResult result = converter.convert(fonts + afp::document(page), {"-HTML"});
         ASSERT_EQ(result.status, 0) << result.err;
@@ -209,23 +216,48 @@ TEST(HTMLOutputOfText, WritesTheWordsOfStringsThatKerningMovesSetApartAsOneSpanE
     }
 }
 
-// Each letter placed by an Absolute Move Inline of its own at the advance of the one before, in a character set of the
-// file that the Map Coded Font field names with its code page, and no space written: the gap of a space is the only
-// break between words. The model did not measure such runs, and each letter was a span of its own.
-TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInACharacterSetOfTheFile) {
+/// Each letter placed by an Absolute Move Inline of its own at the advance of the one before, in a character set of the
+/// file that the Map Coded Font field names with its code page, and no space written: the gap of a space is the only
+/// break between words.
+std::string lettersOfACharacterSetPlacedOneByOne() {
     const std::string words = "Home Equity Line of Credit";
     const std::string page =
         enclosed(FieldId::BeginPage, "P1",
                  afp::environment(afp::pageDescriptor() + afp::mappedFont(1, "C0TEST00", "T1001140")) +
                      afp::lettersPlacedOneByOne(words, afp::sansAdvance, 12));
+    return afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", words, afp::sansAdvance, 12).build()) +
+           afp::document(page);
+}
+
+// The model did not measure such runs, and each letter was a span of its own.
+TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInACharacterSetOfTheFile) {
     const Converter converter;
-    const ProcessResult result = converter.convert(
-        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", words, afp::sansAdvance, 12).build()) +
-            afp::document(page),
-        {"-HTML"});
+    const ProcessResult result = converter.convert(lettersOfACharacterSetPlacedOneByOne(), {"-HTML"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(spansOf(readFile(converter.outputPath("input.html"))),
               (std::vector<std::string>{"Home", "Equity", "Line", "of", "Credit"}));
+}
+
+// Every span of short words whose width is known carries it, for the page to draw it that wide, and the widths make
+// the spans less than a tenth larger.
+TEST(HTMLOutputOfText, GivesEachSpanItsWidthForLessThanATenthOfItsSize) {
+    const Converter converter;
+    const ProcessResult result = converter.convert(lettersOfACharacterSetPlacedOneByOne(), {"-HTML"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string html = readFile(converter.outputPath("input.html"));
+    const std::regex span("<span [^>]*>[^<]*</span>"), width(";--[a-z]+:[0-9.]+(px)?\\b");
+    size_t spans = 0, widths = 0, bytes = 0, plain = 0;
+    for (auto found = std::sregex_iterator(html.begin(), html.end(), span); found != std::sregex_iterator(); ++found) {
+        const std::string written = found->str();
+        const std::string without = std::regex_replace(written, width, "");
+        ++spans;
+        widths += without.size() < written.size() ? 1 : 0;
+        bytes += written.size() - without.size();
+        plain += without.size();
+    }
+    ASSERT_EQ(spans, 5U);
+    EXPECT_EQ(widths, spans);
+    EXPECT_LT(static_cast<double>(bytes), 0.1 * static_cast<double>(plain));
 }
 
 // A merge keeps its one output and its script to the end of the run: the pages of every input are in the file.

@@ -22,11 +22,13 @@
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Road.h"
 
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -388,6 +390,41 @@ TEST(PDFAProgram, KeepsFontsOfOneProgramApartWithTheirOwnCodes) {
     const std::string output = converter.onlyOutput();
     EXPECT_EQ(test::pdfA1bFindings(output), "");
     EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"}), HasSubstr("/bullet"));
+}
+
+// PDF/A's output intent is of red, green and blue: an image of inks that a PDF holds as plain or Flate rows was
+// copied in its inks, which the checker refuses in such a file, and the file still claimed PDF/A.
+TEST(PDFAProgram, WritesAnImageOfInksInRedGreenAndBlue) {
+    const std::string inks("\xFF\0\0\0\0\0\0\xFF", 8);  // Cyan, then black.
+    const struct {
+        const char* name;
+        std::string filter;
+        std::string data;
+    } cases[] = {{"plain rows", "", inks}, {"Flate", "/Filter /FlateDecode", test::deflated(inks)}};
+    for (const auto& [name, filter, data] : cases) {
+        SCOPED_TRACE(name);
+        test::PdfText pdf = test::PdfText::letterPage("/XObject << /Im 5 0 R >>", "q 200 0 0 100 72 600 cm /Im Do Q");
+        pdf.addStream(
+            "/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceCMYK " + filter,
+            data);
+        for (const char* road : {"-PDFA", "-c"}) {
+            SCOPED_TRACE(road);
+            test::Converter converter;
+            ASSERT_EQ(converter.convert(pdf.text(), {road}, "inks.pdf").status, 0);
+            const std::string output = converter.onlyOutput();
+            const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"});
+            if (std::string(road) == "-PDFA") {
+                EXPECT_EQ(test::pdfA1bFindings(output), "");
+                EXPECT_THAT(objects, AllOf(HasSubstr("/DeviceRGB"), Not(HasSubstr("/DeviceCMYK"))));
+                // The cyan half is light, the black half dark.
+                const test::GreyPage page(test::greyPdfPageOf(output));
+                EXPECT_FALSE(page.isInk(page.width() * 120 / 612, page.height() * 142 / 792));
+                EXPECT_TRUE(page.isInk(page.width() * 220 / 612, page.height() * 142 / 792));
+            } else {
+                EXPECT_THAT(objects, HasSubstr("/DeviceCMYK"));
+            }
+        }
+    }
 }
 
 // A code that the encoding of an embedded TrueType subset leaves without a character, such as a zero, shows the

@@ -155,6 +155,16 @@ TEST_F(TextBox, ComesFromTheMappedCharacterSetAndThePDFWidths) {
     expectBox(text->getBBox(), {{500, 690}, {500 + (30 + 5 + 0 + 30) * 2 + 3, 700}});
 }
 
+// The increments of the character set's metrics move the position on by the character increment after each glyph
+// already: the box reaches as far, not one increment less than twice as far.
+TEST_F(TextBox, OfALetterSpacedRunInACharacterSetCountsItsIncrementOnce) {
+    pdfFont.setPhysicalFileName(100, nullptr, "C0H20000", "T1V10500", nullptr, "C0H20000", "T1V10500", &codePage,
+                                characterSet, {});
+    const auto text = pdfRun("ABA");
+    text->setInterCharacterIncrement(4);
+    expectBox(text->getBBox(), {{500, 695}, {500 + 12 + 20 + 12 + 3 * 4, 700}});
+}
+
 // SVI X'FFFF' of presentation text leaves the space to the font: its width, not 65,535 units.
 TEST_F(TextBox, TakesTheFontsSpaceWhereThePresentationTextLeavesItToTheFont) {
     theIni().setIPSPageResolution(480);

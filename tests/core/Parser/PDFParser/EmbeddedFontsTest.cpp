@@ -502,6 +502,57 @@ TEST(EmbeddedFonts, ATrueTypeProgramThatReadersDrawDespiteItsDamageIsEmbeddedAga
     }
 }
 
+/// The program with its table moved to the end of the bytes and cut to the length, as the last table of a subset
+/// whose producer wrote less than its header counts.
+void cutAsLastTable(std::string& program, const char* tag, uint32_t length) {
+    const size_t record = tableRecord(program, tag);
+    const std::string table = program.substr(bigEndianAt(program, record + 8), length);
+    putBigEndian(program, record + 8, static_cast<uint32_t>(program.size()), 4);
+    putBigEndian(program, record + 12, length, 4);
+    program += table;
+}
+
+// Subsets that FreeType reads and strict readers refuse: a location table of fewer glyphs than the font counts, one
+// of a format other than short or long, and a post table of version 2 without its names.
+TEST(EmbeddedFonts, ATrueTypeProgramWithLocationsOrNamesThatStrictReadersRefuseIsRepaired) {
+    struct Case {
+        const char* name;
+        void (*change)(std::string& program);
+    };
+    const Case cases[] = {
+        // Short locations of the first 200 glyphs, which hold those of the text.
+        {"locations cut short", [](std::string& program) { cutAsLastTable(program, "loca", 2 * 201); }},
+        {"format of locations",
+         [](std::string& program) {
+             constexpr size_t kLocationFormat = 50;
+             const size_t head = bigEndianAt(program, tableRecord(program, "head") + 8);
+             // FreeType takes every format but 0 for long locations: those of the first 100 glyphs, as long ones.
+             const size_t loca = bigEndianAt(program, tableRecord(program, "loca") + 8);
+             std::string locations;
+             for (size_t glyph = 0; glyph <= 100; ++glyph) {
+                 locations.append(4, '\0');
+                 putBigEndian(locations, 4 * glyph, 2 * (bigEndianAt(program, loca + 2 * glyph) >> 16), 4);
+             }
+             putBigEndian(program, tableRecord(program, "loca") + 8, static_cast<uint32_t>(program.size()), 4);
+             putBigEndian(program, tableRecord(program, "loca") + 12, static_cast<uint32_t>(locations.size()), 4);
+             program += locations;
+             putBigEndian(program, head + kLocationFormat, 0x0100, 2);
+         }},
+        {"post without its names", [](std::string& program) { cutAsLastTable(program, "post", 32); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onEveryPDFRoad(pageWithChangedTrueType(c.change), [&](const ConvertedPage& page) {
+            ASSERT_EQ(page.result.status, 0) << page.said;
+            EXPECT_THAT(page.said, Not(ContainsRegex(kErrorE1)));
+            EXPECT_EQ(page.pdfaFindings, "");
+            EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+            EXPECT_THAT(page.fonts, HasSubstr("LiberationSerif-Italic"));
+            EXPECT_EQ(page.lostSquares, 0);
+        });
+    }
+}
+
 // A program whose names can be read but whose glyphs cannot is found out only as its font is made: the file must
 // still be written whole, in the standard font that stands in.
 TEST(EmbeddedFonts, ATrueTypeProgramFoundUnusableWhileItsFontIsMadeLeavesTheFileWhole) {

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/Process.h"
 
 // Text set at a size between whole points, as groff sets it, on the roads that place each string of a line where the
 // page does.
@@ -145,6 +148,52 @@ TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
             // Glyphs drawn the other way up share little ink with the original beyond their middle line.
             EXPECT_LT(test::differingSquares(page, original, 4),
                       static_cast<long>(test::inkedSquares(original, 4).size()) / 4);
+        }
+    }
+}
+
+/// "Hello" at the size of a face that TeX scales, in the embedded Type 1 program of Times, whose /Widths give the
+/// program's widths in tenths of a unit, as TeX writes them; the width of `e` as given.
+std::string helloInScaledTimes(const std::string& widthOfE) {
+    const std::map<char, std::string> widths = {{'H', "722.2"}, {'e', widthOfE}, {'l', "277.8"}, {'o', "500.3"}};
+    std::string widthArray;
+    for (char code = 'H'; code <= 'o'; ++code) {
+        const auto known = widths.find(code);
+        widthArray += (known == widths.end() ? "0" : known->second) + " ";
+    }
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 10.9091 Tf 72 700 Td (Hello) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Times-Roman /FirstChar 72 /LastChar 111 /Widths [" +
+            widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /ABCDEF+Times-Roman /Flags 34 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile 7 0 R >>");
+    pdf.add(test::type1Stream(test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"))));
+    return pdf.text();
+}
+
+// The output sets the text at the input's size and gives its font the input's widths where they refine the
+// program's, so that no glyph needs a correction of its advance; a width that the program contradicts gives way to
+// the program's, as PDF/A asks, and that glyph alone is corrected.
+TEST(TextSize, KeepsTheSizeAndWidthsThatTheInputGivesSoThatGlyphsNeedNoCorrection) {
+    const struct {
+        const char* name;
+        std::string widthOfE;
+        std::vector<std::string> widths;
+        const char* shown;
+    } cases[] = {
+        {"widths within a unit of the program's", "444.4", {"722.2", "444.4", "277.8", "500.3"}, "\\(Hello\\)Tj"},
+        {"a width ten units off", "454", {"722.2", "444", "277.8", "500.3"}, "\\[\\(He\\)-10\\(llo\\)\\]TJ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::Converter converter;
+        ASSERT_EQ(converter.convert(helloInScaledTimes(c.widthOfE), {"-PDF"}, "hello.pdf").status, 0);
+        const std::string output =
+            test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+        EXPECT_THAT(output, testing::ContainsRegex("/F[0-9]+ 10\\.9091 Tf"));
+        EXPECT_THAT(output, testing::ContainsRegex(c.shown));
+        for (const std::string& width : c.widths) {
+            EXPECT_THAT(output, testing::ContainsRegex("\\s" + width + "\\s")) << width;
         }
     }
 }

@@ -69,6 +69,7 @@ TEST(Program, EndsWithTheStatusOfWhatHappened) {
         {"a missing input", {"nosuchfile.afp"}, 233},
         {"an output format this build leaves out", {"-PCX", letter}, 244},
         {"an output format that has no engine", {"-of:XML", letter}, 244},
+        {"a file name pattern that names a document's file by its page", {"-fnpt:\"%.0d\",PAGEID", letter}, 208},
         {"a font mapping file that is not there", {"-mf:/nonexistent/mapping.def", letter}, 158},
         {"a font mapping file that is not there, for AFP", {"-AFP", "-mf:/nonexistent/mapping.def", letter}, 158},
         {"data of no known format", {"junk.bin"}, 210},
@@ -171,6 +172,9 @@ TEST(Program, SaysWhatWentWrongOnceInTheUsersWords) {
          "The format type G4 (-G4, FormatType) applies to TIFF output (-TIFF) only",
          "Invalid PDF format type"},
         {{"-G3", letter}, "The format type G3 (-G3, FormatType) applies to TIFF output (-TIFF) only", "G3_FAX"},
+        {{"-AFP", "-atts:[{\"filename\":\"" + letter + "\"}]", letter},
+         "Warning! Attachments (-atts:, Attachments) apply to PDF output only: AFP output is written without them.",
+         "Error!"},
         {{"-G4D", letter}, "The format type G4D (-G4D, FormatType) applies to TIFF output (-TIFF) only", "G4_FAX"},
         {{"-tpr:Nope", letter}, "E105: ", "Unable to read INI file"},
         {{"-cmp:150", letter}, "Using the default value", "Usingthe"},
@@ -232,6 +236,23 @@ TEST(Program, WritesTheErrorReportWhereTheOptionSaysEvenWithoutAnIniFile) {
     EXPECT_THAT(result.err, Not(HasSubstr("Warning")));
     EXPECT_THAT(test::filesIn(converter.dir / "reports"), testing::SizeIs(1));
     EXPECT_THAT(test::filesIn(converter.dir.path()), Not(testing::Contains(testing::StartsWith("error_"))));
+}
+
+// An ini directory that does not exist ends the run in both cases, as the status table gives them: the settings of
+// the current directory are read, but the directory given stays the one that the run needs.
+TEST(Program, EndsWhenTheIniDirectoryGivenDoesNotExist) {
+    for (const bool iniInCurrentDirectory : {false, true}) {
+        SCOPED_TRACE(iniInCurrentDirectory);
+        test::Converter converter;
+        if (iniInCurrentDirectory) {
+            std::filesystem::copy_file(test::programPath("skarvel.ini"), converter.dir / "skarvel.ini");
+        }
+        const test::ProcessResult result = converter.run({"-q", "-ip:/nonexistent", test::samplePath("letter.afp")});
+        EXPECT_EQ(result.status, iniInCurrentDirectory ? 155 : 152) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(iniInCurrentDirectory ? "E101: Invalid INI file path (/nonexistent/)"
+                                                                : "E104: INI file (skarvel.ini) not found"));
+        EXPECT_THAT(converter.outputs(), testing::IsEmpty());
+    }
 }
 
 // Logging that was asked for and cannot be done fails the run as an output file that cannot be written does.

@@ -211,6 +211,53 @@ INSTANTIATE_TEST_SUITE_P(
                          {"-TIFF", "-G4", "-pr:100", "-nco"}}),
     [](const auto& road) { return std::string(road.param.name); });
 
+/// Long statements, each page with text of its own and a font of its own, as a spool of documents joined into one
+/// file gives them: the file is megabytes long, and each of its fonts is used on one page only.
+std::string pdfStatementsOfTheirOwn(int pages) {
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
+    // The page tree and the program, then a descriptor, a font, a content and a page for each page.
+    constexpr int kFirstPage = 7;
+    constexpr int kObjectsOfAPage = 4;
+    std::string kids;
+    for (int number = 0; number < pages; ++number) kids += ref(kFirstPage + kObjectsOfAPage * number);
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    const int program = pdf.add(type1Stream(readFile(programPath("extfont/NimbusRoman-Regular.t1"))));
+    for (int number = 0; number < pages; ++number) {
+        const int descriptor = pdf.add(
+            "<< /Type /FontDescriptor /FontName /NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
+            "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile" +
+            ref(program) + ">>");
+        const int font = pdf.add(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /Encoding /WinAnsiEncoding /FontDescriptor" +
+            ref(descriptor) + ">>");
+        std::string lines = "BT /F1 4 Tf 20 780 Td 4.5 TL\n";
+        for (int line = 0; line < 170; ++line) {
+            lines += "(" + std::to_string(number) + " " + statementLine(line) + " " + statementLine(line + 1) + ") '\n";
+        }
+        const int content = pdf.addStream("", lines + "ET");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1" + ref(font) +
+                ">> >> /Contents" + ref(content) + ">>");
+    }
+    return pdf.text();
+}
+
+// What the PDF road keeps of the file it reads and of the fonts of pages gone by is bounded well below what a long
+// spool would grow by: ten times the pages of a file of megabytes stay within a tenth of the memory of the short run.
+TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheFileAndOfTheFontsOfPagesGoneBy) {
+    const auto peakOf = [](int pages) {
+        Converter converter;
+        const ProcessResult result = converter.convert(pdfStatementsOfTheirOwn(pages), {"-PDF"}, "input.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return result.peakKilobytes;
+    };
+    const long shortRun = peakOf(30);
+    const long longRun = peakOf(300);
+    ASSERT_GT(shortRun, 0);
+    EXPECT_LT(longRun, shortRun + shortRun / 10) << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
+}
+
 /// Three pages, each with a black square of its own place, and a form field on each where `form` is set.
 std::string pdfOfThreeSquares(bool form) {
     PdfText pdf;

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/AfpBuilder.h"
 #include "tests/support/Converter.h"
+#include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
 
 namespace test {
@@ -93,6 +96,201 @@ TEST(ImageClaims, ThePicturesOfAPDFAreNotDecodedForASCIIOutput) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Dear customer"));
     EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(100 * 1024));
+}
+
+/// A picture of `side` pixels square, its top half black on the left and white on the right, its bottom half the other
+/// way round: the Flate data of a few kilobytes, the bitmap of up to 256 MiB.
+std::string halvedPicture(int side, int bitsPerComponent, const char* colorSpace, int components) {
+    const size_t rowBytes = (size_t{static_cast<unsigned>(side)} * components * bitsPerComponent + 7) / 8;
+    std::string row(rowBytes, '\xff');
+    std::fill_n(row.begin(), rowBytes / 2, '\0');
+    std::string samples;
+    samples.reserve(rowBytes * side);
+    std::string turned = row;
+    for (char& byte : turned) byte = static_cast<char>(~byte);
+    for (int y = 0; y < side; ++y) samples += y < side / 2 ? row : turned;
+    return "/Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " + std::to_string(side) +
+           " /ColorSpace /" + colorSpace + " /BitsPerComponent " + std::to_string(bitsPerComponent) +
+           " /Filter /FlateDecode\n" + deflated(samples);
+}
+
+/// A page of `count` uses of a large picture, each of its own, 60 points square side by side.
+std::string pdfOfLargePictures(int count) {
+    std::string names, content;
+    for (int i = 0; i < count; ++i) {
+        names += "/Im" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
+        content += "q 60 0 0 60 " + std::to_string(50 + 65 * i) + " 150 cm /Im" + std::to_string(i) + " Do Q ";
+    }
+    PdfText pdf = PdfText::letterPage("/XObject << " + names + ">>", content);
+    for (int i = 0; i < count; ++i) {
+        pdf.addStream(
+            "/Type /XObject /Subtype /Image /Width 16000 /Height 16000 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+            "/Filter /FlateDecode",
+            deflated(std::string(size_t{16000} * 16000, '\0')));
+    }
+    return pdf.text();
+}
+
+// Eight pictures of 244 MiB each, drawn 60 points square: each is read row by row and keeps only the samples that
+// its place shows, so that the page takes megabytes where the bitmaps would take gigabytes.
+TEST(ImageClaims, LargePicturesOnASmallPlaceAreReadWithTheSamplesThatThePageShows) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than the limit";
+#endif
+    static const std::string input = pdfOfLargePictures(8);
+    for (const char* road : {"-TIFF", "-c", "-AFP"}) {
+        SCOPED_TRACE(road);
+        const Converter converter;
+        ProcessResult result;
+        {
+            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            result = converter.convert(input, {road}, "input.pdf");
+        }
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err,
+                    HasSubstr("Image Im7 of 16000 x 16000 pixels is drawn with 2667 x 2667, as many as its place"));
+        EXPECT_LT(result.peakKilobytes, 700 * 1024);
+    }
+}
+
+// The samples kept are the image's own, in their places, at every depth that is read row by row, and the page image
+// too keeps no more of a large picture than it shows.
+TEST(ImageClaims, AReducedPictureShowsItsSamplesWhereTheyWere) {
+    struct Case {
+        int side, bits, components;
+        const char* space;
+        int inches;  ///< the side of its place
+    };
+    for (const Case& c :
+         {Case{16000, 8, 1, "DeviceGray", 1}, Case{24000, 1, 1, "DeviceGray", 1}, Case{9000, 8, 3, "DeviceRGB", 1},
+          Case{16000, 4, 1, "DeviceGray", 1}, Case{9000, 8, 1, "DeviceGray", 4}, Case{24000, 1, 1, "DeviceGray", 4}}) {
+        SCOPED_TRACE(c.space + (" " + std::to_string(c.bits)) + " " + std::to_string(c.inches));
+        // A place of that many inches square, an inch from the left and bottom edges of the page.
+        const std::string points = std::to_string(72 * c.inches);
+        PdfText pdf =
+            PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q " + points + " 0 0 " + points + " 72 72 cm /Im0 Do Q");
+        const std::string picture = halvedPicture(c.side, c.bits, c.space, c.components);
+        const size_t split = picture.find('\n');
+        pdf.addStream(picture.substr(0, split), picture.substr(split + 1));
+        const Converter converter;
+        const ProcessResult result = converter.convert(pdf.text(), {"-TIFF"}, "input.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        // At 240 dpi the place runs from `left` to `right` across and from `top` to `bottom` down.
+        const int left = 240, right = left + 240 * c.inches, bottom = 2400, top = bottom - 240 * c.inches;
+        const int across = (left + right) / 2, down = (top + bottom) / 2;
+        const GreyPage page = greyPictureOf(converter.onlyOutput());
+        for (const int y : {top + 10, down - 10, down + 10, bottom - 10}) {
+            const bool upper = y < down;
+            EXPECT_FALSE(page.isInk(left - 10, y)) << y;
+            EXPECT_EQ(page.isInk(left + 10, y), upper) << y;
+            EXPECT_EQ(page.isInk(across - 10, y), upper) << y;
+            EXPECT_EQ(page.isInk(across + 10, y), !upper) << y;
+            EXPECT_EQ(page.isInk(right - 10, y), !upper) << y;
+            EXPECT_FALSE(page.isInk(right + 10, y)) << y;
+        }
+        EXPECT_FALSE(page.isInk(left + 10, top - 10));
+        EXPECT_FALSE(page.isInk(right - 10, bottom + 10));
+    }
+}
+
+/// A TIFF file of one white page of `side` pixels square at `dpi`, coded as Group 4: each row is one code, "the same
+/// as the row above", so that the file holds a byte for every eight rows.
+std::string groupFourTiff(uint32_t side, uint32_t dpi) {
+    const std::string data = std::string(side / 8, '\xff') + hex("001001");
+    const auto u16le = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
+    const auto u32le = [&](uint32_t v) { return u16le(uint16_t(v & 0xffff)) + u16le(uint16_t(v >> 16)); };
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    constexpr uint16_t kShort = 3, kLong = 4, kRational = 5;
+    constexpr uint32_t kIfd = 8, kEntries = 12, kResolutions = kIfd + 2 + 12 * kEntries + 4, kData = kResolutions + 16;
+    const Entry entries[kEntries] = {{256, kLong, side},
+                                     {257, kLong, side},
+                                     {258, kShort, 1},
+                                     {259, kShort, 4},
+                                     {262, kShort, 0},
+                                     {273, kLong, kData},
+                                     {277, kShort, 1},
+                                     {278, kLong, side},
+                                     {279, kLong, uint32_t(data.size())},
+                                     {282, kRational, kResolutions},
+                                     {283, kRational, kResolutions + 8},
+                                     {296, kShort, 2}};
+    std::string tiff = "II*" + std::string(1, '\0') + u32le(kIfd) + u16le(kEntries);
+    for (const Entry& e : entries) {
+        tiff += u16le(e.tag) + u16le(e.type) + u32le(1);
+        tiff += e.type == kShort ? u16le(uint16_t(e.value)) + u16le(0) : u32le(e.value);
+    }
+    tiff += u32le(0) + u32le(dpi) + u32le(1) + u32le(dpi) + u32le(1);
+    return tiff + data;
+}
+
+/// A letter page (2,040 pixels across at 240 dpi) of a white Group 4 image of `side` pixels square, 552 points so.
+std::string pdfOfGroupFour(int side) {
+    PdfText pdf = PdfText::letterPage("/XObject << /Im0 5 0 R >>", "q 552 0 0 552 20 20 cm /Im0 Do Q");
+    const std::string n = std::to_string(side);
+    pdf.addStream("/Type /XObject /Subtype /Image /Width " + n + " /Height " + n +
+                      " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 "
+                      "/Columns " +
+                      n + " /Rows " + n + " >>",
+                  std::string(size_t(side) / 8, '\xff') + hex("001001"));
+    return pdf.text();
+}
+
+/// An AFP page of a white IOCA image of `side` pixels square in Group 4, at 5,568 pixels to the inch: 1,983 pixels of a
+/// page image at 240 dpi.
+std::string afpOfGroupFour(int side) {
+    constexpr int kTenthsPerInch = 55680;
+    const std::string area = u24(1983);
+    const std::string environment =
+        field(FieldId::ObjectAreaDescriptor,
+              hex("03 43 01") + hex("08 4B 00 00") + u16(2400) + u16(2400) + hex("09 4C 02") + area + area) +
+        field(FieldId::ObjectAreaPosition,
+              hex("01 17") + u24(0) + u24(0) + hex("0000 2D00 000000 000000 0000 2D00 00")) +
+        field(FieldId::MapImageObject, hex("0005 03 04 00")) +
+        field(FieldId::ImageDataDescriptor,
+              hex("00") + u16(kTenthsPerInch) + u16(kTenthsPerInch) + u16(side) + u16(side) + hex("F7 02 01 0A"));
+    const std::string segment =
+        ioca::segment(ioca::sdf(ioca::Field::ImageSize,
+                                hex("00") + u16(kTenthsPerInch) + u16(kTenthsPerInch) + u16(side) + u16(side)) +
+                      ioca::encoding(ioca::Compression::G4) + ioca::sdf(ioca::Field::IdeSize, u8(1)) +
+                      ioca::imageData(std::string(size_t(side) / 8, '\xff') + hex("001001")));
+    const std::string image = enclosed(FieldId::BeginImageObject, "IMG1",
+                                       enclosed(FieldId::BeginObjectEnvironmentGroup, "OEG1", environment) +
+                                           field(FieldId::ImagePictureData, segment));
+    return afp::document(afp::page("P1", image));
+}
+
+// A Group 4 image of 46,000 pixels square, 5.9 KB, that a page image shows in 1,983 pixels: its copy for the page
+// image holds no more than those, where it took gigabytes.
+TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than the limit";
+#endif
+    static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000),
+                             afp = afpOfGroupFour(46000);
+    struct Input {
+        const std::string& bytes;
+        const char* name;
+        int pageWidth;
+    };
+    for (const Input& input :
+         {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040}, Input{afp, "input.afp", 0}})
+        for (const char* road : {"-TIFF", "-PNG"}) {
+            SCOPED_TRACE(input.name + std::string(" ") + road);
+            const Converter converter;
+            ProcessResult result;
+            {
+                const AddressSpaceLimit limit(rlim_t{700} << 20);
+                result = converter.convert(input.bytes, {road}, input.name);
+            }
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_LT(result.peakKilobytes, 700 * 1024);
+            const GreyPage page = greyPictureOf(converter.onlyOutput());
+            if (input.pageWidth) EXPECT_EQ(page.width(), input.pageWidth);
+            EXPECT_FALSE(page.isInk(page.width() / 2, page.height() / 2));
+        }
 }
 
 }  // namespace

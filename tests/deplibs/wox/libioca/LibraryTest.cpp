@@ -143,6 +143,36 @@ TEST(IocaSegment, ReadsAnImageSubsamplingWhoseIdAndLengthAreWrittenLowByteFirst)
     EXPECT_THAT(*parsed.handle->pmTrace, Contains("\t\t\tImage Subsampling id and length read low byte first"));
 }
 
+// A parameter whose length runs past the segment leaves the rest unreadable. Where the image's size and encoding
+// stand before it, the image is read from the Image Data behind it, and the handle says so; without them it is refused.
+TEST(IocaSegment, GoesOnAtTheImageDataWhereAParameterLeavesTheRestUnreadable) {
+    const std::string data = jpeg(gradient(16, 12, 24));
+    const std::string slip = hex("FE CE 7F FF 01 06 01 01 01 01 01 01");
+    // Swallowing part of the data, the parameter leaves nothing to read behind it.
+    const std::string shortSlip = hex("FE CE 00 40 01 06 01 01 01 01 01 01");
+    const std::string size = hex("94 09 00 03E8 03E8 0010 000C");
+    const std::string encoding = hex("95 03 83 01 00");
+    const std::string tail = imageData(data) + hex("93 00 71 00");
+
+    for (const std::string& slipped : {slip, shortSlip}) {
+        Parsed parsed(hex("70 00  91 01 FF") + size + encoding + hex("96 01 18") + slipped + tail, true);
+        ASSERT_EQ(parsed.result, ZIOCA_OK);
+        ASSERT_EQ(parsed.assemble(), ZIOCA_OK);
+        EXPECT_TRUE(parsed.band(0) == data);
+        EXPECT_EQ(parsed.tile->pmProps->ulWidth, 16u);
+        EXPECT_EQ(parsed.tile->pmProps->byCompression, Compression::Jpeg);
+        EXPECT_TRUE(parsed.handle->bSkippedUnreadableParameters);
+    }
+
+    for (const std::string& known : {size, encoding}) {
+        std::string parameters = hex("70 00  91 01 FF") + size + encoding + slip;
+        parameters.erase(parameters.find(known), known.size());
+        const Parsed refused(parameters + tail);
+        EXPECT_EQ(refused.result, ZIOCA_BEYOND_BUFFER);
+        EXPECT_FALSE(refused.handle->bSkippedUnreadableParameters);
+    }
+}
+
 TEST(IocaSegment, WalksTheTilesOfAllContents) {
     const auto tileOf = [](int width) { return tile(0, 0, {width, 1, 1, {}}, ""); };
     Parsed parsed(content(sdf(Field::TileToc, u16(0) + tocGroup(9)) + tileOf(1) + tileOf(2) + tileOf(3)) +
