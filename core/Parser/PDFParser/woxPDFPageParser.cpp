@@ -64,8 +64,9 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     std::unique_ptr<woxPDFPage> page = startPage(pageNumber);
     if (!page) return nullptr;
     if (Page* source = libraryPage(pageNumber)) {
-        leaveOutUnboundedResources(*document_, *source, formatText("page %ld", pageNumber),
-                                   [] { theResources().countUndrawnObject(); });
+        leaveOutUnboundedResources(
+            *document_, *source, formatText("page %ld", pageNumber), [] { theResources().countUndrawnObject(); },
+            checkedObjects_);
     }
 
     const Resolution resolution = renderingResolution(pageNumber);

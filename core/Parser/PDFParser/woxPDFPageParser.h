@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Parser/PDFParser/woxPDFParser.h"
+#include "core/Parser/PDFParser/woxPDFResourceBounds.h"
 
 class Page;
 class PDFDoc;
@@ -29,7 +30,10 @@ public:
     int open() override { return 0; }
 
     PDFDoc* getDocumentReference() const { return document_; }
-    void setDocumentReference(PDFDoc* document) { document_ = document; }
+    void setDocumentReference(PDFDoc* document) {
+        checkedObjects_.clear();
+        document_ = document;
+    }
     woxIPSOutputDev* getOutputDeviceReference() const { return device_; }
     void setOutputDeviceReference(woxIPSOutputDev* device) { device_ = device; }
     /// Kept for the caller.
@@ -67,4 +71,6 @@ private:
     woxPDFLibraryPages* libraryPages_ = nullptr;
     /// The room in which `needsObjects` reads a page's content, kept from page to page.
     std::unique_ptr<woxIPSPageContents> contents_;
+    /// The objects of the document whose bounds its earlier pages checked.
+    woxCheckedObjects checkedObjects_;
 };

@@ -64,8 +64,9 @@ Object emptyForm(XRef* xref) {
 
 class CodestreamBound {
 public:
-    CodestreamBound(XRef* xref, const std::string& pageLabel, const std::function<void()>& leftOut)
-        : xref_(xref), pageLabel_(pageLabel), leftOut_(leftOut) {}
+    CodestreamBound(XRef* xref, const std::string& pageLabel, const std::function<void()>& leftOut,
+                    woxCheckedObjects& visited)
+        : xref_(xref), pageLabel_(pageLabel), leftOut_(leftOut), visited_(visited) {}
 
     void inResources(Dict* resources, int depth) {
         if (!resources || depth > kDeepestNesting) return;
@@ -189,7 +190,7 @@ private:
     XRef* xref_;
     const std::string& pageLabel_;
     const std::function<void()>& leftOut_;
-    std::set<std::pair<int, int>> visited_;
+    woxCheckedObjects& visited_;
     int depthOfFonts_ = 0;
     int depthOfSpaces_ = 0;
 };
@@ -197,6 +198,6 @@ private:
 }  // namespace
 
 void leaveOutUnboundedResources(PDFDoc& document, Page& page, const std::string& pageLabel,
-                                const std::function<void()>& leftOut) {
-    CodestreamBound(document.getXRef(), pageLabel, leftOut).inResources(page.getResourceDict(), 0);
+                                const std::function<void()>& leftOut, woxCheckedObjects& checked) {
+    CodestreamBound(document.getXRef(), pageLabel, leftOut, checked).inResources(page.getResourceDict(), 0);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 
 class PDFDoc;
 class Page;
@@ -16,5 +18,9 @@ class Page;
 ///   library takes as a damaged one: a colour space falls back to its alternate, a font to a standard one, and a
 ///   font's codes keep no Unicode values. A warning names each.
 /// Each is counted by `leftOut`, and stays left out for the rest of the document.
+///
+/// `checked` holds the objects of the document looked at on its earlier pages, which are not looked at again: a
+/// font program that every page names is inflated once, not once a page. The caller empties it for a new document.
+using woxCheckedObjects = std::set<std::pair<int, int>>;
 void leaveOutUnboundedResources(PDFDoc& document, Page& page, const std::string& pageLabel,
-                                const std::function<void()>& leftOut);
+                                const std::function<void()>& leftOut, woxCheckedObjects& checked);

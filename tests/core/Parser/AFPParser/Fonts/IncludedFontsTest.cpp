@@ -491,7 +491,9 @@ TEST(IncludedFonts, AFontFoundNowhereEndsTheRunWithStatusTwoOnEveryRoad) {
             }
             Converter reader;
             const ProcessResult read = reader.run(readBack);
-            if ((read.out + read.err).find("E058") != std::string::npos) EXPECT_EQ(read.status, 2) << read.out;
+            if ((read.out + read.err).find("E058") != std::string::npos) {
+                EXPECT_EQ(read.status, 2) << read.out;
+            }
         }
     }
 }
