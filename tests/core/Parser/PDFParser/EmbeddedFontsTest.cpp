@@ -721,9 +721,13 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
         EXPECT_EQ(page.pdfaFindings, "");
         EXPECT_THAT(page.text, HasSubstr(shown));
         // A standard font that stands in looks otherwise.
-        if (status == 0) EXPECT_LT(page.differing, 60);
+        if (status == 0) {
+            EXPECT_LT(page.differing, 60);
+        }
         EXPECT_EQ(page.lostSquares, 0);
-        if (status != 0) EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
+        if (status != 0) {
+            EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
+        }
     }
 }
 

@@ -288,7 +288,9 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
             EXPECT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_LT(result.peakKilobytes, 700 * 1024);
             const GreyPage page = greyPictureOf(converter.onlyOutput());
-            if (input.pageWidth) EXPECT_EQ(page.width(), input.pageWidth);
+            if (input.pageWidth) {
+                EXPECT_EQ(page.width(), input.pageWidth);
+            }
             EXPECT_FALSE(page.isInk(page.width() / 2, page.height() / 2));
         }
 }
