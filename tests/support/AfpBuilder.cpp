@@ -1,6 +1,7 @@
 #include "tests/support/AfpBuilder.h"
 
 #include "deplibs/wox/common/woxModcaIds.h"
+#include "tests/support/AfpFontBuilder.h"
 
 #include <iconv.h>
 
@@ -113,6 +114,21 @@ int sansAdvance(char letter) {
 
 std::string kernedLine(int space, int kerning) {
     return movedText({{"the grof", -1}, {"f", space}, {"do", kerning}, {"cument", space}, {"softw", -2}, {"are", 0}});
+}
+
+std::vector<KernedLineCase> kernedLineCases() {
+    return {
+        {"a character set of the file", mappedFont(1, "C0TEST00", "T1001140"), 12, 1},
+        {"Helvetica by its name", mappedFont(1), 9, 1},
+        {"a character set of the file, kerned wide", mappedFont(1, "C0TEST00", "T1001140"), 12, 5},
+        {"Helvetica by its name, kerned wide", mappedFont(1), 9, 4},
+        {"a character set of the file, its words a pel closer than its space", mappedFont(1, "C0TEST00", "T1001140"),
+         11, 1},
+    };
+}
+
+std::string kernedLineFonts() {
+    return resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", sansAdvance, 12).build());
 }
 
 std::string page(std::string_view pageName, std::string_view content, std::string_view triplets) {

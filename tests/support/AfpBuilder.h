@@ -83,6 +83,18 @@ int sansAdvance(char letter);
 /// apart where it kerns two letters, closer or wider, and the words a move of the font's space apart, `space` units.
 /// "do" and "cument" are `kerning` units apart.
 std::string kernedLine(int space, int kerning = 1);
+/// A font that a page maps as font 1 and the space and kerning of the kerned line set in it.
+struct KernedLineCase {
+    const char* what;
+    std::string font;
+    int space;
+    int kerning;
+};
+/// The kerned line in a character set of the file, C0TEST00, and in Helvetica by its name: kerned a unit or wide,
+/// and its words a move of the font's space apart or a pel closer.
+std::vector<KernedLineCase> kernedLineCases();
+/// The resource group that holds C0TEST00, whose space is 12 units.
+std::string kernedLineFonts();
 
 /// Both put the default environment in front of the content.
 std::string page(std::string_view pageName, std::string_view content = {}, std::string_view triplets = {});

@@ -398,21 +398,8 @@ TEST(ASCIIOutput, MakesWordsOfLettersPlacedOneByOne) {
 // The strings were set where the cells of the grid would have them end: "the grof fdocument". A kerning wider than a
 // tenth of the size, but nearer none than a space, parted the word: "do cument".
 TEST(ASCIIOutput, KeepsTheWordsOfStringsThatKerningMovesSetApart) {
-    const struct {
-        const char* what;
-        std::string font;
-        int space;
-        int kerning;
-    } cases[] = {
-        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 1},
-        {"Helvetica by its name", afp::mappedFont(1), 9, 1},
-        {"a character set of the file, kerned wide", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 5},
-        {"Helvetica by its name, kerned wide", afp::mappedFont(1), 9, 4},
-        {"a character set of the file, its words a pel closer than its space",
-         afp::mappedFont(1, "C0TEST00", "T1001140"), 11, 1},
-    };
-    const std::string fonts =
-        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", afp::sansAdvance, 12).build());
+    const std::vector<afp::KernedLineCase> cases = afp::kernedLineCases();
+    const std::string fonts = afp::kernedLineFonts();
     // Cells of the page's smallest font, and cells wider than the letters.
     for (const std::vector<std::string>& grid : {std::vector<std::string>{"-ASCII"}, kGrid}) {
         for (const auto& c : cases) {

@@ -188,21 +188,8 @@ TEST(HTMLOutputOfText, WritesTheWordsOfLettersPlacedOneByOneInAnOutlineFontWitho
 // that the file holds and one that it names. Each string was placed where the one before it began: "Grof | ff". A
 // kerning wider than a tenth of the size, but nearer none than a space, parted the word: "do | cument".
 TEST(HTMLOutputOfText, WritesTheWordsOfStringsThatKerningMovesSetApartAsOneSpanEach) {
-    const struct {
-        const char* what;
-        std::string font;
-        int space;
-        int kerning;
-    } cases[] = {
-        {"a character set of the file", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 1},
-        {"Helvetica by its name", afp::mappedFont(1), 9, 1},
-        {"a character set of the file, kerned wide", afp::mappedFont(1, "C0TEST00", "T1001140"), 12, 5},
-        {"Helvetica by its name, kerned wide", afp::mappedFont(1), 9, 4},
-        {"a character set of the file, its words a pel closer than its space",
-         afp::mappedFont(1, "C0TEST00", "T1001140"), 11, 1},
-    };
-    const std::string fonts =
-        afp::resourceGroup(AfpFontBuilder::rasterLetters("C0TEST00", "thegrofdcumnswa", afp::sansAdvance, 12).build());
+    const std::vector<afp::KernedLineCase> cases = afp::kernedLineCases();
+    const std::string fonts = afp::kernedLineFonts();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string page =

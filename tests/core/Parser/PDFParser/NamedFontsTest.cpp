@@ -360,20 +360,36 @@ TEST(NamedFonts, KeepEachGlyphWhereTheInputPlacesItInTheFaceThatTheMappingGives)
     }
 }
 
+/// A page showing `content` in a TrueType font of WinAnsi characters that the PDF names but does not include, with
+/// the widths of the printable characters and the metrics of its descriptor.
+std::string pageInTrueTypeFontNotIncluded(std::string_view name, int flags, const std::string& widths,
+                                          const std::string& metrics, const std::string& content) {
+    test::PdfPageFile pdf;
+    const int descriptor = pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(name) + " /Flags " +
+                                   std::to_string(flags) + " " + metrics + " >>");
+    const int font = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(name) +
+                             " /FirstChar 32 /LastChar 126 /Widths [" + widths +
+                             "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", content);
+}
+
+/// The grey page that the program's output on `road` shows of `pdf`, after a run that must succeed.
+test::GreyPage greyPageOn(const std::string& pdf, const std::vector<std::string>& road, const char* fileName) {
+    const test::Converter converter;
+    const test::ProcessResult result = converter.convert(pdf, road, fileName);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    return greyPageOf(converter.onlyOutput());
+}
+
 /// A page in a TrueType font of 600 units to every character that the PDF names but does not include, its descriptor
 /// saying so or not: "WWW" of a proportional face at that pitch overlap, and "type" falls apart into "t y pe".
 std::string pageInFontOfFixedPitch(std::string_view name, int flags) {
     std::string widths;
     for (int code = 32; code <= 126; ++code) widths += " 600";
-    test::PdfPageFile pdf;
-    const int descriptor =
-        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(name) + " /Flags " + std::to_string(flags) +
-                " /FontBBox [0 -210 600 789] /ItalicAngle 0 /Ascent 789 /Descent -210 /CapHeight 626 /StemV 80 >>");
-    const int font = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(name) +
-                             " /FirstChar 32 /LastChar 126 /Widths [" + widths +
-                             "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
-    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
-                    "BT /F 14 Tf 10 150 Td (The type of WWW) Tj 0 -30 Td (fixed pitch 1234) Tj ET");
+    return pageInTrueTypeFontNotIncluded(
+        name, flags, widths,
+        "/FontBBox [0 -210 600 789] /ItalicAngle 0 /Ascent 789 /Descent -210 /CapHeight 626 /StemV 80",
+        "BT /F 14 Tf 10 150 Td (The type of WWW) Tj 0 -30 Td (fixed pitch 1234) Tj ET");
 }
 
 // A font of fixed pitch that the mapping does not name, as Windows' Lucida Console, is set in the face that stands for
@@ -384,10 +400,7 @@ TEST(NamedFonts, AFontOfFixedPitchThatTheMappingDoesNotNameTakesTheFaceOfCourier
     // What the faces that stand for Courier New and for Arial draw at the same places: plain PDF would leave the
     // standard fonts to the reader.
     const auto pageOn = [](const std::string& pdf, const std::vector<std::string>& road) {
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pdf, road, "fixed.pdf");
-        EXPECT_EQ(result.status, 0) << result.out << result.err;
-        return greyPageOf(converter.onlyOutput());
+        return greyPageOn(pdf, road, "fixed.pdf");
     };
     const std::string courier = pageInFontOfFixedPitch("CourierNewPSMT", kNonsymbolic);
     const std::string proportional = pageInFontOfFixedPitch("ArialMT", kNonsymbolic);
@@ -417,15 +430,10 @@ std::string pageInProportionalFont(std::string_view name, int flags) {
     std::string widths;
     for (int code = 32; code <= 126; ++code)
         widths += code == 'i' || code == 'l' ? " 278" : code == 'W' ? " 944" : " 500";
-    test::PdfPageFile pdf;
-    const int descriptor =
-        pdf.add("<< /Type /FontDescriptor /FontName /" + std::string(name) + " /Flags " + std::to_string(flags) +
-                " /FontBBox [-168 -218 1000 898] /ItalicAngle 0 /Ascent 891 /Descent -216 /CapHeight 662 /StemV 80 >>");
-    const int font = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /" + std::string(name) +
-                             " /FirstChar 32 /LastChar 126 /Widths [" + widths +
-                             "] /Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
-    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
-                    "BT /F 18 Tf 10 150 Td (Serif faces keep) Tj 0 -30 Td (their feet 1234) Tj ET");
+    return pageInTrueTypeFontNotIncluded(
+        name, flags, widths,
+        "/FontBBox [-168 -218 1000 898] /ItalicAngle 0 /Ascent 891 /Descent -216 /CapHeight 662 /StemV 80",
+        "BT /F 18 Tf 10 150 Td (Serif faces keep) Tj 0 -30 Td (their feet 1234) Tj ET");
 }
 
 // A face with serifs that the mapping does not name, by its descriptor's flag or by its family, is drawn in the face
@@ -433,10 +441,7 @@ std::string pageInProportionalFont(std::string_view name, int flags) {
 TEST(NamedFonts, AFontWithSerifsThatTheMappingDoesNotNameTakesTheFaceOfTimes) {
     constexpr int kSerif = 2, kNonsymbolic = 32;
     const auto pageOn = [](const std::string& pdf, const std::vector<std::string>& road) {
-        const test::Converter converter;
-        const test::ProcessResult result = converter.convert(pdf, road, "serif.pdf");
-        EXPECT_EQ(result.status, 0) << result.out << result.err;
-        return greyPageOf(converter.onlyOutput());
+        return greyPageOn(pdf, road, "serif.pdf");
     };
     const std::string times = pageInProportionalFont("TimesNewRomanPSMT", kNonsymbolic);
     const std::string sans = pageInProportionalFont("ArialMT", kNonsymbolic);

@@ -89,6 +89,30 @@ std::string pdfStatementsWithPrivateData(int pages) {
     return pdf.text();
 }
 
+/// A PDF of a catalog and a tree of `pages` pages, the first of them object `firstPage` and each after it
+/// `objectsOfAPage` objects on.
+PdfText pdfWithPageTree(int pages, int firstPage, int objectsOfAPage) {
+    std::string kids;
+    for (int number = 0; number < pages; ++number)
+        kids += " " + std::to_string(firstPage + objectsOfAPage * number) + " 0 R ";
+    PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    return pdf;
+}
+
+/// Adds a descriptor and a font object of NimbusRoman-Regular whose program is object `program`; gives the font's
+/// number.
+int addFontEmbedding(PdfText& pdf, int program) {
+    const int descriptor = pdf.add(
+        "<< /Type /FontDescriptor /FontName /NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
+        "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile " +
+        std::to_string(program) + " 0 R >>");
+    return pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /Encoding /WinAnsiEncoding /FontDescriptor " +
+        std::to_string(descriptor) + " 0 R >>");
+}
+
 /// The same with a font object of its own on each page, as statements joined into a spool carry them, all embedding
 /// one program: a road that keeps each font object apart keeps a copy of the program for each.
 std::string pdfStatementsWithEmbeddedFonts(int pages) {
@@ -96,21 +120,11 @@ std::string pdfStatementsWithEmbeddedFonts(int pages) {
     // The page tree, the content and the program, then a descriptor, a font and a page for each page.
     constexpr int kFirstPage = 7;
     constexpr int kObjectsOfAPage = 3;
-    std::string kids;
-    for (int number = 0; number < pages; ++number) kids += ref(kFirstPage + kObjectsOfAPage * number);
-    PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    PdfText pdf = pdfWithPageTree(pages, kFirstPage, kObjectsOfAPage);
     const int content = pdf.addStream("", "BT /F1 10 Tf 40 700 Td (Account 0001 opening balance 1,234.56) Tj ET");
     const int program = pdf.add(type1Stream(readFile(programPath("extfont/NimbusRoman-Regular.t1"))));
     for (int number = 0; number < pages; ++number) {
-        const int descriptor = pdf.add(
-            "<< /Type /FontDescriptor /FontName /NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
-            "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile" +
-            ref(program) + ">>");
-        const int font = pdf.add(
-            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /Encoding /WinAnsiEncoding /FontDescriptor" +
-            ref(descriptor) + ">>");
+        const int font = addFontEmbedding(pdf, program);
         pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1" + ref(font) +
                 ">> >> /Contents" + ref(content) + ">>");
     }
@@ -218,20 +232,10 @@ std::string pdfStatementsOfTheirOwn(int pages) {
     // The page tree and the program, then a descriptor, a font, a content and a page for each page.
     constexpr int kFirstPage = 7;
     constexpr int kObjectsOfAPage = 4;
-    std::string kids;
-    for (int number = 0; number < pages; ++number) kids += ref(kFirstPage + kObjectsOfAPage * number);
-    PdfText pdf;
-    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    PdfText pdf = pdfWithPageTree(pages, kFirstPage, kObjectsOfAPage);
     const int program = pdf.add(type1Stream(readFile(programPath("extfont/NimbusRoman-Regular.t1"))));
     for (int number = 0; number < pages; ++number) {
-        const int descriptor = pdf.add(
-            "<< /Type /FontDescriptor /FontName /NimbusRoman-Regular /Flags 34 /FontBBox [-168 -281 1000 924] "
-            "/ItalicAngle 0 /Ascent 683 /Descent -217 /CapHeight 662 /StemV 84 /FontFile" +
-            ref(program) + ">>");
-        const int font = pdf.add(
-            "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /Encoding /WinAnsiEncoding /FontDescriptor" +
-            ref(descriptor) + ">>");
+        const int font = addFontEmbedding(pdf, program);
         std::string lines = "BT /F1 4 Tf 20 780 Td 4.5 TL\n";
         for (int line = 0; line < 170; ++line) {
             lines += "(" + std::to_string(number) + " " + statementLine(line) + " " + statementLine(line + 1) + ") '\n";

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,24 @@ std::string pageShowing(const Font& font, int scale, Layout layout = Layout::Upr
 /// AFP output draws the text as an image and says that its words are gone.
 const Road kAfpRoadDrawingText = {"AFP, read back", {"-AFP"}, ReadBack::Afp, 2};
 
+/// Converts `input` on each road, which must end with the status that `statusOn` gives, and scores the page that it
+/// shows against the page that the input draws, which must hold more than `inkedAtLeast` squares of ink.
+void expectRoadsDrawTheInput(
+    const std::string& input, std::span<const Road> roads, size_t inkedAtLeast, double leastScore,
+    const std::function<int(const Road&)>& statusOn = [](const Road& road) { return road.status; }) {
+    Converter source;
+    writeFile(source.dir / "input.pdf", input);
+    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
+    ASSERT_GT(inkedSquares(wanted).size(), inkedAtLeast);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Converter converter;
+        const ProcessResult result = convertOn(road, input, converter);
+        ASSERT_EQ(result.status, statusOn(road)) << result.out << result.err;
+        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), leastScore);
+    }
+}
+
 TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
     const Font fonts[] = {
         {"F1", Painting::InlineMaskInverted},
@@ -146,24 +166,17 @@ TEST(Type3ImageGlyphsRoad, EveryGlyphOfTheRunIsDrawnWhereTheInputDrawsIt) {
         for (const Layout layout : {Layout::Upright, Layout::Mirrored, Layout::UprightAfterThreeTurns}) {
             SCOPED_TRACE(std::string(font.name) + " painting " + std::to_string(static_cast<int>(font.painting)) +
                          " in [" + font.box + "], layout " + std::to_string(static_cast<int>(layout)));
-            Converter source;
             const bool mirrored = layout != Layout::Upright;
-            const std::string input = pageShowing(font, mirrored ? -100 : 100, layout);
-            writeFile(source.dir / "input.pdf", input);
-            const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-            // Six glyphs of about five squares of eight pixels each way.
-            ASSERT_GT(inkedSquares(wanted).size(), 60u);
-            for (const Road& road : roads) {
-                SCOPED_TRACE(road.name);
-                Converter converter;
-                const ProcessResult result = convertOn(road, input, converter);
-                // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image; the
-                // three turns stand them upright again.
+            // Glyphs that AFP output builds a character set from are text, but mirrored ones are an image; the three
+            // turns stand them upright again.
+            const auto statusOn = [&font, layout](const Road& road) {
                 const bool text = road.readBack == ReadBack::Afp && font.characterSet && layout != Layout::Mirrored;
-                ASSERT_EQ(result.status, text ? 0 : road.status) << result.out << result.err;
-                // A run that loses glyphs, or draws them elsewhere or in another font, scores 0.6 or less.
-                EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-            }
+                return text ? 0 : road.status;
+            };
+            // Six glyphs of about five squares of eight pixels each way; a run that loses glyphs, or draws them
+            // elsewhere or in another font, scores 0.6 or less.
+            ASSERT_NO_FATAL_FAILURE(
+                expectRoadsDrawTheInput(pageShowing(font, mirrored ? -100 : 100, layout), roads, 60, 0.9, statusOn));
         }
     }
 }
@@ -175,18 +188,8 @@ TEST(Type3ImageGlyphsRoad, PageImagesStretchGlyphsByTheHorizontalScale) {
     for (int scale : {-50, 50, -150, 150}) {
         SCOPED_TRACE(std::to_string(scale) + " Tz");
         const std::string input = pageShowing({"F1", Painting::InlineMaskInverted}, scale);
-        Converter source;
-        writeFile(source.dir / "input.pdf", input);
-        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-        ASSERT_GT(inkedSquares(wanted).size(), 30u);
-        for (const Road& road : roads) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, input, converter);
-            ASSERT_EQ(result.status, road.status) << result.out << result.err;
-            // Glyphs drawn at the width of an unscaled text cover a span half again or twice as long: 0.6 or less.
-            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.85);
-        }
+        // Glyphs drawn at the width of an unscaled text cover a span half again or twice as long: 0.6 or less.
+        ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 30, 0.85));
     }
 }
 
@@ -206,21 +209,11 @@ TEST(Type3ImageGlyphsRoad, GlyphsPaintedInColoursOfTheirOwnKeepThem) {
         "/Resources << >> >>");
     pdf.add(pdfStream("", "4 0 d0 0 0.5 0 rg 1 8 2 2 re f"));
     const std::string input = pdf.text();
-    Converter source;
-    writeFile(source.dir / "input.pdf", input);
-    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-    ASSERT_GT(inkedSquares(wanted).size(), 40u);
     const Road roads[] = {{"PDF in colour", {"-PDF", "-c"}, ReadBack::Pdf},
                           {"PDF in grey", {"-PDF"}, ReadBack::Pdf},
                           {"AFP in colour, read back", {"-AFP", "-c"}, ReadBack::Afp},
                           kTiffG4Road};
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        Converter converter;
-        const ProcessResult result = convertOn(road, input, converter);
-        ASSERT_EQ(result.status, road.status) << result.out << result.err;
-        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 40, 0.9));
 }
 
 // A font drawn upside down by its matrix, as some producers of CJK pages write it, whose glyphs turn their images
@@ -240,19 +233,9 @@ TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
                               shapeOf(glyph, false) + "\nEI Q"));
     }
     const std::string input = pdf.text();
-    Converter source;
-    writeFile(source.dir / "input.pdf", input);
-    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-    ASSERT_GT(inkedSquares(wanted).size(), 60u);
     const Road roads[] = {kPdfRoad, kAfpRoadDrawingText, kTiffG4Road};
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        Converter converter;
-        const ProcessResult result = convertOn(road, input, converter);
-        ASSERT_EQ(result.status, road.status) << result.out << result.err;
-        // The image of a box below the baseline holds none of the glyphs: 0.1 or less.
-        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-    }
+    // The image of a box below the baseline holds none of the glyphs: 0.1 or less.
+    ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
 }
 
 // Bitmap fonts whose matrices turn their glyphs over, and their images back again or not: Ghostscript turns each glyph
@@ -297,18 +280,8 @@ TEST(Type3ImageGlyphsRoad, GlyphsTurnedOverByTheirMatricesStandAsTheInputDrawsTh
                                       " cm BI /W 16 /H 16 /IM true /D [1 0] ID " + shapeOf(glyph, false) + "\nEI Q"));
         }
         const std::string input = pdf.text();
-        Converter source;
-        writeFile(source.dir / "input.pdf", input);
-        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-        ASSERT_GT(inkedSquares(wanted).size(), 60u);
-        for (const Road& road : roads) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, input, converter);
-            ASSERT_EQ(result.status, road.status) << result.out << result.err;
-            // Glyphs turned the other way up, drawn one over another or cut off by the box score 0.5 or less.
-            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-        }
+        // Glyphs turned the other way up, drawn one over another or cut off by the box score 0.5 or less.
+        ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
     }
 }
 
@@ -340,18 +313,8 @@ TEST(Type3ImageGlyphsRoad, PathGlyphsUnderABoxThatMissesThemAreDrawnWhole) {
                 "/a65 /a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
         for (const std::string& path : paths) pdf.add(pdfStream("", "100 0 d0 " + path));
         const std::string input = pdf.text();
-        Converter source;
-        writeFile(source.dir / "input.pdf", input);
-        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-        ASSERT_GT(inkedSquares(wanted).size(), 60u);
-        for (const Road& road : roads) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, input, converter);
-            ASSERT_EQ(result.status, road.status) << result.out << result.err;
-            // An image of the box alone, a strip a few pixels high, holds none of the glyphs: 0.1 or less.
-            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-        }
+        // An image of the box alone, a strip a few pixels high, holds none of the glyphs: 0.1 or less.
+        ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
     }
 }
 
@@ -368,18 +331,9 @@ TEST(Type3ImageGlyphsRoad, GlyphsThatShowTextInAnotherFontAreDrawn) {
         pdf.add(pdfStream("", "0.8 0 -0.1 -0.3 0.9 1 d1 BT /H 1 Tf (" + std::string(letter) + ") Tj ET"));
     }
     const std::string input = pdf.text();
-    Converter source;
-    writeFile(source.dir / "input.pdf", input);
-    const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-    ASSERT_GT(inkedSquares(wanted).size(), 60u);
-    for (const Road& road : {kPngRoad, kTiffG4Road, kPdfRoad}) {
-        SCOPED_TRACE(road.name);
-        Converter converter;
-        const ProcessResult result = convertOn(road, input, converter);
-        ASSERT_EQ(result.status, road.status) << result.out << result.err;
-        // A page without the letters scores 0.
-        EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-    }
+    const Road roads[] = {kPngRoad, kTiffG4Road, kPdfRoad};
+    // A page without the letters scores 0.
+    ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
 }
 
 // A font named as an AFP character set and code page joined, as a conversion from AFP writes it with glyph units of
@@ -413,17 +367,8 @@ TEST(Type3ImageGlyphsRoad, AFontNamedAsAnAFPCharacterSetShowsItsOwnGlyphs) {
         }
         SCOPED_TRACE(units.name);
         const std::string input = pdf.text();
-        Converter source;
-        writeFile(source.dir / "input.pdf", input);
-        const GreyPage wanted = greyPdfPageOf(source.dir / "input.pdf");
-        ASSERT_GT(inkedSquares(wanted).size(), 60u);
-        for (const Road& road : {kPdfRoad, kAfpRoad, kTiffG4Road}) {
-            SCOPED_TRACE(road.name);
-            Converter converter;
-            const ProcessResult result = convertOn(road, input, converter);
-            ASSERT_EQ(result.status, road.status) << result.out << result.err;
-            EXPECT_GE(inkScore(shownPage(converter, road.readBack), wanted), 0.9);
-        }
+        const Road roads[] = {kPdfRoad, kAfpRoad, kTiffG4Road};
+        ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
     }
 }
 
