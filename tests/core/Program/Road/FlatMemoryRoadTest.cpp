@@ -159,24 +159,37 @@ struct Road {
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 };
 
+/// AddressSanitizer holds freed memory back unless told to give it up at once: while this lives, the runs that a
+/// test starts inherit that setting, so that their peaks are those of the program.
+class FreedMemoryGivenUp {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    FreedMemoryGivenUp() {
+        const char* const inherited = std::getenv("ASAN_OPTIONS");
+        inherited_ = inherited != nullptr;
+        before_ = inherited ? inherited : "";
+        setenv("ASAN_OPTIONS", (before_ + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+    }
+    ~FreedMemoryGivenUp() {
+        if (inherited_) {
+            setenv("ASAN_OPTIONS", before_.c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
+    }
+
+private:
+    bool inherited_ = false;
+    std::string before_;
+#endif
+};
+
 class FlatMemory : public testing::TestWithParam<Road> {};
 
 // Ten times the pages may not take much more than the short run: a road that keeps each page's objects grows by
 // tens of megabytes here.
 TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer holds freed memory back unless told to give it up at once; the runs inherit the setting.
-    const char* const inherited = std::getenv("ASAN_OPTIONS");
-    const std::string before = inherited ? inherited : "";
-    setenv("ASAN_OPTIONS", (before + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
-    const woxScopeExit restore([&] {
-        if (inherited) {
-            setenv("ASAN_OPTIONS", before.c_str(), 1);
-        } else {
-            unsetenv("ASAN_OPTIONS");
-        }
-    });
-#endif
+    [[maybe_unused]] const FreedMemoryGivenUp givenUp;
     const auto peakOf = [](int pages) {
         Converter converter;
         std::vector<std::string> options = GetParam().options;
@@ -250,6 +263,7 @@ std::string pdfStatementsOfTheirOwn(int pages) {
 // What the PDF road keeps of the file it reads and of the fonts of pages gone by is bounded well below what a long
 // spool would grow by: ten times the pages of a file of megabytes stay within a tenth of the memory of the short run.
 TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheFileAndOfTheFontsOfPagesGoneBy) {
+    [[maybe_unused]] const FreedMemoryGivenUp givenUp;
     const auto peakOf = [](int pages) {
         Converter converter;
         const ProcessResult result = converter.convert(pdfStatementsOfTheirOwn(pages), {"-PDF"}, "input.pdf");
