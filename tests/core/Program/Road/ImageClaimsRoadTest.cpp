@@ -2,7 +2,9 @@
 // anything is decoded, so that a few hundred bytes cannot take gigabytes.
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,89 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
             }
             EXPECT_FALSE(page.isInk(page.width() / 2, page.height() / 2));
         }
+}
+
+/// The bytes of a number, least significant first.
+std::string little(uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i) & 0xff);
+    return text;
+}
+
+// A picture file of 16,000 x 5,000 RGB pixels, 229 MiB decoded, its left half red and its right half blue.
+constexpr uint32_t kWideWidth = 16000, kWideHeight = 5000;
+
+/// One row of the picture, as red, green and blue, or as blue, green and red.
+std::string wideRow(bool blueFirst) {
+    std::string row;
+    row.reserve(size_t{kWideWidth} * 3);
+    const std::string red = blueFirst ? std::string("\0\0\xff", 3) : std::string("\xff\0\0", 3);
+    const std::string blue = blueFirst ? std::string("\xff\0\0", 3) : std::string("\0\0\xff", 3);
+    for (uint32_t x = 0; x < kWideWidth; ++x) row += x < kWideWidth / 2 ? red : blue;
+    return row;
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return u32(static_cast<int64_t>(data.size())) + typed + u32(static_cast<int64_t>(crc));
+}
+
+std::string widePng() {
+    const std::string row = std::string(1, '\0') + wideRow(false);  // each row unfiltered
+    std::string rows;
+    rows.reserve(row.size() * kWideHeight);
+    for (uint32_t y = 0; y < kWideHeight; ++y) rows += row;
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", u32(kWideWidth) + u32(kWideHeight) + hex("08 02 00 00 00")) +
+           pngChunk("IDAT", deflated(rows)) + pngChunk("IEND", "");
+}
+
+std::string wideBmp() {
+    const std::string row = wideRow(true);  // 48,000 bytes, a whole number of words
+    const uint32_t pixels = static_cast<uint32_t>(row.size()) * kWideHeight;
+    std::string bmp = "BM" + little(14 + 40 + pixels, 4) + little(0, 4) + little(14 + 40, 4) + little(40, 4) +
+                      little(kWideWidth, 4) + little(kWideHeight, 4) + little(1, 2) + little(24, 2) + little(0, 4) +
+                      little(pixels, 4) + little(2835, 4) + little(2835, 4) + little(0, 4) + little(0, 4);
+    bmp.reserve(bmp.size() + pixels);
+    for (uint32_t y = 0; y < kWideHeight; ++y) bmp += row;
+    return bmp;
+}
+
+// A picture file is read into one bitmap that the page takes as it is, where the decoder's picture, its bitmap and
+// the page each held a copy: a picture of 229 MiB is converted in under 700 MB. The output's own coding of the picture
+// reserves room of its size that it does not touch, so the address space is bounded more loosely than the peak.
+TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps more than the limit";
+#endif
+    const struct {
+        const char* name;
+        std::function<std::string()> make;
+        std::vector<const char*> roads;
+    } inputs[] = {
+        {"wide.png", widePng, {"-c", "-PDFA", "-of:HTML"}},
+        {"wide.bmp", wideBmp, {"-c"}},
+    };
+    for (const auto& input : inputs) {
+        const std::string bytes = input.make();
+        for (const char* road : input.roads) {
+            SCOPED_TRACE(input.name + std::string(" ") + road);
+            const Converter converter;
+            ProcessResult result;
+            {
+                const AddressSpaceLimit limit(rlim_t{1} << 30);
+                result = converter.convert(bytes, {road}, input.name);
+            }
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr("arning")));
+            EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
+            if (std::string_view(road) == "-of:HTML") {
+                EXPECT_EQ(converter.outputs().size(), 2U);
+            } else {
+                EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
+            }
+        }
+    }
 }
 
 }  // namespace
