@@ -343,9 +343,34 @@ std::string wideBmp() {
     return bmp;
 }
 
+/// An uncompressed TIFF of one strip.
+std::string wideTiff() {
+    const std::string row = wideRow(false);
+    const uint32_t pixels = static_cast<uint32_t>(row.size()) * kWideHeight;
+    constexpr uint16_t kShort = 3, kLong = 4;
+    constexpr uint32_t kIfd = 8, kEntries = 10, kDepths = kIfd + 2 + 12 * kEntries + 4, kData = kDepths + 6;
+    const struct {
+        uint16_t tag, type;
+        uint32_t count, value;
+    } entries[kEntries] = {{256, kLong, 1, kWideWidth}, {257, kLong, 1, kWideHeight}, {258, kShort, 3, kDepths},
+                           {259, kShort, 1, 1},         {262, kShort, 1, 2},          {273, kLong, 1, kData},
+                           {277, kShort, 1, 3},         {278, kLong, 1, kWideHeight}, {279, kLong, 1, pixels},
+                           {284, kShort, 1, 1}};
+    std::string tiff = "II*" + std::string(1, '\0') + little(kIfd, 4) + little(kEntries, 2);
+    for (const auto& e : entries) {
+        tiff += little(e.tag, 2) + little(e.type, 2) + little(e.count, 4);
+        tiff += e.type == kShort && e.count == 1 ? little(e.value, 2) + little(0, 2) : little(e.value, 4);
+    }
+    tiff += little(0, 4) + little(8, 2) + little(8, 2) + little(8, 2);
+    tiff.reserve(tiff.size() + pixels);
+    for (uint32_t y = 0; y < kWideHeight; ++y) tiff += row;
+    return tiff;
+}
+
 // A picture file is read into one bitmap that the page takes as it is, where the decoder's picture, its bitmap and
-// the page each held a copy: a picture of 229 MiB is converted in under 700 MB. The output's own coding of the picture
-// reserves room of its size that it does not touch, so the address space is bounded more loosely than the peak.
+// the page each held a copy, and where a TIFF file was mapped whole: a picture of 229 MiB is converted in under
+// 700 MB. The output's own coding of the picture reserves room of its size that it does not touch, so the address
+// space is bounded more loosely than the peak.
 TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer maps more than the limit";
@@ -357,6 +382,7 @@ TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
     } inputs[] = {
         {"wide.png", widePng, {"-c", "-PDFA", "-of:HTML"}},
         {"wide.bmp", wideBmp, {"-c"}},
+        {"wide.tif", wideTiff, {"-c"}},
     };
     for (const auto& input : inputs) {
         const std::string bytes = input.make();
