@@ -8,6 +8,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <list>
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
@@ -91,35 +93,79 @@ std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
 }
 
 struct Widths::Face {
+    explicit Face(woxByteSpan bytes);
     ~Face() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
 
     woxBytes program;  ///< FreeType reads the bytes as long as the face lives.
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
 
-Widths::Widths(woxByteSpan program) : face_(std::make_unique<Face>()) {
-    Face& face = *face_;
-    face.program.assign(program.begin(), program.end());
-    if (FT_Init_FreeType(&face.library) != 0) return;
-    if (FT_New_Memory_Face(face.library, face.program.data(), static_cast<FT_Long>(face.program.size()), 0,
-                           &face.face) != 0) {
-        face.face = nullptr;
+Widths::Face::Face(woxByteSpan bytes) : program(bytes.begin(), bytes.end()) {
+    if (FT_Init_FreeType(&library) != 0) return;
+    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+        face = nullptr;
         return;
     }
     // The program's own encoding, which a Type 1 or CFF face gives as one of Adobe's.
-    for (FT_Int i = 0; i < face.face->num_charmaps; ++i) {
-        const FT_Encoding encoding = face.face->charmaps[i]->encoding;
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        const FT_Encoding encoding = face->charmaps[i]->encoding;
         if (encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
             encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1) {
-            FT_Set_Charmap(face.face, face.face->charmaps[i]);
+            FT_Set_Charmap(face, face->charmaps[i]);
             break;
         }
     }
 }
+
+/// The faces that a thread opened last, the latest used first, within a bound on the bytes of their programs. FreeType
+/// takes longer to open a program than the text of a page takes to convert, and the inputs of a run, such as a folder
+/// of statements, embed the same programs again and again. A face serves one thread at a time: each keeps its own.
+class Widths::OpenedFaces {
+public:
+    static std::shared_ptr<const Face> open(woxByteSpan program) {
+        thread_local OpenedFaces faces;
+        return faces.find(program);
+    }
+
+private:
+    static constexpr size_t kMostKeptBytes = size_t{4} << 20;
+
+    struct Kept {
+        size_t digest;
+        std::shared_ptr<const Face> face;
+    };
+
+    std::shared_ptr<const Face> find(woxByteSpan program) {
+        const size_t digest = std::hash<std::string_view>{}(asText(program));
+        const auto kept = std::ranges::find_if(kept_, [&](const Kept& entry) {
+            return entry.digest == digest && std::ranges::equal(entry.face->program, program);
+        });
+        if (kept != kept_.end()) {
+            kept_.splice(kept_.begin(), kept_, kept);
+            return kept_.front().face;
+        }
+        auto face = std::make_shared<const Face>(program);
+        if (program.size() > kMostKeptBytes) return face;
+        kept_.push_front({digest, face});
+        keptBytes_ += program.size();
+        while (keptBytes_ > kMostKeptBytes) {
+            keptBytes_ -= kept_.back().face->program.size();
+            kept_.pop_back();
+        }
+        return face;
+    }
+
+    std::list<Kept> kept_;
+    size_t keptBytes_ = 0;
+};
+
+Widths::Widths(woxByteSpan program) : face_(OpenedFaces::open(program)) {}
 
 Widths::~Widths() = default;
 
