@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,6 +114,52 @@ std::optional<GlyphIdsByName> glyphIdsByName(FT_Face face) {
     }
     return ids;
 }
+
+/// The glyph ids by name of the programs that a thread read last, the latest used first, within a bound on the bytes
+/// of the programs. FreeType takes longer to open a program than the text of a page takes to convert, and the inputs
+/// of a run, such as a folder of statements, include the same programs again and again.
+class RecentGlyphIds {
+public:
+    static RecentGlyphIds& ofThisThread() {
+        thread_local RecentGlyphIds recent;
+        return recent;
+    }
+
+    /// Those read before from the same bytes, or null; valid until the next `keep`.
+    const GlyphIdsByName* find(std::string_view program, size_t digest) {
+        const auto kept = std::ranges::find_if(
+            kept_, [&](const Kept& entry) { return entry.digest == digest && entry.program == program; });
+        if (kept == kept_.end()) return nullptr;
+        kept_.splice(kept_.begin(), kept_, kept);
+        return &kept_.front().ids;
+    }
+
+    void keep(std::string_view program, size_t digest, const GlyphIdsByName& ids) {
+        if (program.size() > kMostKeptBytes) return;
+        kept_.push_front({digest, std::string(program), ids});
+        keptBytes_ += program.size();
+        while (keptBytes_ > kMostKeptBytes) {
+            keptBytes_ -= kept_.back().program.size();
+            kept_.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kMostKeptBytes = size_t{4} << 20;
+
+    struct Kept {
+        size_t digest;
+        std::string program;
+        GlyphIdsByName ids;
+    };
+
+    std::list<Kept> kept_;
+    size_t keptBytes_ = 0;
+};
+
+struct FaceDone {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
 
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
 /// number added. -1 when no file could be made.
@@ -571,22 +619,40 @@ std::vector<int> woxIPSFontSetup::readGIDFromFont(GfxFont* font, const char* pat
 
 std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char* path) {
     if (!font || font->isCIDFont() || !path) return {};
-    const FreeTypeLibrary freeType;
-    FT_Face face = nullptr;
-    if (!freeType.library || FT_New_Face(freeType.library, path, 0, &face) != 0) return {};
+    const std::optional<woxBytes> read = woxUtils::readFile(path);
+    if (!read) return {};
+    const std::string_view program = asText(*read);
+    const size_t digest = std::hash<std::string_view>{}(program);
+    RecentGlyphIds& recent = RecentGlyphIds::ofThisThread();
+    const GlyphIdsByName* byName = recent.find(program, digest);
+    // A face is opened where the program was not read lately, or where its names are too long to keep.
+    std::optional<FreeTypeLibrary> freeType;
+    std::unique_ptr<FT_FaceRec_, FaceDone> face;
+    std::optional<GlyphIdsByName> ofFace;
+    if (!byName) {
+        FT_Face opened = nullptr;
+        if (!freeType.emplace().library ||
+            FT_New_Memory_Face(freeType->library, read->data(), static_cast<FT_Long>(read->size()), 0, &opened) != 0) {
+            return {};
+        }
+        face.reset(opened);
+        ofFace = glyphIdsByName(face.get());
+        if (ofFace) {
+            recent.keep(program, digest, *ofFace);
+            byName = &*ofFace;
+        }
+    }
     std::vector<int> gids(256, 0);
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
-    const std::optional<GlyphIdsByName> byName = glyphIdsByName(face);
     for (int code = 0; code < 256; ++code) {
         const char* name = eightBit->getCharName(code);
         if (!name) continue;
         if (!byName) {
-            gids[code] = static_cast<int>(FT_Get_Name_Index(face, name));
+            gids[code] = static_cast<int>(FT_Get_Name_Index(face.get(), name));
         } else if (const auto found = byName->find(name); found != byName->end()) {
             gids[code] = static_cast<int>(found->second);
         }
     }
-    FT_Done_Face(face);
     return gids;
 }
 
