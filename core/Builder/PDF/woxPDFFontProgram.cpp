@@ -8,10 +8,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <functional>
-#include <list>
 #include <string_view>
 
+#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace woxPDFFontProgram {
@@ -123,49 +122,16 @@ Widths::Face::Face(woxByteSpan bytes) : program(bytes.begin(), bytes.end()) {
     }
 }
 
-/// The faces that a thread opened last, the latest used first, within a bound on the bytes of their programs. FreeType
-/// takes longer to open a program than the text of a page takes to convert, and the inputs of a run, such as a folder
-/// of statements, embed the same programs again and again. A face serves one thread at a time: each keeps its own.
-class Widths::OpenedFaces {
-public:
-    static std::shared_ptr<const Face> open(woxByteSpan program) {
-        thread_local OpenedFaces faces;
-        return faces.find(program);
-    }
+std::shared_ptr<const Widths::Face> Widths::opened(woxByteSpan program) {
+    // FreeType takes longer to open a program than the text of a page takes to convert. A face serves one thread at
+    // a time: each keeps those that it opened last.
+    constexpr size_t kMostKeptBytes = size_t{4} << 20;
+    thread_local woxRecentlyMade<std::shared_ptr<const Face>> faces(kMostKeptBytes);
+    return faces.of(asText(program),
+                    [](std::string_view bytes) { return std::make_shared<const Face>(asBytes(bytes)); });
+}
 
-private:
-    static constexpr size_t kMostKeptBytes = size_t{4} << 20;
-
-    struct Kept {
-        size_t digest;
-        std::shared_ptr<const Face> face;
-    };
-
-    std::shared_ptr<const Face> find(woxByteSpan program) {
-        const size_t digest = std::hash<std::string_view>{}(asText(program));
-        const auto kept = std::ranges::find_if(kept_, [&](const Kept& entry) {
-            return entry.digest == digest && std::ranges::equal(entry.face->program, program);
-        });
-        if (kept != kept_.end()) {
-            kept_.splice(kept_.begin(), kept_, kept);
-            return kept_.front().face;
-        }
-        auto face = std::make_shared<const Face>(program);
-        if (program.size() > kMostKeptBytes) return face;
-        kept_.push_front({digest, face});
-        keptBytes_ += program.size();
-        while (keptBytes_ > kMostKeptBytes) {
-            keptBytes_ -= kept_.back().face->program.size();
-            kept_.pop_back();
-        }
-        return face;
-    }
-
-    std::list<Kept> kept_;
-    size_t keptBytes_ = 0;
-};
-
-Widths::Widths(woxByteSpan program) : face_(OpenedFaces::open(program)) {}
+Widths::Widths(woxByteSpan program) : face_(opened(program)) {}
 
 Widths::~Widths() = default;
 

@@ -51,7 +51,8 @@ public:
 
 private:
     struct Face;
-    class OpenedFaces;
+    /// The face of a program that this thread opened lately, or a new one.
+    static std::shared_ptr<const Face> opened(woxByteSpan program);
     std::shared_ptr<const Face> face_;
 };
 

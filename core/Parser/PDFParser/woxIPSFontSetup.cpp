@@ -21,8 +21,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +45,7 @@
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/common/woxPendingFile.h"
+#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxStateDepth.h"
 
@@ -115,46 +114,11 @@ std::optional<GlyphIdsByName> glyphIdsByName(FT_Face face) {
     return ids;
 }
 
-/// The glyph ids by name of the programs that a thread read last, the latest used first, within a bound on the bytes
-/// of the programs. FreeType takes longer to open a program than the text of a page takes to convert, and the inputs
-/// of a run, such as a folder of statements, include the same programs again and again.
-class RecentGlyphIds {
-public:
-    static RecentGlyphIds& ofThisThread() {
-        thread_local RecentGlyphIds recent;
-        return recent;
-    }
-
-    /// Those read before from the same bytes, or null; valid until the next `keep`.
-    const GlyphIdsByName* find(std::string_view program, size_t digest) {
-        const auto kept = std::ranges::find_if(
-            kept_, [&](const Kept& entry) { return entry.digest == digest && entry.program == program; });
-        if (kept == kept_.end()) return nullptr;
-        kept_.splice(kept_.begin(), kept_, kept);
-        return &kept_.front().ids;
-    }
-
-    void keep(std::string_view program, size_t digest, const GlyphIdsByName& ids) {
-        if (program.size() > kMostKeptBytes) return;
-        kept_.push_front({digest, std::string(program), ids});
-        keptBytes_ += program.size();
-        while (keptBytes_ > kMostKeptBytes) {
-            keptBytes_ -= kept_.back().program.size();
-            kept_.pop_back();
-        }
-    }
-
-private:
-    static constexpr size_t kMostKeptBytes = size_t{4} << 20;
-
-    struct Kept {
-        size_t digest;
-        std::string program;
-        GlyphIdsByName ids;
-    };
-
-    std::list<Kept> kept_;
-    size_t keptBytes_ = 0;
+/// What a Type 1 program gives of its glyph ids: none where FreeType does not open it, and no names where a name
+/// may be longer than the names read here.
+struct ProgramGlyphIds {
+    bool opens = false;
+    std::optional<GlyphIdsByName> byName;
 };
 
 struct FaceDone {
@@ -619,37 +583,38 @@ std::vector<int> woxIPSFontSetup::readGIDFromFont(GfxFont* font, const char* pat
 
 std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char* path) {
     if (!font || font->isCIDFont() || !path) return {};
-    const std::optional<woxBytes> read = woxUtils::readFile(path);
-    if (!read) return {};
-    const std::string_view program = asText(*read);
-    const size_t digest = std::hash<std::string_view>{}(program);
-    RecentGlyphIds& recent = RecentGlyphIds::ofThisThread();
-    const GlyphIdsByName* byName = recent.find(program, digest);
-    // A face is opened where the program was not read lately, or where its names are too long to keep.
+    const std::optional<woxBytes> program = woxUtils::readFile(path);
+    if (!program) return {};
     std::optional<FreeTypeLibrary> freeType;
-    std::unique_ptr<FT_FaceRec_, FaceDone> face;
-    std::optional<GlyphIdsByName> ofFace;
-    if (!byName) {
-        FT_Face opened = nullptr;
-        if (!freeType.emplace().library ||
-            FT_New_Memory_Face(freeType->library, read->data(), static_cast<FT_Long>(read->size()), 0, &opened) != 0) {
-            return {};
+    const auto open = [&](std::string_view bytes) {
+        if (!freeType) freeType.emplace();
+        FT_Face face = nullptr;
+        if (!freeType->library || FT_New_Memory_Face(freeType->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                     static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
+            face = nullptr;
         }
-        face.reset(opened);
-        ofFace = glyphIdsByName(face.get());
-        if (ofFace) {
-            recent.keep(program, digest, *ofFace);
-            byName = &*ofFace;
-        }
-    }
+        return std::unique_ptr<FT_FaceRec_, FaceDone>(face);
+    };
+    // FreeType takes longer to open a program than the text of a page takes to convert, and the inputs of a run
+    // include the same programs again and again.
+    constexpr size_t kMostKeptBytes = size_t{4} << 20;
+    thread_local woxRecentlyMade<ProgramGlyphIds> recent(kMostKeptBytes);
+    const ProgramGlyphIds& ids = recent.of(asText(*program), [&](std::string_view bytes) {
+        const auto face = open(bytes);
+        return face ? ProgramGlyphIds{true, glyphIdsByName(face.get())} : ProgramGlyphIds{};
+    });
+    if (!ids.opens) return {};
+    // Names too long to keep are looked up in the face itself.
+    const auto face = ids.byName ? nullptr : open(asText(*program));
+    if (!ids.byName && !face) return {};
     std::vector<int> gids(256, 0);
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
     for (int code = 0; code < 256; ++code) {
         const char* name = eightBit->getCharName(code);
         if (!name) continue;
-        if (!byName) {
+        if (!ids.byName) {
             gids[code] = static_cast<int>(FT_Get_Name_Index(face.get(), name));
-        } else if (const auto found = byName->find(name); found != byName->end()) {
+        } else if (const auto found = ids.byName->find(name); found != ids.byName->end()) {
             gids[code] = static_cast<int>(found->second);
         }
     }
