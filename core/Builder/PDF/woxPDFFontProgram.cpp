@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
 
 namespace woxPDFFontProgram {
@@ -91,35 +92,46 @@ std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
 }
 
 struct Widths::Face {
+    explicit Face(woxByteSpan bytes);
     ~Face() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
 
     woxBytes program;  ///< FreeType reads the bytes as long as the face lives.
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
 
-Widths::Widths(woxByteSpan program) : face_(std::make_unique<Face>()) {
-    Face& face = *face_;
-    face.program.assign(program.begin(), program.end());
-    if (FT_Init_FreeType(&face.library) != 0) return;
-    if (FT_New_Memory_Face(face.library, face.program.data(), static_cast<FT_Long>(face.program.size()), 0,
-                           &face.face) != 0) {
-        face.face = nullptr;
+Widths::Face::Face(woxByteSpan bytes) : program(bytes.begin(), bytes.end()) {
+    if (FT_Init_FreeType(&library) != 0) return;
+    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+        face = nullptr;
         return;
     }
     // The program's own encoding, which a Type 1 or CFF face gives as one of Adobe's.
-    for (FT_Int i = 0; i < face.face->num_charmaps; ++i) {
-        const FT_Encoding encoding = face.face->charmaps[i]->encoding;
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        const FT_Encoding encoding = face->charmaps[i]->encoding;
         if (encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
             encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1) {
-            FT_Set_Charmap(face.face, face.face->charmaps[i]);
+            FT_Set_Charmap(face, face->charmaps[i]);
             break;
         }
     }
 }
+
+std::shared_ptr<const Widths::Face> Widths::opened(woxByteSpan program) {
+    // FreeType takes longer to open a program than the text of a page takes to convert. A face serves one thread at
+    // a time: each keeps those that it opened last.
+    constexpr size_t kMostKeptBytes = size_t{4} << 20;
+    thread_local woxRecentlyMade<std::shared_ptr<const Face>> faces(kMostKeptBytes);
+    return faces.of(asText(program),
+                    [](std::string_view bytes) { return std::make_shared<const Face>(asBytes(bytes)); });
+}
+
+Widths::Widths(woxByteSpan program) : face_(opened(program)) {}
 
 Widths::~Widths() = default;
 

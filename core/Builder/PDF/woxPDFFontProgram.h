@@ -29,7 +29,8 @@ std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program);
 /// /Widths must be these, as PDF/A asks: the metrics of an AFP character set or of a PDF's dictionary may differ.
 class Widths {
 public:
-    /// Knows no width of a program that FreeType does not open.
+    /// Knows no width of a program that FreeType does not open. A program that this thread opened lately, as the
+    /// inputs of a run embed the same programs again and again, is not opened again.
     explicit Widths(woxByteSpan program);
     ~Widths();
     Widths(const Widths&) = delete;
@@ -50,7 +51,9 @@ public:
 
 private:
     struct Face;
-    std::unique_ptr<Face> face_;
+    /// The face of a program that this thread opened lately, or a new one.
+    static std::shared_ptr<const Face> opened(woxByteSpan program);
+    std::shared_ptr<const Face> face_;
 };
 
 }  // namespace woxPDFFontProgram

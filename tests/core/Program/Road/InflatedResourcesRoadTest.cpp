@@ -13,6 +13,7 @@ namespace test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// 100 MB of zeros in 100 KB, more than any of the bounds.
 const std::string& bomb() {
@@ -83,6 +84,23 @@ TEST(InflatedResources, AreLeftOutWithAWarningAndThePageIsConverted) {
             EXPECT_FALSE(converter.outputs().empty());
         }
     }
+}
+
+// Most streams inflate whole in one call; one that inflates to more than that call takes but stays within its bound is
+// read in pieces, and kept.
+TEST(InflatedResources, BeyondWhatInflatesAtOnceButWithinTheBoundAreKept) {
+    const std::string map =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <00> <FF> "
+        "endcodespacerange 1 beginbfchar <44> <0058> endbfchar endcmap CMapName currentdict /CMap defineresource pop "
+        "end end" +
+        std::string(size_t{6} << 20, ' ');
+    const Parts parts{.font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 10 0 R >>",
+                      .program = pdfStream("/Filter /FlateDecode", deflated(map))};
+    const Converter converter;
+    const ProcessResult result = converter.convert(pdfOf(parts), {"-ASCII"}, "input.pdf");
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_THAT(result.out + result.err, Not(HasSubstr("MiB and ")));
+    EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Xear customer"));
 }
 
 }  // namespace

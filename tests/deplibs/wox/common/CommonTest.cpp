@@ -17,6 +17,7 @@
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/common/woxPendingFile.h"
+#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/Paths.h"
@@ -70,6 +71,39 @@ TEST(Text, ComparesAndFindsTextsThatMayBeNull) {
     EXPECT_EQ(findIgnoringCase(text, "oblique"), nullptr);
     EXPECT_EQ(findIgnoringCase("", "a"), nullptr);
     EXPECT_EQ(findIgnoringCase(nullptr, ""), nullptr);
+}
+
+// A value is made once for equal bytes, and anew for other bytes of the same length; the bytes that came last are
+// kept within the bound, and bytes beyond it push out nothing.
+TEST(RecentlyMade, MakesAValueOnceForEqualBytesWithinItsBound) {
+    woxRecentlyMade<std::string> recent(8);
+    std::vector<std::string> made;
+    const auto of = [&](const std::string& bytes) {
+        return recent.of(bytes, [&](std::string_view given) {
+            made.emplace_back(given);
+            return "made of " + std::string(given);
+        });
+    };
+    const struct {
+        std::string bytes;
+        bool makes;
+    } steps[] = {
+        {"abcd", true},       //
+        {"abcd", false},      // kept
+        {"abce", true},       // as long, other bytes
+        {"abcd", false},      // both kept: 8 bytes
+        {"123456789", true},  // beyond the bound
+        {"123456789", true},  // and not kept
+        {"abce", false},      // nor did it push out what was kept
+        {"xy", true},         // pushes out the one used longest ago
+        {"abcd", true},       //
+        {"xy", false},        //
+    };
+    for (const auto& step : steps) {
+        const size_t before = made.size();
+        EXPECT_EQ(of(step.bytes), "made of " + step.bytes);
+        EXPECT_EQ(made.size() > before, step.makes) << step.bytes;
+    }
 }
 
 TEST(TempFile, LeavesNothingBehindAndFollowsNoLink) {
