@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
 
 namespace woxPDFFontProgram {
 
@@ -64,25 +65,9 @@ std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program) {
 }
 
 std::optional<sfnt_table_directory> tableDirectoryOf(woxByteSpan program, uint64_t at) {
-    constexpr size_t kDirectoryHeader = 12, kTableRecord = 16;
-    woxByteReader reader(program);
-    reader.seek(at);
-    sfnt_table_directory directory{};
-    directory.version = reader.u32();
-    directory.numTables = reader.u16();
-    directory.searchRange = reader.u16();
-    directory.entrySelector = reader.u16();
-    directory.rangeShift = reader.u16();
-    if (reader.overran() || !hasBytes(program, at, kDirectoryHeader + uint64_t{kTableRecord} * directory.numTables)) {
-        return std::nullopt;
-    }
-    directory.tables.resize(directory.numTables);
-    for (sfnt_table& table : directory.tables) {
-        const woxByteSpan tag = reader.take(4);
-        std::copy(tag.begin(), tag.end(), table.tag.begin());
-        table.checksum = reader.u32();
-        table.offset = reader.u32();
-        table.length = reader.u32();
+    std::optional<sfnt_table_directory> directory = woxTTFUtils::tableDirectoryAt(program, at);
+    if (!directory) return std::nullopt;
+    for (const sfnt_table& table : directory->tables) {
         if (!hasBytes(program, table.offset, table.length)) return std::nullopt;
     }
     return directory;
@@ -90,7 +75,8 @@ std::optional<sfnt_table_directory> tableDirectoryOf(woxByteSpan program, uint64
 
 std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
     // A collection's header: the tag, a version, the count of faces and the offset of each face's directory.
-    constexpr size_t kFirstFaceOffset = 12, kDirectoryHeader = 12, kTableRecord = 16;
+    constexpr size_t kFirstFaceOffset = 12;
+    constexpr size_t kDirectoryHeader = woxTTFUtils::kDirectoryHeaderSize, kTableRecord = woxTTFUtils::kTableRecordSize;
     if (!asText(collection).starts_with("ttcf")) return std::nullopt;
     const std::optional<uint32_t> faces = readBigEndian<uint32_t>(collection, 8);
     const std::optional<uint32_t> at = readBigEndian<uint32_t>(collection, kFirstFaceOffset);

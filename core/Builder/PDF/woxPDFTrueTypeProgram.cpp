@@ -11,8 +11,6 @@
 namespace woxPDFTrueTypeProgram {
 namespace {
 
-constexpr size_t kDirectorySize = 12;
-constexpr size_t kRecordSize = 16;
 constexpr size_t kHeadAdjustment = 8;
 constexpr size_t kHeadLocationFormat = 50;
 constexpr size_t kHeadSize = 54;
@@ -150,7 +148,7 @@ std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
     appendBigEndian<2>(out, power * 16u);
     appendBigEndian<2>(out, log);
     appendBigEndian<2>(out, count * 16u - power * 16u);
-    size_t offset = kDirectorySize + count * kRecordSize;
+    size_t offset = woxTTFUtils::kDirectoryHeaderSize + count * woxTTFUtils::kTableRecordSize;
     for (const Table& table : tables) {
         appendBytes(out, asBytes(table.tag));
         appendBigEndian<4>(out, checksumOf(table.bytes));
