@@ -131,8 +131,8 @@ std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
     };
     std::vector<Table> tables;
     for (const sfnt_table& record : directory->tables) {
-        Table& table =
-            tables.emplace_back(std::string_view(record.tag.data(), 4), woxPDFFontProgram::bytesOf(program, record));
+        Table& table = tables.emplace_back(
+            Table{std::string_view(record.tag.data(), 4), woxPDFFontProgram::bytesOf(program, record)});
         if (table.tag == "post" && !newPost.empty()) table.bytes = newPost;
         if (table.tag == "head") table.bytes = newHead;
         if (table.tag == "loca") table.bytes = longLocations;
