@@ -12,6 +12,7 @@
 
 #include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
 
 namespace woxPDFFontProgram {
 
@@ -64,30 +65,34 @@ std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program) {
     return zpdf::Rect{bounds[0], bounds[1], bounds[2], bounds[3]};
 }
 
+std::optional<sfnt_table_directory> tableDirectoryOf(woxByteSpan program, uint64_t at) {
+    std::optional<sfnt_table_directory> directory = woxTTFUtils::tableDirectoryAt(program, at);
+    if (!directory) return std::nullopt;
+    for (const sfnt_table& table : directory->tables) {
+        if (!hasBytes(program, table.offset, table.length)) return std::nullopt;
+    }
+    return directory;
+}
+
 std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
     // A collection's header: the tag, a version, the count of faces and the offset of each face's directory.
-    constexpr size_t kFirstFaceOffset = 12, kDirectoryHeader = 12, kTableRecord = 16;
+    constexpr size_t kFirstFaceOffset = 12;
+    constexpr size_t kDirectoryHeader = woxTTFUtils::kDirectoryHeaderSize, kTableRecord = woxTTFUtils::kTableRecordSize;
     if (!asText(collection).starts_with("ttcf")) return std::nullopt;
     const std::optional<uint32_t> faces = readBigEndian<uint32_t>(collection, 8);
-    const std::optional<uint32_t> directory = readBigEndian<uint32_t>(collection, kFirstFaceOffset);
-    if (!faces || *faces == 0 || !directory) return std::nullopt;
-    const std::optional<uint16_t> tables = readBigEndian<uint16_t>(collection, uint64_t{*directory} + 4);
-    const uint64_t directorySize = kDirectoryHeader + uint64_t{kTableRecord} * tables.value_or(0);
-    if (!tables || *tables == 0 || !hasBytes(collection, *directory, directorySize)) return std::nullopt;
+    const std::optional<uint32_t> at = readBigEndian<uint32_t>(collection, kFirstFaceOffset);
+    if (!faces || *faces == 0 || !at) return std::nullopt;
+    const std::optional<sfnt_table_directory> directory = tableDirectoryOf(collection, *at);
+    if (!directory || directory->tables.empty()) return std::nullopt;
 
-    const woxByteSpan records = collection.subspan(*directory, directorySize);
+    const woxByteSpan records = collection.subspan(*at, kDirectoryHeader + kTableRecord * directory->tables.size());
     woxBytes face(records.begin(), records.end());
-    for (size_t table = 0; table < *tables; ++table) {
-        const size_t record = kDirectoryHeader + kTableRecord * table;
-        const uint32_t offset = loadBigEndian<uint32_t>(&records[record + 8]);
-        const uint32_t length = loadBigEndian<uint32_t>(&records[record + 12]);
-        if (!hasBytes(collection, offset, length)) return std::nullopt;
-        // Tables begin on four bytes, as the format asks.
-        face.resize((face.size() + 3) & ~size_t{3});
-        storeBigEndian<4>(&face[record + 8], face.size());
-        appendBytes(face, collection.subspan(offset, length));
+    for (size_t table = 0; table < directory->tables.size(); ++table) {
+        face.resize(paddedToFour(face.size()));
+        storeBigEndian<4>(&face[kDirectoryHeader + kTableRecord * table + 8], face.size());
+        appendBytes(face, bytesOf(collection, directory->tables[table]));
     }
-    face.resize((face.size() + 3) & ~size_t{3});
+    face.resize(paddedToFour(face.size()));
     return face;
 }
 

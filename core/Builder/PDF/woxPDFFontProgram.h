@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deplibs/wox/common/woxBytes.h"
+#include "deplibs/wox/libfont/DataStructures/woxTTFTables.h"
 #include "deplibs/wox/libpdf/Types.h"
 
 /// What the PDF output reads from the bytes of a font program that it embeds.
@@ -22,6 +23,18 @@ std::string nameOf(woxByteSpan program);
 /// tables, each at an offset of the new file. Nothing for other bytes, or for a collection whose first face or one
 /// of its tables does not lie within the bytes.
 std::optional<woxBytes> firstFaceOf(woxByteSpan collection);
+/// The table directory of a TrueType or OpenType program that stands at `at`: 0 for a program of its own, a face's
+/// offset in a collection. Nothing when the directory, or one of the tables that it lists, does not lie within the
+/// bytes. Unlike the font library's reader, it raises nothing: a program that it refuses is embedded as it stands.
+std::optional<sfnt_table_directory> tableDirectoryOf(woxByteSpan program, uint64_t at = 0);
+/// The bytes of the table that the directory lists.
+inline woxByteSpan bytesOf(woxByteSpan program, const sfnt_table& table) {
+    return program.subspan(table.offset, table.length);
+}
+/// Tables begin on four bytes, as the format asks: the size that puts the next one there.
+constexpr size_t paddedToFour(size_t size) {
+    return (size + 3) & ~size_t{3};
+}
 /// The four numbers of the program's /FontBBox, when its clear text gives them.
 std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program);
 

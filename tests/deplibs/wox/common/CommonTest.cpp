@@ -18,6 +18,7 @@
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxRecentlyMade.h"
+#include "deplibs/wox/common/woxSegmentClip.h"
 #include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/Paths.h"
@@ -47,6 +48,33 @@ TEST(CheckedSizes, RefuseNegativeAndOverflowingValues) {
     EXPECT_EQ(saturatingCast<int16_t>(UINT64_MAX), INT16_MAX);
     EXPECT_EQ(saturatingCast<uint16_t>(-1), 0);
     EXPECT_EQ(saturatingCast<uint64_t>(INT64_MAX), uint64_t{INT64_MAX});
+}
+
+TEST(SegmentClip, GivesThePartOfASegmentWithinTheBoxOrNoneThatMissesIt) {
+    struct Point {
+        double x, y;
+    };
+    struct Case {
+        const char* name;
+        Point from, to;
+        std::optional<std::pair<double, double>> within;
+    };
+    const woxClipBox box{0, 0, 10, 10};
+    const Case cases[] = {
+        {"wholly inside", {2, 2}, {8, 5}, std::pair{0.0, 1.0}},
+        {"across the box", {-10, 5}, {20, 5}, std::pair{1.0 / 3, 2.0 / 3}},
+        {"from inside out through a corner", {5, 5}, {15, 15}, std::pair{0.0, 0.5}},
+        {"along an edge", {0, -5}, {0, 5}, std::pair{0.5, 1.0}},
+        {"parallel to a side, beyond it", {-1, 2}, {-1, 8}, std::nullopt},
+        {"past a corner", {8, 13}, {13, 8}, std::nullopt},
+        {"short of the box", {-5, 5}, {-1, 5}, std::nullopt},
+        {"a point inside", {3, 3}, {3, 3}, std::pair{0.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(segmentWithin(box, c.from, c.to), c.within) << c.name;
+    }
+    EXPECT_TRUE(box.holds(Point{10, 0}));
+    EXPECT_FALSE(box.holds(Point{10, -0.5}));
 }
 
 TEST(Text, FormatsAnyLengthAndSurvivesSelfAssignment) {
