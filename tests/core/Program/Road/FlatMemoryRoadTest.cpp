@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SanitizerOptions.h"
 
 namespace test {
 namespace {
@@ -158,31 +158,6 @@ struct Road {
     /// The settings file the run is given, where the road needs one.
     std::string (*settings)() = nullptr;
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
-};
-
-/// AddressSanitizer holds freed memory back unless told to give it up at once: while this lives, the runs that a
-/// test starts inherit that setting, so that their peaks are those of the program.
-class FreedMemoryGivenUp {
-public:
-#if defined(__SANITIZE_ADDRESS__)
-    FreedMemoryGivenUp() {
-        const char* const inherited = std::getenv("ASAN_OPTIONS");
-        inherited_ = inherited != nullptr;
-        before_ = inherited ? inherited : "";
-        setenv("ASAN_OPTIONS", (before_ + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
-    }
-    ~FreedMemoryGivenUp() {
-        if (inherited_) {
-            setenv("ASAN_OPTIONS", before_.c_str(), 1);
-        } else {
-            unsetenv("ASAN_OPTIONS");
-        }
-    }
-
-private:
-    bool inherited_ = false;
-    std::string before_;
-#endif
 };
 
 /// Runs `convert` on 30 pages and on 300, each run to succeed, and expects the long run's peak of memory to exceed

@@ -51,9 +51,6 @@ std::string pdfOfCodestream(const std::string& codestream) {
 constexpr int kStatusLeftOut = 2;
 
 TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItIsDecoded) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     // 30,000 pixels square, 858 MiB of grey that the decoder holds four times over.
     const std::string input = pdfOfCodestream(codestreamClaiming(30000));
     const std::vector<std::vector<std::string>> roads = {{"-c"},   {"-PDFA"},  {"-TIFF"},        {"-AFP"},
@@ -63,14 +60,14 @@ TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItI
         const Converter converter;
         ProcessResult result;
         {
-            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            const RunMemoryBound bound(rlim_t{700} << 20);
             result = converter.convert(input, road, "input.pdf");
         }
         EXPECT_EQ(result.status, kStatusLeftOut) << result.out << result.err;
         EXPECT_THAT(
             result.out + result.err,
             HasSubstr("(as its codestream states) of 30000 x 30000 pixels needs 858 MiB, more than the 256 MiB"));
-        EXPECT_LT(result.peakKilobytes, 300 * 1024);
+        EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(300 * 1024));
     }
 }
 
@@ -136,22 +133,19 @@ std::string pdfOfLargePictures(int count) {
 // Eight pictures of 244 MiB each, drawn 60 points square: each is read row by row and keeps only the samples that
 // its place shows, so that the page takes megabytes where the bitmaps would take gigabytes.
 TEST(ImageClaims, LargePicturesOnASmallPlaceAreReadWithTheSamplesThatThePageShows) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     static const std::string input = pdfOfLargePictures(8);
     for (const char* road : {"-TIFF", "-c", "-AFP"}) {
         SCOPED_TRACE(road);
         const Converter converter;
         ProcessResult result;
         {
-            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            const RunMemoryBound bound(rlim_t{700} << 20);
             result = converter.convert(input, {road}, "input.pdf");
         }
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         EXPECT_THAT(result.out + result.err,
                     HasSubstr("Image Im7 of 16000 x 16000 pixels is drawn with 2667 x 2667, as many as its place"));
-        EXPECT_LT(result.peakKilobytes, 700 * 1024);
+        EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
     }
 }
 
@@ -267,9 +261,6 @@ std::string afpOfGroupFour(int side) {
 // A Group 4 image of 46,000 pixels square, 5.9 KB, that a page image shows in 1,983 pixels: its copy for the page
 // image holds no more than those, where it took gigabytes.
 TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000),
                              afp = afpOfGroupFour(46000);
     struct Input {
@@ -284,11 +275,11 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
             const Converter converter;
             ProcessResult result;
             {
-                const AddressSpaceLimit limit(rlim_t{700} << 20);
+                const RunMemoryBound bound(rlim_t{700} << 20);
                 result = converter.convert(input.bytes, {road}, input.name);
             }
             EXPECT_EQ(result.status, 0) << result.out << result.err;
-            EXPECT_LT(result.peakKilobytes, 700 * 1024);
+            EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
             const GreyPage page = greyPictureOf(converter.onlyOutput());
             if (input.pageWidth) {
                 EXPECT_EQ(page.width(), input.pageWidth);
