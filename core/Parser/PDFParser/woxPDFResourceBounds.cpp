@@ -9,10 +9,12 @@
 #include <Stream.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Parser/PDFParser/woxFlateInflater.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "pdfext/woxPDFStream.h"
 
@@ -36,6 +38,9 @@ bool isJPEG2000(Dict* dict) {
 constexpr size_t kMaxProfileBytes = size_t{16} << 20;
 constexpr size_t kMaxFontProgramBytes = size_t{64} << 20;
 constexpr size_t kMaxToUnicodeBytes = size_t{16} << 20;
+
+/// The most that a stream is inflated to at once in memory to be measured; a larger one is read a piece at a time.
+constexpr size_t kMostInflatedAtOnce = size_t{4} << 20;
 
 constexpr const char* kFontPrograms[] = {"FontFile", "FontFile2", "FontFile3"};
 
@@ -142,13 +147,26 @@ private:
     }
 
     void boundStream(const Object& entry, Object& stream, size_t most, const char* what) {
-        if (!stream.isStream() || decodesWithin(*stream.getStream(), most)) return;
+        if (!stream.isStream() || inflatesWithin(*stream.getStream(), most)) return;
         const Object empty = emptied(xref_, stream);
         xref_->setModifiedObject(&empty, entry.getRef());
         leftOut_();
         warnLineAndLog(LogFlag::General,
                        "Warning! The %s of object %d on %s inflates to more than %zu MiB and is left out", what,
                        entry.getRefNum(), pageLabel_.c_str(), most >> 20);
+    }
+
+    /// A stream that the file stores with Flate alone and that inflates to a few megabytes is inflated at once from its
+    /// stored bytes, to the bytes that the library would make of it, and far sooner. The library reads any other, and
+    /// one that does not inflate whole within that, such as a damaged one, with its own handling of damage.
+    bool inflatesWithin(Stream& stream, size_t most) {
+        if (woxFlateInflater::takes(stream)) {
+            inflated_.clear();
+            const bool whole = inflater_.inflate(stream, inflated_, std::min(most, kMostInflatedAtOnce));
+            inflated_.clear();
+            if (whole) return true;
+        }
+        return decodesWithin(stream, most);
     }
 
     /// An image, with its colour space and its soft mask, which is an image of its own.
@@ -193,6 +211,8 @@ private:
     woxCheckedObjects& visited_;
     int depthOfFonts_ = 0;
     int depthOfSpaces_ = 0;
+    woxFlateInflater inflater_;
+    woxInflatedBytes inflated_;
 };
 
 }  // namespace
