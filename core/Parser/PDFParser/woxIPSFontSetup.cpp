@@ -700,14 +700,16 @@ std::vector<int> woxIPSFontSetup::getGIDFromCIDType2Font(GfxFont* font, const ch
 // ---- What the fonts are known by
 
 const woxPDFFontFacts& woxIPSFontSetup::factsOf(GfxFont* font) {
-    return fontFacts_.get(font, device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr);
+    return fontFacts_.get(font, device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr,
+                          [&] { return device_.contents_.fonts().dictOf(device_.pdfDoc_, *font->getID()); });
 }
 
 int woxIPSFontSetup::fontNumber(const Ref& id) {
     // The library numbers a font that is a direct object by an index or a hash, in a generation of its own.
     constexpr int kDirectObjectGeneration = 100000;
     if (id.gen < kDirectObjectGeneration) {
-        return sameFonts_.numberFor(device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr, id.num, id.gen);
+        return sameFonts_.numberFor(device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr, id.num, id.gen,
+                                    [&] { return device_.contents_.fonts().dictOf(device_.pdfDoc_, id); });
     }
     const auto [entry, added] = directFontNumbers_.try_emplace({id.num, id.gen}, 0);
     if (added) {

@@ -71,8 +71,8 @@ Object emptyForm(XRef* xref) {
 class CodestreamBound {
 public:
     CodestreamBound(XRef* xref, const std::string& pageLabel, const std::function<void()>& leftOut,
-                    woxCheckedObjects& visited)
-        : xref_(xref), pageLabel_(pageLabel), leftOut_(leftOut), visited_(visited) {}
+                    woxCheckedObjects& visited, const std::function<void(Ref, const Object&)>& fontRead)
+        : xref_(xref), pageLabel_(pageLabel), leftOut_(leftOut), visited_(visited), fontRead_(fontRead) {}
 
     void inResources(Dict* resources, int depth) {
         if (!resources || depth > kDeepestNesting) return;
@@ -83,7 +83,10 @@ public:
             if (subtype.isName("Image")) return inImage(entry, xobject);
             if (subtype.isName("Form")) inDrawing(xobject, depth);
         });
-        forEachEntry(resources, "Font", [&](const Object&, Object& font) { inFont(font); });
+        forEachEntry(resources, "Font", [&](const Object& entry, Object& font) {
+            if (depth == 0 && fontRead_ && entry.isRef() && font.isDict()) fontRead_(entry.getRef(), font);
+            inFont(font);
+        });
         forEachEntry(resources, "ColorSpace", [&](const Object&, Object& space) { inColourSpace(space); });
         forEachEntry(resources, "Pattern", [&](const Object&, Object& pattern) { inDrawing(pattern, depth); });
         forEachEntry(resources, "ExtGState", [&](const Object&, Object& state) {
@@ -203,6 +206,7 @@ private:
     const std::string& pageLabel_;
     const std::function<void()>& leftOut_;
     woxCheckedObjects& visited_;
+    const std::function<void(Ref, const Object&)>& fontRead_;
     int depthOfFonts_ = 0;
     int depthOfSpaces_ = 0;
     woxFlateInflater inflater_;
@@ -212,6 +216,7 @@ private:
 }  // namespace
 
 void leaveOutUnboundedResources(PDFDoc& document, Page& page, const std::string& pageLabel,
-                                const std::function<void()>& leftOut, woxCheckedObjects& checked) {
-    CodestreamBound(document.getXRef(), pageLabel, leftOut, checked).inResources(page.getResourceDict(), 0);
+                                const std::function<void()>& leftOut, woxCheckedObjects& checked,
+                                const std::function<void(Ref, const Object&)>& fontRead) {
+    CodestreamBound(document.getXRef(), pageLabel, leftOut, checked, fontRead).inResources(page.getResourceDict(), 0);
 }
