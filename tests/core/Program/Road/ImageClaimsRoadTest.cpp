@@ -363,9 +363,6 @@ std::string wideTiff() {
 // 700 MB. The output's own coding of the picture reserves room of its size that it does not touch, so the address
 // space is bounded more loosely than the peak.
 TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     const struct {
         const char* name;
         std::function<std::string()> make;
@@ -382,7 +379,7 @@ TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
             const Converter converter;
             ProcessResult result;
             {
-                const AddressSpaceLimit limit(rlim_t{1} << 30);
+                const RunMemoryBound bound(rlim_t{1} << 30);
                 result = converter.convert(bytes, {road}, input.name);
             }
             EXPECT_EQ(result.status, 0) << result.out << result.err;
