@@ -50,6 +50,14 @@ double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted,
     return character->width;
 }
 
+bool woxPDFEmbeddedSimpleFont::showsNotdef(const woxPDFGlyph& glyph) const {
+    const auto code = static_cast<uint8_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
+    return lacksGlyph(code, [&] {
+        const std::string& name = metrics_.glyphNameOf(code);
+        return name == ".notdef" || programWidths_.lacks(name, code);
+    });
+}
+
 std::optional<double> woxPDFEmbeddedSimpleFont::widthOf(const woxPDFGlyph& glyph) const {
     return metrics_.widthOf(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
 }
@@ -69,7 +77,8 @@ woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name,
 woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
                                              woxPDFInputFontMetrics metrics, const woxAFPFont& font)
     : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
-    if (!woxPDFFontProgram::Widths(program).opens()) throw zpdf::Error("the program is damaged");
+    program_ = std::make_unique<const woxPDFFontProgram::Widths>(program);
+    if (!program_->opens()) throw zpdf::Error("the program is damaged");
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
 }
 
@@ -81,6 +90,12 @@ double woxPDFEmbeddedCIDFont::encode(const woxPDFGlyph& glyph, double wanted, st
     if (added) character->width = metrics_.widthOf(cid).value_or(wanted);
     if (character->unicode.empty()) character->unicode = unicodeOf(glyph);
     return character->width;
+}
+
+bool woxPDFEmbeddedCIDFont::showsNotdef(const woxPDFGlyph& glyph) const {
+    if (!program_) return false;
+    const auto cid = static_cast<uint16_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 0xFFFF));
+    return lacksGlyph(cid, [&] { return program_->lacksCharacter(cid); });
 }
 
 std::optional<double> woxPDFEmbeddedCIDFont::widthOf(const woxPDFGlyph& glyph) const {

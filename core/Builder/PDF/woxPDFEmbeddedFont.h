@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFInputFontMetrics.h"
@@ -19,7 +22,20 @@ protected:
     woxPDFEmbeddedFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics)
         : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {}
 
+    /// Whether the program draws the code with .notdef, asked of the program once for each code, as every glyph drawn
+    /// on the PDF/A road asks.
+    template <typename Lacks>
+    bool lacksGlyph(uint16_t code, Lacks lacks) const {
+        enum : uint8_t { kUnknown, kHas, kLacks };
+        if (code >= knownGlyphs_.size()) knownGlyphs_.resize(code + size_t{1}, kUnknown);
+        if (knownGlyphs_[code] == kUnknown) knownGlyphs_[code] = lacks() ? kLacks : kHas;
+        return knownGlyphs_[code] == kLacks;
+    }
+
     woxPDFInputFontMetrics metrics_;
+
+private:
+    mutable std::vector<uint8_t> knownGlyphs_;
 };
 
 /// A Type 1 program or a CFF program, bare or in an OpenType file, that a PDF embedded for a font of one byte per
@@ -31,6 +47,8 @@ public:
                              woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    /// A code whose glyph name the program lacks, or that names .notdef, shows .notdef.
+    bool showsNotdef(const woxPDFGlyph& glyph) const override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
 
@@ -54,6 +72,8 @@ public:
 
     size_t codeSize() const override { return 2; }
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    /// Character id 0, and one for which the program has no glyph, show .notdef.
+    bool showsNotdef(const woxPDFGlyph& glyph) const override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
 
@@ -67,4 +87,7 @@ protected:
 
     zpdf::CompositeFont font_;
     woxPDFCharacterEntries entries_;
+
+private:
+    std::unique_ptr<const woxPDFFontProgram::Widths> program_;  ///< Null for a font without a program.
 };

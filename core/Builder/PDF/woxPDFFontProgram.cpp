@@ -154,6 +154,14 @@ bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
     return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
 }
 
+bool Widths::lacksCharacter(uint16_t cid) const {
+    const FT_Face face = face_->face;
+    if (!face) return false;
+    // FreeType finds the glyph of a CID-keyed program's id through its charset, and refuses an id without one.
+    FT_Fixed advance = 0;
+    return cid == 0 || FT_Get_Advance(face, cid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0;
+}
+
 std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const {
     const FT_Face face = face_->face;
     if (!face || face->units_per_EM == 0) return std::nullopt;

@@ -1216,6 +1216,43 @@ TEST(EmbeddedFonts, AGlyphNameWithoutAUnicodeValueIsSaidToBeLeftOutOfTheTextFile
     }
 }
 
+// Codes whose glyphs the program lacks, and character id 0, show .notdef, which PDF/A refuses ("Glyph error"): such
+// files claimed PDF/A. The glyphs are left out, and the text that they stand for is kept where they stood.
+TEST(EmbeddedFonts, PDFAOutputShowsNoNotdefAndKeepsTheTextOfTheGlyphsLeftOut) {
+    const std::string symbols = cffPrograms().front().program;
+    std::string greekWidths = "[";
+    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    greekWidths += " ]";
+    const std::string withoutLatin = pageWithProgram(
+        "Type1", "FontFile3",
+        [&](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream("/Subtype /Type1C", symbols)); }, greekWidths,
+        "/Encoding << /Type /Encoding /Differences [97 /alpha /b] >>", "(abba) (baab)");
+    // The second line begins with character id 0, the first ends with one that the program has no glyph for; both
+    // of the same length as the ids that they replace.
+    std::string cidInput = pageInCIDFont("CIDFontType0", "FontFile3", symbols, "/Subtype /CIDFontType0C", true);
+    cidInput = replaced(replaced(cidInput, "<0024", "<0000"), "000A>", "7FFF>");
+    const struct {
+        const char* name;
+        std::string input;
+        const char* shown;
+    } cases[] = {
+        {"small capitals that a Type 1 program lacks", pageOfNamedGlyphs("101/e.sc 103/g.sc 105/i.sc 111/o.sc"),
+         "iego"},
+        {"a Latin letter that a CFF program of symbols lacks", withoutLatin, "αbbα"},
+        {"character id 0 and one without a glyph in a CID font", cidInput, "∀"},
+    };
+    for (const auto& [name, input, shown] : cases) {
+        SCOPED_TRACE(name);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+        EXPECT_EQ(page.result.status, 0) << page.said;
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, HasSubstr(shown));
+        EXPECT_EQ(page.lostSquares, 0);
+        EXPECT_LT(page.differing, 60);
+    }
+}
+
 TEST(EmbeddedFonts, ATemporaryFileThatCannotBeMadeIsNamedInTheFileError) {
     const std::string input = pageWithProgram(
         "Type1", "FontFile",
