@@ -8,6 +8,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/PDF/woxPDFCFFProgram.h"
 #include "core/Builder/PDF/woxPDFCIDComponentFont.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFEmbeddedFont.h"
@@ -156,11 +157,16 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
 }
 
 /// A Type 1 or CFF program that a PDF embedded, bare or in an OpenType file: its glyphs are named by the codes'
-/// glyph names, or by character ids.
+/// glyph names, or by character ids. PDF/A takes only a program that strict readers read too.
 std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const woxTextObject& text, woxAFPFont& font,
-                                                     woxByteSpan program, ProgramKind programKind) {
+                                                     woxByteSpan program, ProgramKind programKind, bool pdfa) {
     const bool cidKeyed = de::tarn::ips::isCIDKeyed(font.getFontType());
     if (cidKeyed && programKind == ProgramKind::Type1) throw UnusableProgram{"a CID-keyed Type 1 program"};
+    if (pdfa && programKind == ProgramKind::CFF) {
+        if (const std::optional<std::string> refused = woxPDFCFFProgram::whatStrictReadersRefuse(program)) {
+            throw UnusableProgram{*refused + ", which strict readers refuse"};
+        }
+    }
     std::string ownName = programKind == ProgramKind::Type1 ? woxPDFFontProgram::nameOf(program) : std::string();
     if (ownName.empty()) ownName = orEmpty(font.getFontTypeFaceName());
     try {
@@ -527,7 +533,7 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         std::unique_ptr<woxPDFOutputFont> made =
             programKind == ProgramKind::TrueType
                 ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet())
-                : outlineProgramFont(canvas_.file(), text, font, *program, programKind);
+                : outlineProgramFont(canvas_.file(), text, font, *program, programKind, canvas_.isPDFA());
         kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
         return remembered(&keep(key, std::move(made), true));
     } catch (const UnusableProgram& unusable) {

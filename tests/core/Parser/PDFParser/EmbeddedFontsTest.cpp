@@ -677,79 +677,6 @@ std::string cffWithSubroutineAndUnreadableNumber() {
            privateDictionary + subrs;
 }
 
-// A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
-// a cut CFF program and one with a number that strict readers refuse were copied as they came ("Font damaged"), in
-// files that claimed PDF/A.
-TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
-    const std::string pfb = subsetInSegments();
-    const std::string cut = cffPrograms().front().program.substr(0, 3000);
-    const std::string unreadable = cffWithUnreadableNumber();
-    const std::string withSubroutine = cffWithSubroutineAndUnreadableNumber();
-    const auto embedded = [](const std::string& dict, const std::string& program) {
-        return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
-    };
-    const std::string type1Dict = "/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0";
-    const std::string cffDict = "/Subtype /Type1C";
-    const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
-    const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
-    std::string greekWidths = "[";
-    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
-    greekWidths += " ]";
-    const struct {
-        const char* name;
-        std::string input;
-        int status;
-        const char* shown;
-    } cases[] = {
-        {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
-         "Paid 12"},
-        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
-         "Paid 12"},
-        {"a CFF program with a number that strict readers refuse",
-         pageWithProgram("Type1", "FontFile3", embedded(cffDict, unreadable), greekWidths, greek, "(abba) (baab)"), 0,
-         "αββα"},
-        {"a CFF program that draws by a subroutine, with such a number",
-         pageWithProgram("Type1", "FontFile3", embedded(cffDict, withSubroutine), greekWidths,
-                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
-         0, ""},
-    };
-    for (const auto& [name, input, status, shown] : cases) {
-        SCOPED_TRACE(name);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
-        EXPECT_EQ(page.result.status, status) << page.said;
-        EXPECT_EQ(page.pdfaFindings, "");
-        EXPECT_THAT(page.text, HasSubstr(shown));
-        // A standard font that stands in looks otherwise.
-        if (status == 0) {
-            EXPECT_LT(page.differing, 60);
-        }
-        EXPECT_EQ(page.lostSquares, 0);
-        if (status != 0) {
-            EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
-        }
-    }
-}
-
-TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
-    // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
-    std::string widths = "[";
-    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 500";
-    widths += " ]";
-    const std::string input = pageWithProgram(
-        "Type1", "FontFile3",
-        [&](test::PdfPageFile& pdf) {
-            return std::to_string(pdf.addStream("/Subtype /OpenType", extFont("StandardSymbolsPS.otf")));
-        },
-        widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
-    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
-        EXPECT_EQ(page.result.status, 2) << page.said;
-        EXPECT_THAT(page.result.out + page.result.err, HasSubstr("Quill"));
-        EXPECT_EQ(page.lostSquares, 0);
-        EXPECT_LT(page.differingSquares, 6);
-    });
-}
-
 /// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
 /// to 45. With `programWidths`, a /W array gives each glyph its width in the program; else all are 1000 wide. With
 /// `vertical`, by Identity-V, as two columns that run down the page. `widths`, where given, are the entries that
@@ -783,6 +710,140 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 16 Tf " + firstPlace + " Td <" + first +
                                                                            "> Tj ET BT /F 16 Tf " + secondPlace +
                                                                            " Td <" + second + "> Tj ET");
+}
+
+/// A CFF program of one square, as FreeType reads it and strict readers refuse it unless `strict`: a bare one under a
+/// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary.
+std::string cffOfASquare(bool cidKeyed, bool strict) {
+    const auto index = [](const std::vector<std::string>& items) {
+        std::string bytes = {0, static_cast<char>(items.size()), 1};
+        size_t offset = 1;
+        bytes += static_cast<char>(offset);
+        for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
+        for (const std::string& item : items) bytes += item;
+        return bytes;
+    };
+    const auto offset = [](size_t at) {
+        return std::string("\x1C", 1) + static_cast<char>(at >> 8) + static_cast<char>(at);
+    };
+    // 100 100 rmoveto 500 hlineto 500 vlineto -500 hlineto endchar
+    const std::string charStrings = index({"\x0E", "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0E"});
+    const std::string privateDictionary("\x1C\x03\xE8\x14", 4);  // 1000 defaultWidthX
+    const std::string header = strict || cidKeyed ? std::string("\x01\x00\x04\x01", 4)
+                                                  : std::string("\x01\x00\x0C\x01", 4) + std::string(8, '\0');
+    const std::string names = index({"Box"});
+    const std::string strings = cidKeyed ? index({"Adobe", "Identity"}) : std::string(2, '\0');
+    const std::string charset("\x00\x00\x01", 3);                         // glyph 1 is character id 1
+    const std::string fontSelect("\x03\x00\x01\x00\x00\x00\x00\x02", 8);  // both glyphs in font 0
+    const auto topOf = [&](size_t charStringsAt, size_t privateAt, size_t charsetAt, size_t fontsAt, size_t selectAt) {
+        std::string top;
+        if (cidKeyed) top += std::string("\x1C\x01\x87\x1C\x01\x88\x8B\x0C\x1E", 9);  // Adobe Identity 0 ROS
+        top += std::string("\x59\x59\xF9\x1E\xF9\x1E\x05", 7) + offset(charStringsAt) + "\x11";
+        if (!cidKeyed) return top + static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12";
+        return top + offset(charsetAt) + "\x0F" + offset(fontsAt) + "\x0C\x24" + offset(selectAt) + "\x0C\x25";
+    };
+    const size_t topSize = index({topOf(0, 0, 0, 0, 0)}).size();
+    const size_t charStringsAt = header.size() + names.size() + topSize + strings.size() + 2;  // and global subrs
+    const size_t privateAt = charStringsAt + charStrings.size();
+    const size_t charsetAt = privateAt + privateDictionary.size(), selectAt = charsetAt + charset.size();
+    const size_t fontsAt = selectAt + fontSelect.size();
+    const std::string top = topOf(charStringsAt, privateAt, charsetAt, fontsAt, selectAt);
+    std::string program =
+        header + names + index({top}) + strings + std::string(2, '\0') + charStrings + privateDictionary;
+    if (cidKeyed) {
+        const std::string font =
+            strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string();
+        program += charset + fontSelect + index({font});
+    }
+    return program;
+}
+
+// A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
+// a cut CFF program, one with a number that strict readers refuse and ones whose header or font dictionary they refuse
+// were copied as they came ("Font damaged"), in files that claimed PDF/A. A standard font stands in for those that
+// cannot be written again.
+TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
+    const std::string pfb = subsetInSegments();
+    const std::string cut = cffPrograms().front().program.substr(0, 3000);
+    const std::string unreadable = cffWithUnreadableNumber();
+    const std::string withSubroutine = cffWithSubroutineAndUnreadableNumber();
+    const std::string longHeader = cffOfASquare(false, false);
+    const auto embedded = [](const std::string& dict, const std::string& program) {
+        return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
+    };
+    const std::string type1Dict = "/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0";
+    const std::string cffDict = "/Subtype /Type1C";
+    const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
+    const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
+    std::string greekWidths = "[";
+    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    greekWidths += " ]";
+    const struct {
+        const char* name;
+        std::string input;
+        int status;
+        const char* shown;
+        const char* said = "the program is damaged";
+        bool ownShapes = false;  ///< Of glyphs that no standard font has, whose ink a stand-in cannot keep.
+    } cases[] = {
+        {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
+         "Paid 12"},
+        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
+         "Paid 12"},
+        {"a CFF program under a header longer than strict readers read",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, longHeader), greekWidths,
+                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
+         2, "", "its header is longer than its four bytes", true},
+        {"a CID-keyed CFF program whose font dictionary lacks its private dictionary",
+         pageInCIDFont("CIDFontType0", "FontFile3", cffOfASquare(true, false), "/Subtype /CIDFontType0C", false), 2, "",
+         "a font dictionary of it has no private dictionary", true},
+        {"a CID-keyed CFF program that strict readers read",
+         pageInCIDFont("CIDFontType0", "FontFile3", cffOfASquare(true, true), "/Subtype /CIDFontType0C", false), 0, ""},
+        {"a CFF program with a number that strict readers refuse",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, unreadable), greekWidths, greek, "(abba) (baab)"), 0,
+         "αββα"},
+        {"a CFF program that draws by a subroutine, with such a number",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, withSubroutine), greekWidths,
+                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
+         0, ""},
+    };
+    for (const auto& [name, input, status, shown, said, ownShapes] : cases) {
+        SCOPED_TRACE(name);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+        EXPECT_EQ(page.result.status, status) << page.said;
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, HasSubstr(shown));
+        // A standard font that stands in looks otherwise.
+        if (status == 0) {
+            EXPECT_LT(page.differing, 60);
+        }
+        if (!ownShapes) {
+            EXPECT_EQ(page.lostSquares, 0);
+        }
+        if (status != 0) {
+            EXPECT_THAT(page.said, HasSubstr(std::string("cannot be used (") + said));
+        }
+    }
+}
+
+TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
+    // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
+    std::string widths = "[";
+    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 500";
+    widths += " ]";
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile3",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream("/Subtype /OpenType", extFont("StandardSymbolsPS.otf")));
+        },
+        widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.result.out + page.result.err, HasSubstr("Quill"));
+        EXPECT_EQ(page.lostSquares, 0);
+        EXPECT_LT(page.differingSquares, 6);
+    });
 }
 
 // The page image of an uncoded road draws the page with the PDF library, which draws such text in a face of its own
