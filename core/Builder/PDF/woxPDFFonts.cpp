@@ -40,6 +40,7 @@
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
+#include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
 #include "deplibs/wox/libpdf/Error.h"
 
 namespace {
@@ -162,10 +163,11 @@ std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const wox
                                                      woxByteSpan program, ProgramKind programKind, bool pdfa) {
     const bool cidKeyed = de::tarn::ips::isCIDKeyed(font.getFontType());
     if (cidKeyed && programKind == ProgramKind::Type1) throw UnusableProgram{"a CID-keyed Type 1 program"};
-    if (pdfa && programKind == ProgramKind::CFF) {
-        if (const std::optional<std::string> refused = woxPDFCFFProgram::whatStrictReadersRefuse(program)) {
-            throw UnusableProgram{*refused + ", which strict readers refuse"};
-        }
+    if (pdfa && (programKind == ProgramKind::CFF || programKind == ProgramKind::Type1)) {
+        const std::optional<std::string> refused = programKind == ProgramKind::CFF
+                                                       ? woxPDFCFFProgram::whatStrictReadersRefuse(program)
+                                                       : woxType1PFBParser::whatStrictReadersRefuse(program);
+        if (refused) throw UnusableProgram{*refused + ", which strict readers refuse"};
     }
     std::string ownName = programKind == ProgramKind::Type1 ? woxPDFFontProgram::nameOf(program) : std::string();
     if (ownName.empty()) ownName = orEmpty(font.getFontTypeFaceName());

@@ -635,6 +635,33 @@ std::string subsetInSegments() {
            segment(1, program.substr(trailer)) + "\x80\x03";
 }
 
+/// The Type 1 program of the serif face with the decrypted text of its encrypted part changed by `edit`, where the
+/// faults lie that strict readers refuse and FreeType passes over.
+template <typename Edit>
+std::string type1WithEncryptedPart(Edit edit) {
+    std::string program = extFont("NimbusRoman-Regular.t1");
+    const size_t binary = program.find("eexec") + 6;
+    size_t trailer = program.rfind("cleartomark");
+    while (program[trailer - 1] == '0' || program[trailer - 1] == '\r' || program[trailer - 1] == '\n') --trailer;
+    constexpr uint16_t kKey = 55665, kC1 = 52845, kC2 = 22719;
+    uint16_t r = kKey;
+    std::string plain;
+    for (size_t i = binary; i < trailer; ++i) {
+        const auto c = static_cast<uint8_t>(program[i]);
+        plain += static_cast<char>(c ^ r >> 8);
+        r = static_cast<uint16_t>((c + r) * kC1 + kC2);
+    }
+    edit(plain);
+    r = kKey;
+    std::string encrypted;
+    for (const char p : plain) {
+        const auto c = static_cast<uint8_t>(static_cast<uint8_t>(p) ^ r >> 8);
+        encrypted += static_cast<char>(c);
+        r = static_cast<uint16_t>((c + r) * kC1 + kC2);
+    }
+    return program.substr(0, binary) + encrypted + program.substr(trailer);
+}
+
 /// The CFF program of the symbol face with the first number of its private dictionary, -250 of its blue values,
 /// made a real of no digits in as many bytes, as a broken producer wrote one: FreeType reads it as 0, strict readers
 /// refuse the program.
@@ -759,15 +786,34 @@ std::string cffOfASquare(bool cidKeyed, bool strict) {
 }
 
 // A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
-// a cut CFF program, one with a number that strict readers refuse and ones whose header or font dictionary they refuse
-// were copied as they came ("Font damaged"), in files that claimed PDF/A. A standard font stands in for those that
-// cannot be written again.
+// a Type 1 program with an empty glyph name, a cut CFF program, one with a number that strict readers refuse and ones
+// whose header or font dictionary they refuse were copied as they came ("Font damaged"), in files that claimed PDF/A. A
+// standard font stands in for those that cannot be written again.
 TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
     const std::string pfb = subsetInSegments();
     const std::string cut = cffPrograms().front().program.substr(0, 3000);
     const std::string unreadable = cffWithUnreadableNumber();
     const std::string withSubroutine = cffWithSubroutineAndUnreadableNumber();
     const std::string longHeader = cffOfASquare(false, false);
+    // An encoding of its own that gives a code an empty name.
+    std::string emptyName = extFont("NimbusRoman-Regular.t1");
+    emptyName.replace(emptyName.find("/Encoding StandardEncoding def"), 30,
+                      "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for dup 32 /space put dup 49 /one put "
+                      "dup 50 /two put dup 80 /P put dup 97 /a put dup 100 /d put dup 105 /i put dup 127 / put "
+                      "readonly def");
+    // A glyph that the page does not show named by the empty name, and the last subroutine longer by a byte than it
+    // says, as a producer that stored the program as text in another encoding wrote one.
+    const std::string namelessGlyph =
+        type1WithEncryptedPart([](std::string& plain) { plain.replace(plain.find("/yen "), 4, "/"); });
+    const std::string longSubroutine = type1WithEncryptedPart([](std::string& plain) {
+        const size_t subrs = plain.find("/Subrs ") + 7;
+        const std::string last = "dup " + std::to_string(std::stoi(plain.substr(subrs)) - 1) + " ";
+        const size_t length = plain.find(last, subrs) + last.size();
+        plain.replace(length, plain.find(' ', length) - length, std::to_string(std::stoi(plain.substr(length)) - 1));
+    });
+    const auto plainDict = [](const std::string& program) {
+        return "/Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0";
+    };
     const auto embedded = [](const std::string& dict, const std::string& program) {
         return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
     };
@@ -784,12 +830,22 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
         int status;
         const char* shown;
         const char* said = "the program is damaged";
-        bool ownShapes = false;  ///< Of glyphs that no standard font has, whose ink a stand-in cannot keep.
+        bool otherShapes = false;  ///< Of a standard font that stands in for glyphs that the input's reader draws.
     } cases[] = {
         {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
          "Paid 12"},
         {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
          "Paid 12"},
+        {"a Type 1 program whose encoding gives a code an empty name",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(emptyName), emptyName), widths,
+                         "/Encoding /WinAnsiEncoding"),
+         0, "Paid 12"},
+        {"a Type 1 program with a glyph of an empty name",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(namelessGlyph), namelessGlyph), widths), 2, "Paid 12",
+         "a glyph of it has an empty name", true},
+        {"a Type 1 program with a subroutine longer than it says",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(longSubroutine), longSubroutine), widths), 2,
+         "Paid 12", "a subroutine or glyph of it is longer than it says", true},
         {"a CFF program under a header longer than strict readers read",
          pageWithProgram("Type1", "FontFile3", embedded(cffDict, longHeader), greekWidths,
                          "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
@@ -807,7 +863,7 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
                          "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
          0, ""},
     };
-    for (const auto& [name, input, status, shown, said, ownShapes] : cases) {
+    for (const auto& [name, input, status, shown, said, otherShapes] : cases) {
         SCOPED_TRACE(name);
         const test::Converter converter;
         const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
@@ -818,7 +874,7 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
         if (status == 0) {
             EXPECT_LT(page.differing, 60);
         }
-        if (!ownShapes) {
+        if (!otherShapes) {
             EXPECT_EQ(page.lostSquares, 0);
         }
         if (status != 0) {
