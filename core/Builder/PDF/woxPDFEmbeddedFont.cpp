@@ -75,8 +75,9 @@ woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name,
 }
 
 woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths)
     : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
+    programWidths_ = programWidths;
     program_ = std::make_unique<const woxPDFFontProgram::Widths>(program);
     if (!program_->opens()) throw zpdf::Error("the program is damaged");
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
@@ -87,7 +88,11 @@ double woxPDFEmbeddedCIDFont::encode(const woxPDFGlyph& glyph, double wanted, st
     codes += static_cast<char>(cid >> 8);
     codes += static_cast<char>(cid & 0xFF);
     auto [character, added] = entries_.emplace(font_.characters, cid);
-    if (added) character->width = metrics_.widthOf(cid).value_or(wanted);
+    if (added) {
+        const std::optional<double> given = metrics_.widthOf(cid);
+        const std::optional<double> own = program_ && programWidths_ ? program_->ofCharacter(cid, given) : std::nullopt;
+        character->width = own.value_or(given.value_or(wanted));
+    }
     if (character->unicode.empty()) character->unicode = unicodeOf(glyph);
     return character->width;
 }

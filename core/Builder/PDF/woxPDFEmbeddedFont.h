@@ -64,11 +64,12 @@ private:
 };
 
 /// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font: the codes are the input's
-/// character ids, which name the same glyphs in the program, with the input's widths.
+/// character ids, which name the same glyphs in the program, with the input's widths, or with the program's where
+/// `programWidths` asks, as PDF/A does; the text keeps the input's advances.
 class woxPDFEmbeddedCIDFont : public woxPDFEmbeddedFont {
 public:
     woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                          woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+                          woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths);
 
     size_t codeSize() const override { return 2; }
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
@@ -90,4 +91,5 @@ protected:
 
 private:
     std::unique_ptr<const woxPDFFontProgram::Widths> program_;  ///< Null for a font without a program.
+    bool programWidths_ = false;
 };

@@ -175,8 +175,8 @@ std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const wox
         woxPDFInputFontMetrics metrics(font, text);
         return madeUnderReservedObject(file, [&](zpdf::Ref object) -> std::unique_ptr<woxPDFOutputFont> {
             if (cidKeyed) {
-                return std::make_unique<woxPDFEmbeddedCIDFont>(file, object, ownName, program, std::move(metrics),
-                                                               font);
+                return std::make_unique<woxPDFEmbeddedCIDFont>(file, object, ownName, program, std::move(metrics), font,
+                                                               pdfa);
             }
             return std::make_unique<woxPDFEmbeddedSimpleFont>(file, object, ownName, program, programKind,
                                                               std::move(metrics), font);
