@@ -132,7 +132,7 @@ std::unique_ptr<woxPDFOutputFont> madeUnderReservedObject(zpdf::File& file, Make
 /// stands for, where the font's cmap may say otherwise; without its map of a font of one byte per code, the cmap
 /// must do.
 std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const woxTextObject& text, woxAFPFont& font,
-                                                      woxBytes program, bool quiet) {
+                                                      woxBytes program, bool quiet, bool pdfa) {
     const char* path = font.getFontProgramFile();
     std::vector<uint16_t> glyphIds = glyphIdsOf(font);
     std::optional<woxPDFInputFontMetrics> input;
@@ -142,6 +142,8 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
     if (std::optional<woxBytes> repaired = woxPDFTrueTypeProgram::withReadableLocations(program)) {
         program = std::move(*repaired);
     }
+    // PDF/A asks for the widths that the program gives.
+    if (pdfa && woxPDFTrueTypeProgram::countsNoAdvances(program)) throw UnusableProgram{"its glyphs have no widths"};
     try {
         const std::unique_ptr<woxTTFRepresentation> names = embeddedProgram(program, path, quiet);
         if (!names) throw UnusableProgram{"its tables cannot be read"};
@@ -534,7 +536,8 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         }
         std::unique_ptr<woxPDFOutputFont> made =
             programKind == ProgramKind::TrueType
-                ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet())
+                ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet(),
+                                      canvas_.isPDFA())
                 : outlineProgramFont(canvas_.file(), text, font, *program, programKind, canvas_.isPDFA());
         kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
         return remembered(&keep(key, std::move(made), true));

@@ -101,9 +101,8 @@ woxBytes glyphDataOf(woxByteSpan glyf, const std::vector<uint64_t>& locations, s
     return data;
 }
 
-}  // namespace
-
-std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
+/// The tables of the directory; nothing where one does not lie within the bytes.
+std::optional<std::vector<Table>> tablesOf(woxByteSpan program) {
     woxByteReader reader(program);
     const uint32_t version = reader.u32();
     const uint16_t count = reader.u16();
@@ -116,6 +115,25 @@ std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
         if (!hasBytes(program, offset, length)) return std::nullopt;
         tables.push_back({loadBigEndian<uint32_t>(record), program.subspan(offset, length)});
     }
+    return tables;
+}
+
+}  // namespace
+
+bool countsNoAdvances(woxByteSpan program) {
+    constexpr size_t kLongMetricsCount = 34;
+    const std::optional<std::vector<Table>> tables = tablesOf(program);
+    const Table* hhea = tables ? find(*tables, "hhea") : nullptr;
+    return hhea && hhea->bytes.size() >= kLongMetricsCount + 2 &&
+           loadBigEndian<uint16_t>(hhea->bytes.data() + kLongMetricsCount) == 0;
+}
+
+std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
+    std::optional<std::vector<Table>> found = tablesOf(program);
+    if (!found) return std::nullopt;
+    std::vector<Table>& tables = *found;
+    const uint32_t version = loadBigEndian<uint32_t>(program.data());
+    const auto count = static_cast<uint16_t>(tables.size());
     const Table *head = find(tables, "head"), *maxp = find(tables, "maxp"), *loca = find(tables, "loca"),
                 *glyf = find(tables, "glyf");
     if (!head || !maxp || !loca || !glyf || head->bytes.size() < kHeadSize ||

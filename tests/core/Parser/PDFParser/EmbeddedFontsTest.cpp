@@ -568,6 +568,21 @@ TEST(EmbeddedFonts, ATrueTypeProgramFoundUnusableWhileItsFontIsMadeLeavesTheFile
     });
 }
 
+// A damaged program whose horizontal header counts no metrics gave its glyphs no widths in PDF/A output, where the
+// checker found widths of its own ("Invalid Font definition"), in a file that claimed PDF/A.
+TEST(EmbeddedFonts, ATrueTypeProgramWithoutWidthsIsReplacedInPDFAOutput) {
+    const std::string input = pageWithChangedTrueType([](std::string& program) {
+        constexpr size_t kLongMetricsCount = 34;
+        putBigEndian(program, bigEndianAt(program, tableRecord(program, "hhea") + 8) + kLongMetricsCount, 0, 2);
+    });
+    const test::Converter converter;
+    const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+    EXPECT_EQ(page.result.status, 2) << page.said;
+    EXPECT_THAT(page.said, HasSubstr("Quill cannot be used (its glyphs have no widths)"));
+    EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+    EXPECT_EQ(page.pdfaFindings, "");
+}
+
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
 std::string compactFontTable(const std::string& openType) {
     const auto u16 = [&](size_t at) {
