@@ -78,8 +78,10 @@ woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object,
                                              woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths)
     : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
     programWidths_ = programWidths;
-    program_ = std::make_unique<const woxPDFFontProgram::Widths>(program);
-    if (!program_->opens()) throw zpdf::Error("the program is damaged");
+    auto widths = std::make_unique<const woxPDFFontProgram::Widths>(program);
+    if (!widths->opens()) throw zpdf::Error("the program is damaged");
+    // Only PDF/A asks the program for its glyphs and widths once the font is made, so only it keeps the program's copy.
+    if (programWidths) program_ = std::move(widths);
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
 }
 

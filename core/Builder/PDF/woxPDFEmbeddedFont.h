@@ -73,7 +73,8 @@ public:
 
     size_t codeSize() const override { return 2; }
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
-    /// Character id 0, and one for which the program has no glyph, show .notdef.
+    /// Character id 0, and one for which the program has no glyph, show .notdef; known only with the program's own
+    /// widths, as PDF/A, which alone asks, has them.
     bool showsNotdef(const woxPDFGlyph& glyph) const override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
@@ -90,6 +91,6 @@ protected:
     woxPDFCharacterEntries entries_;
 
 private:
-    std::unique_ptr<const woxPDFFontProgram::Widths> program_;  ///< Null for a font without a program.
+    std::unique_ptr<const woxPDFFontProgram::Widths> program_;  ///< Null but for the program's own widths.
     bool programWidths_ = false;
 };
