@@ -158,8 +158,10 @@ std::vector<std::string> Widths::glyphNames() const {
     return names;
 }
 
-std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::optional<double> given) const {
-    const std::optional<double> own = of(glyphName, code);
+namespace {
+
+/// The program's own width, or the given one where they differ only by the given one's rounding.
+std::optional<double> closestOf(std::optional<double> own, std::optional<double> given) {
     if (!own || !given || std::abs(*given - *own) >= 1) return own;
     // A given width reaches here through single precision, which errs from the fourth decimal of a width on: as the
     // text's positions, it is written in thousandths.
@@ -167,8 +169,31 @@ std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::
     return std::round(*given * kPlaces) / kPlaces;
 }
 
+}  // namespace
+
+std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::optional<double> given) const {
+    return closestOf(of(glyphName, code), given);
+}
+
+std::optional<double> Widths::ofCharacter(uint16_t cid, std::optional<double> given) const {
+    const FT_Face face = face_->face;
+    if (!face || face->units_per_EM == 0) return std::nullopt;
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, cid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0) return std::nullopt;
+    constexpr double kThousandths = 1000;
+    return closestOf(static_cast<double>(advance) * kThousandths / face->units_per_EM, given);
+}
+
 bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
     return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
+}
+
+bool Widths::lacksCharacter(uint16_t cid) const {
+    const FT_Face face = face_->face;
+    if (!face) return false;
+    // FreeType finds the glyph of a CID-keyed program's id through its charset, and refuses an id without one.
+    FT_Fixed advance = 0;
+    return cid == 0 || FT_Get_Advance(face, cid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0;
 }
 
 std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const {

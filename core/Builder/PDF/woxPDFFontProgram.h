@@ -57,6 +57,11 @@ public:
     std::optional<double> of(std::string_view glyphName, uint8_t code, std::optional<double> given) const;
     /// Whether the program opens and has no such glyph.
     bool lacks(std::string_view glyphName, uint8_t code) const;
+    /// The advance of a character id's glyph in the program, as `of` gives a glyph's.
+    std::optional<double> ofCharacter(uint16_t cid, std::optional<double> given) const;
+    /// Whether the program opens and draws the character id of a CID-keyed font with no glyph but .notdef, as it
+    /// draws 0. The glyph index stands for the id in a program that is not CID-keyed.
+    bool lacksCharacter(uint16_t cid) const;
     /// Whether FreeType opens the program: one that it does not is damaged beyond what readers take.
     bool opens() const;
     /// The names of the program's glyphs but .notdef, in its order; none when it gives no names.

@@ -90,6 +90,17 @@ woxBytes glyphDataOf(woxByteSpan glyf, const std::vector<uint64_t>& locations, s
 
 }  // namespace
 
+bool countsNoAdvances(woxByteSpan program) {
+    constexpr size_t kLongMetricsCount = 34;
+    if (woxPDFFontProgram::kindOf(program) != woxPDFFontProgram::Kind::TrueType) return false;
+    const std::optional<sfnt_table_directory> directory = woxPDFFontProgram::tableDirectoryOf(program);
+    if (!directory) return false;
+    const int index = woxTTFUtils::findTableIndex(&*directory, "hhea");
+    if (index < 0) return false;
+    const woxByteSpan hhea = woxPDFFontProgram::bytesOf(program, directory->tables[static_cast<size_t>(index)]);
+    return hhea.size() >= kLongMetricsCount + 2 && loadBigEndian<uint16_t>(hhea.data() + kLongMetricsCount) == 0;
+}
+
 std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
     if (woxPDFFontProgram::kindOf(program) != woxPDFFontProgram::Kind::TrueType) return std::nullopt;
     const std::optional<sfnt_table_directory> directory = woxPDFFontProgram::tableDirectoryOf(program);
