@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxUtils.h"
@@ -110,6 +111,52 @@ std::vector<std::string> woxType1PFBParser::glyphNames(woxByteSpan program) {
         if (token != "/.notdef") names.emplace_back(token.substr(1));
     }
     return {};
+}
+
+std::optional<std::string> woxType1PFBParser::whatStrictReadersRefuse(woxByteSpan program) {
+    const bool inSegments = !program.empty() && program[0] == woxType1PFBRepresentation::kSegmentMarker;
+    const std::unique_ptr<woxType1PFBRepresentation> segments =
+        inSegments ? woxType1PFBParser().parseProgram(program) : nullptr;
+    const std::string text = segments ? decrypted(segments->getBinaryData()) : decrypted(encryptedPart(program));
+    size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && isSpace(static_cast<uint8_t>(text[at]))) ++at;
+    };
+    const auto word = [&] {
+        const size_t begin = at;
+        while (at < text.size() && !isSpace(static_cast<uint8_t>(text[at])) && (at == begin || text[at] != '/')) ++at;
+        return std::string_view(text).substr(begin, at - begin);
+    };
+    // Each subroutine is "dup index length RD <length bytes> NP", each glyph "/name length RD <length bytes> ND", with
+    // "-|", "|-", "|" or "noaccess put" and "noaccess def" for the procedures.
+    constexpr std::string_view kEnds[] = {"NP", "|", "ND", "|-", "noaccess"};
+    std::string_view beforeLength, length;
+    bool inGlyphs = false;
+    while (at < text.size()) {
+        skipSpace();
+        const std::string_view token = word();
+        if (token.empty()) break;
+        if (token == "/CharStrings") inGlyphs = true;
+        if (inGlyphs && token == "end") break;
+        uint64_t size = 0;
+        const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), size);
+        const bool binary = (token == "RD" || token == "-|") && !length.empty() && error == std::errc() &&
+                            end == length.data() + length.size();
+        if (!binary) {
+            beforeLength = std::exchange(length, token);
+            continue;
+        }
+        if (inGlyphs && beforeLength == "/") return "a glyph of it has an empty name";
+        ++at;  // the one blank before the binary data
+        if (size > text.size() - std::min(at, text.size())) return "a subroutine or glyph of it runs past its end";
+        at += size;
+        skipSpace();
+        if (std::ranges::find(kEnds, word()) == std::end(kEnds)) {
+            return "a subroutine or glyph of it is longer than it says";
+        }
+        beforeLength = length = {};
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<woxFontRepresentation> woxType1PFBParser::parse(woxIOStream* stream) {
