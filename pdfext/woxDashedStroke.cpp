@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deplibs/wox/common/woxSegmentClip.h"
+
 namespace {
 
 /// Dash pieces (dashes and gaps) that one stroke may cost; the library spends about 250 bytes on each.
@@ -23,12 +25,6 @@ struct Point {
 struct Polyline {
     std::vector<Point> points;
     bool closed = false;
-};
-
-struct Box {
-    double xMin, yMin, xMax, yMax;
-
-    bool holds(const Point& p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
 };
 
 /// As the library transforms, operation for operation, so that flatness is judged alike.
@@ -157,29 +153,6 @@ double reachOf(const std::vector<Polyline>& polylines, const woxStrokeGeometry& 
     return std::fabs(geometry.lineWidth) / 2 * widening;
 }
 
-/// The part [t0, t1] of the segment from a to b within the box, or false when none is.
-bool clipSegment(const Point& a, const Point& b, const Box& box, double& t0, double& t1) {
-    t0 = 0;
-    t1 = 1;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double sides[4][2] = {
-        {-dx, a.x - box.xMin}, {dx, box.xMax - a.x}, {-dy, a.y - box.yMin}, {dy, box.yMax - a.y}};
-    for (const auto& [p, q] : sides) {
-        if (p == 0) {
-            if (q < 0) return false;
-            continue;
-        }
-        const double t = q / p;
-        if (p < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    return t0 <= t1;
-}
-
 Point along(const Point& a, const Point& b, double t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
@@ -195,7 +168,7 @@ double patternPeriod(const std::vector<double>& dash) {
 /// Writes the runs of the polylines within the box and sums their lengths.
 class RunWriter {
 public:
-    RunWriter(const woxStrokeGeometry& geometry, const Box& reach, double period)
+    RunWriter(const woxStrokeGeometry& geometry, const woxClipBox& reach, double period)
         : geometry_(geometry), reach_(reach), period_(period), path_(std::make_unique<GfxPath>()) {}
 
     void add(const Polyline& polyline) {
@@ -212,13 +185,13 @@ public:
             const double length = splashDist(from.x, from.y, to.x, to.y);
             // The library would never finish such a segment, and nothing after it has a place in the pattern.
             if (!std::isfinite(length) || !finite(device[k]) || !finite(device[k + 1])) return;
-            double t0 = 0;
-            double t1 = 0;
-            if (!clipSegment(device[k], device[k + 1], reach_, t0, t1)) {
+            const auto within = segmentWithin(reach_, device[k], device[k + 1]);
+            if (!within) {
                 inRun = false;
                 travelled += length;
                 continue;
             }
+            const auto [t0, t1] = *within;
             if (!inRun || t0 > 0) {
                 // Back to the last start of the pattern, where the library's dashes begin as at the subpath's start.
                 const double entry = travelled + t0 * length;
@@ -256,7 +229,7 @@ private:
     static bool finite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
     const woxStrokeGeometry& geometry_;
-    Box reach_;
+    woxClipBox reach_;
     double period_;
     std::unique_ptr<GfxPath> path_;
     double length_ = 0;
@@ -284,8 +257,8 @@ std::optional<woxDashedStroke> cutDashedStroke(const GfxPath& path, const woxStr
     const std::vector<Polyline> polylines = flattened(path, geometry);
     const double stretch = largestStretch(geometry.matrix);
     const double margin = reachOf(polylines, geometry) * stretch + kReachSlack;
-    const Box reach = {geometry.clipXMin - margin, geometry.clipYMin - margin, geometry.clipXMax + margin,
-                       geometry.clipYMax + margin};
+    const woxClipBox reach = {geometry.clipXMin - margin, geometry.clipYMin - margin, geometry.clipXMax + margin,
+                              geometry.clipYMax + margin};
     // A pixel that holds the whole pattern cannot show its dashes.
     const double piecesPerPeriod = static_cast<double>(geometry.dash.size()) * (geometry.dash.size() % 2 ? 2 : 1);
     const double patternSum = geometry.dash.size() % 2 ? period / 2 : period;

@@ -434,14 +434,18 @@ woxPDFFontFacts woxPDFFontFacts::read(GfxFont* font, XRef* xref, Dict* fontDict)
     return facts;
 }
 
-const woxPDFFontFacts& woxPDFFontFactsCache::get(GfxFont* font, XRef* xref) {
+const woxPDFFontFacts& woxPDFFontFactsCache::get(GfxFont* font, XRef* xref, const std::function<Object()>& fontDict) {
     const Ref id = *font->getID();
     const auto key = std::make_pair(id.num, id.gen);
     if (const auto found = facts_.find(key); found != facts_.end()) {
         found->second.asked = true;
         return found->second.facts;
     }
-    return facts_.emplace(key, Entry{woxPDFFontFacts::read(font, xref)}).first->second.facts;
+    const Object dict = fontDict ? fontDict() : Object();
+    return facts_
+        .emplace(key, Entry{dict.isDict() ? woxPDFFontFacts::read(font, xref, dict.getDict())
+                                          : woxPDFFontFacts::read(font, xref)})
+        .first->second.facts;
 }
 
 void woxPDFFontFactsCache::beginPage() {

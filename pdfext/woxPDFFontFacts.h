@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,7 +91,9 @@ public:
     static constexpr size_t kKeptFonts = 64;
     explicit woxPDFFontFactsCache(size_t keptFonts = kKeptFonts) : keptFonts_(keptFonts) {}
 
-    const woxPDFFontFacts& get(GfxFont* font, XRef* xref);
+    /// `fontDict` gives the font's dictionary where it is at hand already, for a font whose facts are not kept; the
+    /// font's object is read where it gives none.
+    const woxPDFFontFacts& get(GfxFont* font, XRef* xref, const std::function<Object()>& fontDict = {});
     void beginPage();
     void clear() { facts_.clear(); }
     /// The number of fonts whose facts are kept.

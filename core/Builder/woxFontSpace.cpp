@@ -51,10 +51,15 @@ float standardFaceSpace(const woxTextObject& text, const woxAFPFont& font) {
 }  // namespace
 
 float woxFontSpace(const woxTextObject& text, unsigned pageResolution) {
+    const woxAFPFont* font = text.getAfpFont();
+    if (!font || font->isDataObject() || font->isType3() || text.getCodePointLength() != 1) return 0;
+    return woxFontSpace(text, pageResolution, text.getTextWidthUsingFontWidthInfo());
+}
+
+float woxFontSpace(const woxTextObject& text, unsigned pageResolution, float tableWidth) {
     woxAFPFont* font = text.getAfpFont();
     // The fonts of PDF input and of object containers have widths of their own files, which are not measured here.
-    if (!font || font->isDataObject() || font->isType3() || text.getCodePointLength() != 1 ||
-        text.getTextWidthUsingFontWidthInfo() > 0) {
+    if (!font || font->isDataObject() || font->isType3() || text.getCodePointLength() != 1 || tableWidth > 0) {
         return 0;
     }
     woxAFPFont* characterSet = font->getCharacterSetFont() ? font->getCharacterSetFont() : font;

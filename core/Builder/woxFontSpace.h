@@ -6,6 +6,8 @@ class woxTextObject;
 /// character set in the code page of its map, or of the standard face that the outputs draw a font in whose glyphs the
 /// input does not hold. `pageResolution` is the resolution of the page's measures. 0 where neither tells it.
 float woxFontSpace(const woxTextObject& text, unsigned pageResolution);
+/// The same, for a run whose width by its font's width table, `getTextWidthUsingFontWidthInfo`, is known already.
+float woxFontSpace(const woxTextObject& text, unsigned pageResolution, float tableWidth);
 
 /// The narrowest gap between two runs on a line that parts their words, in the units of their coordinate system: half
 /// the space of the narrower font, for a gap nearer a space than none is read as one, whereas a kerning moves a glyph

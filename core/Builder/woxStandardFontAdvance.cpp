@@ -16,11 +16,11 @@ float woxStandardFontAdvance(const woxTextObject& text, size_t glyphs) {
     constexpr float kThousandthsPerEm = 1000, kDecipointsPerInch = 720;
     const woxAFPFont* font = text.getAfpFont();
     const int height = drawnHeight(text.getCurrentFontHeight(), font ? font->getHeight() : 0);
-    const std::string face = woxPDFFonts::standardFontFor(font);
+    const zpdf::StandardFontMetrics face(woxPDFFonts::standardFontFor(font));
     const float em = static_cast<float>(height) * static_cast<float>(text.getUnitsPerInch()) / kDecipointsPerInch;
     float width = 0;
     for (const char code : std::string_view(orEmpty(text.getText()))) {
-        const std::optional<double> advance = zpdf::standardFontWidth(face, static_cast<uint8_t>(code));
+        const std::optional<double> advance = face.widthOf(static_cast<uint8_t>(code));
         if (!advance) return 0;
         width += static_cast<float>(*advance) / kThousandthsPerEm * em;
     }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -384,6 +385,55 @@ TEST_F(FontSetup, GivesFontsThatShareAFaceFileTheGlyphsOfTheirOwnEncoding) {
     ASSERT_GT(lslash[0], 0);
     ASSERT_NE(letter[0], lslash[0]);
     EXPECT_THAT(glyphIdsOf({plain, polish}), ::testing::ElementsAre(letter[0], lslash[0]));
+}
+
+// The inputs of a run include the same programs again and again, and the glyph ids of a program read before are not
+// read again: each input's font still gets the ids of its own program, by its own encoding, also where programs of
+// one length differ.
+TEST_F(FontSetup, GivesEachEmbeddedType1FontTheGlyphsOfItsOwnProgramWhenProgramsComeAgain) {
+    theIni().setTempPath((dir.path() + "/").c_str());
+    std::string mono = test::readFile(test::programPath("extfont/NimbusMonoPS-Regular.t1"));
+    std::string symbols = test::readFile(test::programPath("extfont/StandardSymbolsPS.t1"));
+    // A comment after the program, as long as it takes to give both one length.
+    const size_t length = std::max(mono.size(), symbols.size()) + 2;
+    for (std::string* program : {&mono, &symbols}) *program += "%" + std::string(length - program->size() - 1, ' ');
+    // The glyph ids of codes 65 and 66 in the one font of a page that embeds the program with that encoding.
+    const auto glyphIdsOf = [&](const std::string& program, const std::string& differences) {
+        test::PdfText pdf = onePage("/Font << /F1 5 0 R >>", "BT /F1 20 Tf 72 700 Td (AB) Tj ET");
+        pdf.add(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Embedded /FirstChar 65 /LastChar 66 /Widths [600 600] "
+            "/Encoding << /Type /Encoding /Differences [65 " +
+            differences + "] >> /FontDescriptor 6 0 R >>");
+        pdf.add(
+            "<< /Type /FontDescriptor /FontName /Embedded /Flags 32 /FontBBox [-200 -200 1000 900] /ItalicAngle 0 "
+            "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>");
+        pdf.addStream("/Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0", program);
+        std::vector<int> ids;
+        for (const woxTextObject* text : textsOf(parse(pdf))) {
+            const woxAFPFont* font = text->getAfpFont();
+            const auto* table =
+                font && font->getFontResource() ? font->getFontResource()->getFirstEncodingTableResource() : nullptr;
+            for (const uint32_t code : {65U, 66U}) {
+                const auto* entry = table ? table->getEntry(code) : nullptr;
+                ids.push_back(entry ? entry->glyphIndex : -1);
+            }
+        }
+        document.reset();
+        parser.reset();
+        theResources().deleteSpoolGlobalResList();
+        return ids;
+    };
+    const std::vector<int> monoIds = glyphIdsOf(mono, "/space /exclam");
+    const std::vector<int> symbolIds = glyphIdsOf(symbols, "/space /exclam");
+    const std::vector<int> swapped = glyphIdsOf(symbols, "/exclam /space");
+    ASSERT_EQ(monoIds.size(), 2U);
+    ASSERT_EQ(symbolIds.size(), 2U);
+    ASSERT_NE(monoIds, symbolIds);
+    EXPECT_THAT(swapped, ::testing::ElementsAre(symbolIds[1], symbolIds[0]));
+    for (int input = 0; input < 3; ++input) {
+        EXPECT_EQ(glyphIdsOf(mono, "/space /exclam"), monoIds);
+        EXPECT_EQ(glyphIdsOf(symbols, "/space /exclam"), symbolIds);
+    }
 }
 
 TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {

@@ -21,6 +21,7 @@
 #include "core/DataStructures/Fonts/woxCodePageUsedChar.h"
 #include "core/DataStructures/Fonts/woxFileFontMapper.h"
 #include "core/DataStructures/Fonts/woxFontRendering.h"
+#include "core/DataStructures/Fonts/woxMappingDef.h"
 #include "core/DataStructures/Fonts/woxPhysicalFontFile.h"
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/DataStructures/Resources/woxMapCodedFont.h"
@@ -34,6 +35,7 @@
 #include "deplibs/wox/libafp/Fonts/ResCodePage.h"
 #include "deplibs/wox/libafp/General/Error.h"
 #include "deplibs/wox/libafp/Neutral/ResFont.h"
+#include "deplibs/wox/libafp/Page/ActiveEnvironmentGroup.h"
 #include "deplibs/wox/libafp/Page/Page.h"
 #include "deplibs/wox/libafp/Resources/ResourceGroup.h"
 #include "deplibs/wox/libafp/Text/TextItems.h"
@@ -78,6 +80,26 @@ std::optional<wox::ResFont::Type> outlineTypeOf(woxAFPFont& font) {
         if (ips->getPatTechId() == woxPatternTechnology::Type1) return wox::ResFont::Type::Type1Outline;
     }
     return wox::ResFont::Type::Outline;
+}
+
+/// A font that names no AFP resource, the stand-in for a TrueType font that the output does not carry, would be named
+/// after its typeface, style and size as a raster character set. Libraries hold such a font at a few sizes only, which
+/// the font mapping names: at any other size the outline character set of its typeface and style stands in, in the
+/// configured code page, and the map gives its size. Nothing where the raster name is held.
+void nameUnheldRasterSize(wox::ResFont& font, const char* codePageName) {
+    if (font.getCodedFontName() || font.getCharacterSetName() || font.getCodePageName() || font.isDataObject()) return;
+    const woxMappingDef& mapping = theMappingDef();
+    if (!mapping.isOpen()) return;
+    const woxNullableText raster = wox::afp::ActiveEnvironmentGroup::buildCharacterSetName(
+        font.getName(), font.getSize(), font.getWeight() == wox::ResFont::Weight::Bold, font.getItalic());
+    if (!raster || mapping.getCharSet(raster.get(), false)) return;
+    // The typeface and the style stand third and fourth in both namings.
+    const std::string_view name = raster.view();
+    std::string outline = std::string("CZ").append(name.substr(2, 2)).append("00");
+    if (!mapping.getCharSet(outline.c_str(), false)) outline = std::string("CZH").append(1, name[3]).append("00");
+    font.setCharacterSetName(outline.c_str());
+    font.setCodePageName(codePageName);
+    font.setType(wox::ResFont::Type::Outline);
 }
 
 }  // namespace
@@ -179,6 +201,10 @@ wox::ResFont* woxAFPFontResources::getAFPResFont(woxAFPFont* font, tagWOX_PHYSIC
     }
     wox::ResFont* out = made->get();
     out->setINICodePageName(ini_.getDefaultAFPCodePage());
+    out->setSize(size);
+    // An interchange set keeps the raster name: only full MO:DCA output is widened to an outline font here.
+    if (context_.complianceLevel == woxAFPPageContext::ComplianceLevel::ModcaP)
+        nameUnheldRasterSize(*out, out->getINICodePageName());
     if (font->isCharSetFound() || font->isCodedFontFound()) addFontFiles(*font);
     if (const std::optional<wox::ResFont::Type> outline = outlineTypeOf(*font)) out->setType(*outline);
     out->setSize(size);

@@ -96,26 +96,37 @@ private:
     /// The size of the run's font in the coordinate system's units; 0 where it is not known.
     float emOf(const woxTextObject& text) const;
     /// The width of the space of the run's font in the coordinate system's units; 0 where the font does not tell it.
-    float spaceOf(const woxTextObject& text) const;
-    /// The narrowest gap after a run whose font has `spaceBefore` and size `emBefore` that parts the next one's word.
-    float wordGapBefore(const woxTextObject& text, float spaceBefore, float emBefore) const;
-    bool setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
-                          float letterSpacing);
+    /// `tableWidth` is the run's width by its font's width table.
+    float spaceOf(const woxTextObject& text, float tableWidth) const;
+    /// What the placing of a run asks of its fonts, measured once for the run, in the coordinate system's units.
+    struct RunMeasures {
+        float advance = 0;  ///< How far the whole run reaches along its line, as `runExtent` tells it.
+        float em = 0;
+        float space = 0;
+        float letterSpacing = 0;
+    };
+    /// The narrowest gap after a run whose font has `spaceBefore` and size `emBefore` that parts the word of `run`.
+    float wordGapBefore(const RunMeasures& run, float spaceBefore, float emBefore) const;
+    bool setsLettersApart(woxOrientation orientation, _woxFloatPoint start, float letterSpacing, float em);
     /// Whether the run goes on in the word that the previous one ends in: it starts where that ends, give or take a
     /// kerning.
-    bool continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const;
+    bool continuesPreviousRun(const woxTextObject& text, woxOrientation orientation, const RunMeasures& run) const;
     /// Whether the run starts on the line of the previous one, beyond its end by more than a kerning.
     bool followsPreviousRun(woxOrientation orientation) const;
-    /// `extent` is how far the run reaches along its line, as `runExtent` tells it.
-    void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start, float extent);
+    /// `extent` is how far the run reaches along its line, as `runExtent` tells it, or the part of it that a clip
+    /// shows.
+    void rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start, float extent,
+                        const RunMeasures& run);
     /// How far the run reaches along its line, in the coordinate system's units; 0 where its fonts cannot tell.
-    float runExtent(const woxTextObject& text);
+    /// `tableWidth` is its width by its font's width table, `getTextWidthUsingFontWidthInfo`.
+    float runExtent(const woxTextObject& text, float tableWidth);
     /// How far a run of AFP input moves the position on, in its own units, by the increments of its character set or
     /// the advances of its TrueType font; 0 where its font cannot tell.
     float afpRunAdvance(const woxTextObject& text);
     /// Text turned against the rows of the page keeps its words: each turn has a grid of its own whose rows run
     /// along the text's lines, and its lines follow the page's upright text.
-    void placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start, float offAxis);
+    void placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start, float offAxis,
+                        const RunMeasures& run);
     void appendTurnedText(std::string& text, int blankRowLimit) const;
 
     void openOutput();
@@ -219,7 +230,7 @@ private:
     std::map<woxOrientation, TurnedText> turnedText_;
     /// The column where a turned run goes on the row whose last run is `before`; `start` is where it starts along the
     /// row, in page units.
-    int64_t turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
+    int64_t turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, const RunMeasures& run,
                          int64_t column) const;
     _woxFloatPoint pageExtent_{};
 

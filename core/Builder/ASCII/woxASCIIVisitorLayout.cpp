@@ -191,7 +191,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     // from where the one before it ends, as a kerning or a word's gap sets it, starts where that one truly ends, and
     // so does one after text that is not shown.
     const _woxFloatPoint origin = coordinateSystem_->getNativePos();
-    const float advance = runExtent(*text);
+    const float tableWidth = text->getTextWidthUsingFontWidthInfo();
+    const float advance = runExtent(*text, tableWidth);
     const woxScopeExit advanced([this, origin, advance] {
         if (advance <= 0) return;
         coordinateSystem_->setNativePos(origin);
@@ -209,13 +210,18 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     ClippedRun clipped = alongAxes ? clippedRun(*text, shownText(*text))
                                    : ClippedRun{.text = shownText(*text), .start = 0, .extent = {}, .hidden = false};
     if (clipped.hidden) return 0;
+    // The joining of runs asks for these more than once, and they cost a look into the run's fonts.
+    const RunMeasures measures{.advance = advance,
+                               .em = emOf(*text),
+                               .space = spaceOf(*text, tableWidth),
+                               .letterSpacing = letterSpacingOf(*text)};
     const std::string shown = std::move(clipped.text);
     if (clipped.start != 0) coordinateSystem_->incrementIValue(clipped.start);
     clippedExtent_ = clipped.extent;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     const bool turned = orientation != woxOrientation::Deg0 && !informationMode_;
     onAskewLine_ = !turned && continuesAskewLine(askewRun_, start, offAxis);
-    continueRun_ = continuesPreviousRun(*text, orientation);
+    continueRun_ = continuesPreviousRun(*text, orientation, measures);
     followsRun_ = !continueRun_ && followsPreviousRun(orientation);
     const bool continues = continueRun_;
     const float increment = text->getVariableSpaceIncrement();
@@ -224,8 +230,8 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
                                : saturatingCast<int>(increment * text->scaleTo(coordinateSystem_->getResolution()));
     const float letterSpacing = text->getInterCharacterIncrement() * text->scaleTo(coordinateSystem_->getResolution());
     if (turned) {
-        placeTurnedRun(*text, shown, start, offAxis);
-    } else if (setsLettersApart(*text, orientation, start, letterSpacing)) {
+        placeTurnedRun(*text, shown, start, offAxis, measures);
+    } else if (setsLettersApart(orientation, start, letterSpacing, measures.em)) {
         placeLetters(*text, shown, letterSpacing, orientation);
     } else if (spaceWidth == 0) {
         placePiece(shown, orientation, text->getIAxisRot());
@@ -243,7 +249,7 @@ int woxASCIIVisitor::writeTextObject(woxTextObject* text) {
     followsRun_ = false;
     if (!turned) askewRun_ = AskewRun{.start = start, .offAxis = offAxis, .row = row_};
     onAskewLine_ = false;
-    rememberRunEnd(*text, orientation, start, clippedExtent_.value_or(advance));
+    rememberRunEnd(*text, orientation, start, clippedExtent_.value_or(advance), measures);
     clippedExtent_.reset();
     return 0;
 }
@@ -325,22 +331,23 @@ std::string woxASCIIVisitor::shownText(const woxTextObject& text) const {
 // space of a font is a fifth of it or more. The cells are too coarse a measure: half of one is wider than the space of
 // a small font, and a kerning that pulls a glyph back may cross into the cell before. Where a space of the strings
 // parts them already, such a gap only widens it, as justified lines do, and they go on as one line.
-bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrientation orientation) const {
+bool woxASCIIVisitor::continuesPreviousRun(const woxTextObject& text, woxOrientation orientation,
+                                           const RunMeasures& run) const {
     if (!runEnd_ || orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const _woxFloatPoint start = coordinateSystem_->getNativePos();
     if (!onAskewLine_ && std::abs(start.y - runEnd_->y) >= static_cast<float>(std::max<int64_t>(1, baselineTolerance_)))
         return false;
     const float gap = beyondLetterSpacing(start.x - runEnd_->x, runEnd_->letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
-    const float em = emOf(text) > 0 && runEnd_->em > 0 ? std::min(emOf(text), runEnd_->em) : 0;
+    const float em = run.em > 0 && runEnd_->em > 0 ? std::min(run.em, runEnd_->em) : 0;
     // A gap below nothing is no space, however the cells fall.
     if (gap < 0 && -gap <= kKerningInEms * em) return true;
     // A space leaves no ink to overlap: a run set over it, where the letter spacing or a variable space that the
     // producer widened by it reaches past the next word's place, goes on after it.
     if (start.x >= runEnd_->spaceFrom && start.x < runEnd_->x) return true;
-    const float wordGap = wordGapBefore(text, runEnd_->space, runEnd_->em);
+    const float wordGap = wordGapBefore(run, runEnd_->space, runEnd_->em);
     // Where a font tells the width of its space, the space bounds a word's gap, not the cells.
-    const float farthest = spaceOf(text) > 0 || runEnd_->space > 0 ? std::max(halfCell, wordGap) : halfCell;
+    const float farthest = run.space > 0 || runEnd_->space > 0 ? std::max(halfCell, wordGap) : halfCell;
     if (gap <= -halfCell || gap >= farthest) return false;
     if (runEnd_->endsInBlank || orEmpty(text.getText())[0] == ' ') return true;
     return wordGap <= 0 || gap < wordGap;
@@ -355,7 +362,7 @@ bool woxASCIIVisitor::followsPreviousRun(woxOrientation orientation) const {
 }
 
 void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
-                                     float extent) {
+                                     float extent, const RunMeasures& run) {
     runEnd_.reset();
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0 || !textPlaced_ || extent <= 0) return;
     const std::string_view written = orEmpty(text.getText());
@@ -363,9 +370,9 @@ void woxASCIIVisitor::rememberRunEnd(const woxTextObject& text, woxOrientation o
                      .y = start.y,
                      .column = endColumn_,
                      .row = row_,
-                     .em = emOf(text),
-                     .space = spaceOf(text),
-                     .letterSpacing = letterSpacingOf(text),
+                     .em = run.em,
+                     .space = run.space,
+                     .letterSpacing = run.letterSpacing,
                      .endsInBlank = written.ends_with(' '),
                      .spaceFrom = written == " " ? start.x : start.x + extent};
 }
@@ -374,9 +381,7 @@ float woxASCIIVisitor::letterSpacingOf(const woxTextObject& text) const {
     return std::max(0.0F, text.getInterCharacterIncrement() * text.scaleTo(coordinateSystem_->getResolution()));
 }
 
-float woxASCIIVisitor::runExtent(const woxTextObject& text) {
-    if (clippedExtent_) return *clippedExtent_;
-    const float width = text.getTextWidthUsingFontWidthInfo();
+float woxASCIIVisitor::runExtent(const woxTextObject& text, float width) {
     const float length = static_cast<float>(glyphCount(text));
     const float scale = text.readsTheOtherWay() ? -text.getHScaleFactor() : text.getHScaleFactor();
     const float extent =
@@ -405,21 +410,21 @@ float woxASCIIVisitor::emOf(const woxTextObject& text) const {
            kTenthsOfAPointPerInch;
 }
 
-float woxASCIIVisitor::spaceOf(const woxTextObject& text) const {
-    return woxFontSpace(text, ini_->getIPSPageResolution()) * text.scaleTo(coordinateSystem_->getResolution());
+float woxASCIIVisitor::spaceOf(const woxTextObject& text, float tableWidth) const {
+    return woxFontSpace(text, ini_->getIPSPageResolution(), tableWidth) *
+           text.scaleTo(coordinateSystem_->getResolution());
 }
 
-float woxASCIIVisitor::wordGapBefore(const woxTextObject& text, float spaceBefore, float emBefore) const {
-    const float em = emOf(text);
-    return woxWordGap(spaceOf(text), spaceBefore,
-                      em > 0 && emBefore > 0 ? std::min(em, emBefore) : std::max(em, emBefore));
+float woxASCIIVisitor::wordGapBefore(const RunMeasures& run, float spaceBefore, float emBefore) const {
+    const float em = run.em;
+    return woxWordGap(run.space, spaceBefore, em > 0 && emBefore > 0 ? std::min(em, emBefore) : std::max(em, emBefore));
 }
 
-bool woxASCIIVisitor::setsLettersApart(const woxTextObject& text, woxOrientation orientation, _woxFloatPoint start,
-                                       float letterSpacing) {
+bool woxASCIIVisitor::setsLettersApart(woxOrientation orientation, _woxFloatPoint start, float letterSpacing,
+                                       float em) {
     if (orientation != woxOrientation::Deg0 || pageRotation_ != 0) return false;
     const float tolerance = static_cast<float>(std::max<int64_t>(1, baselineTolerance_));
-    return wordSpacing_.partsWords(start, letterSpacing, emOf(text), tolerance);
+    return wordSpacing_.partsWords(start, letterSpacing, em, tolerance);
 }
 
 // Each glyph follows the previous run, as a word would, and keeps one blank cell before the next, or as many as the
@@ -481,7 +486,7 @@ void woxASCIIVisitor::placePiece(std::string_view piece, woxOrientation orientat
 // The run's own frame: columns along its inline direction and rows along the way its lines follow each other, so
 // that a run reads left to right whichever way it is turned on the page.
 void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view letters, _woxFloatPoint start,
-                                     float offAxis) {
+                                     float offAxis, const RunMeasures& run) {
     const woxOrientation turn = getTextOrientation(&text);
     const bool sideways = turn == woxOrientation::Deg90 || turn == woxOrientation::Deg270;
     const float width = sideways ? pageExtent_.y : pageExtent_.x;
@@ -503,19 +508,18 @@ void woxASCIIVisitor::placeTurnedRun(const woxTextObject& text, std::string_view
     entry->second.askewRun = AskewRun{.start = along, .offAxis = offAxis, .row = row};
     int64_t column =
         std::clamp<int64_t>(roundedQuotient(along.x, static_cast<double>(cellWidth_)), 0, grid.columns() - 1);
-    const float em = emOf(text);
     if (const auto previous = entry->second.runs.find(row); previous != entry->second.runs.end()) {
-        column = turnedColumn(previous->second, text, along.x, em, column);
+        column = turnedColumn(previous->second, text, along.x, run, column);
     }
     const woxTextGrid::Place place{column, row, woxOrientation::Deg0};
     if (!letters.empty() && grid.write(letters, place)) {
-        const float extent = runExtent(text);
+        const float extent = clippedExtent_.value_or(run.advance);
         entry->second.runs[place.row] = {.first = place.column,
                                          .end = place.column + std::ssize(letters),
                                          .endAlong = extent > 0 ? along.x + extent : -1,
-                                         .em = em,
-                                         .space = spaceOf(text),
-                                         .letterSpacing = letterSpacingOf(text),
+                                         .em = run.em,
+                                         .space = run.space,
+                                         .letterSpacing = run.letterSpacing,
                                          .endsInBlank = letters.ends_with(' ')};
         textPlaced_ = true;
     }
@@ -537,14 +541,15 @@ bool woxASCIIVisitor::continuesAskewLine(const std::optional<AskewRun>& before, 
 // as the letters of a label set one to a string do; one that starts a word's gap beyond it keeps a blank before it.
 // Where the fonts do not tell where the run before ends, cells wider than the letters would bring the next run back
 // over it: it starts after it.
-int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObject& text, float start, float em,
-                                      int64_t column) const {
+int64_t woxASCIIVisitor::turnedColumn(const TurnedRun& before, const woxTextObject& text, float start,
+                                      const RunMeasures& run, int64_t column) const {
     if (before.endAlong < 0) return column >= before.first && column < before.end ? before.end : column;
     const float gap = beyondLetterSpacing(start - before.endAlong, before.letterSpacing);
     const float halfCell = static_cast<float>(cellWidth_) / 2;
-    const float wordGap = wordGapBefore(text, before.space, before.em);
-    const float farthest = spaceOf(text) > 0 || before.space > 0 ? std::max(halfCell, wordGap) : halfCell;
+    const float wordGap = wordGapBefore(run, before.space, before.em);
+    const float farthest = run.space > 0 || before.space > 0 ? std::max(halfCell, wordGap) : halfCell;
     const bool blank = before.endsInBlank || orEmpty(text.getText())[0] == ' ';
+    const float em = run.em;
     const float kerning = kKerningInEms * (em > 0 && before.em > 0 ? std::min(em, before.em) : 0);
     if (gap < 0 && -gap <= kerning) return before.end;
     if (gap > -halfCell && gap < farthest && (blank || wordGap <= 0 || gap < wordGap)) return before.end;

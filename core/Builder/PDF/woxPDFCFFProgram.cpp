@@ -244,6 +244,27 @@ void setOperand(Dictionary& dictionary, int op, size_t operand, int64_t value) {
 
 }  // namespace
 
+std::optional<std::string> whatStrictReadersRefuse(woxByteSpan program) {
+    constexpr size_t kSmallestHeader = 4;
+    if (program.size() < kSmallestHeader || program[2] < kSmallestHeader) return std::nullopt;
+    // They look for the name index right after the header's four bytes, where a longer header has others.
+    if (program[2] > kSmallestHeader) return "its header is longer than its four bytes";
+    const std::optional<Index> names = readIndex(program, program[2]);
+    if (names && names->items.empty()) return "its name index is empty";
+    const std::optional<Index> tops = names ? readIndex(program, names->end) : std::nullopt;
+    const std::optional<Dictionary> top =
+        tops && !tops->items.empty() ? readDictionary(tops->items.front()) : std::nullopt;
+    const std::optional<int32_t> fontsAt = top ? integerOf(find(*top, kFDArray), 0) : std::nullopt;
+    if (!fontsAt) return std::nullopt;
+    const std::optional<Index> fonts = *fontsAt >= 0 ? readIndex(program, *fontsAt) : std::nullopt;
+    if (!fonts) return "its font dictionaries lie outside it";
+    for (const woxByteSpan font : fonts->items) {
+        const std::optional<Dictionary> dictionary = readDictionary(font);
+        if (!dictionary || !find(*dictionary, kPrivate)) return "a font dictionary of it has no private dictionary";
+    }
+    return std::nullopt;
+}
+
 std::optional<woxBytes> withReadableNumbers(woxByteSpan program) {
     constexpr size_t kSmallestHeader = 4;
     if (program.size() < kSmallestHeader || program[2] < kSmallestHeader) return std::nullopt;

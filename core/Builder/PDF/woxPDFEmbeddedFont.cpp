@@ -50,6 +50,14 @@ double woxPDFEmbeddedSimpleFont::encode(const woxPDFGlyph& glyph, double wanted,
     return character->width;
 }
 
+bool woxPDFEmbeddedSimpleFont::showsNotdef(const woxPDFGlyph& glyph) const {
+    const auto code = static_cast<uint8_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
+    return lacksGlyph(code, [&] {
+        const std::string& name = metrics_.glyphNameOf(code);
+        return name == ".notdef" || programWidths_.lacks(name, code);
+    });
+}
+
 std::optional<double> woxPDFEmbeddedSimpleFont::widthOf(const woxPDFGlyph& glyph) const {
     return metrics_.widthOf(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 255));
 }
@@ -67,9 +75,13 @@ woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name,
 }
 
 woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths)
     : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
-    if (!woxPDFFontProgram::Widths(program).opens()) throw zpdf::Error("the program is damaged");
+    programWidths_ = programWidths;
+    auto widths = std::make_unique<const woxPDFFontProgram::Widths>(program);
+    if (!widths->opens()) throw zpdf::Error("the program is damaged");
+    // Only PDF/A asks the program for its glyphs and widths once the font is made, so only it keeps the program's copy.
+    if (programWidths) program_ = std::move(widths);
     font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
 }
 
@@ -78,9 +90,19 @@ double woxPDFEmbeddedCIDFont::encode(const woxPDFGlyph& glyph, double wanted, st
     codes += static_cast<char>(cid >> 8);
     codes += static_cast<char>(cid & 0xFF);
     auto [character, added] = entries_.emplace(font_.characters, cid);
-    if (added) character->width = metrics_.widthOf(cid).value_or(wanted);
+    if (added) {
+        const std::optional<double> given = metrics_.widthOf(cid);
+        const std::optional<double> own = program_ && programWidths_ ? program_->ofCharacter(cid, given) : std::nullopt;
+        character->width = own.value_or(given.value_or(wanted));
+    }
     if (character->unicode.empty()) character->unicode = unicodeOf(glyph);
     return character->width;
+}
+
+bool woxPDFEmbeddedCIDFont::showsNotdef(const woxPDFGlyph& glyph) const {
+    if (!program_) return false;
+    const auto cid = static_cast<uint16_t>(std::clamp(woxPDFInputFontMetrics::codeOf(glyph), 0, 0xFFFF));
+    return lacksGlyph(cid, [&] { return program_->lacksCharacter(cid); });
 }
 
 std::optional<double> woxPDFEmbeddedCIDFont::widthOf(const woxPDFGlyph& glyph) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFInputFontMetrics.h"
@@ -19,7 +22,20 @@ protected:
     woxPDFEmbeddedFont(zpdf::Ref object, std::string name, woxPDFInputFontMetrics metrics)
         : woxPDFOutputFont(object, std::move(name)), metrics_(std::move(metrics)) {}
 
+    /// Whether the program draws the code with .notdef, asked of the program once for each code, as every glyph drawn
+    /// on the PDF/A road asks.
+    template <typename Lacks>
+    bool lacksGlyph(uint16_t code, Lacks lacks) const {
+        enum : uint8_t { kUnknown, kHas, kLacks };
+        if (code >= knownGlyphs_.size()) knownGlyphs_.resize(code + size_t{1}, kUnknown);
+        if (knownGlyphs_[code] == kUnknown) knownGlyphs_[code] = lacks() ? kLacks : kHas;
+        return knownGlyphs_[code] == kLacks;
+    }
+
     woxPDFInputFontMetrics metrics_;
+
+private:
+    mutable std::vector<uint8_t> knownGlyphs_;
 };
 
 /// A Type 1 program or a CFF program, bare or in an OpenType file, that a PDF embedded for a font of one byte per
@@ -31,6 +47,8 @@ public:
                              woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    /// A code whose glyph name the program lacks, or that names .notdef, shows .notdef.
+    bool showsNotdef(const woxPDFGlyph& glyph) const override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
 
@@ -46,14 +64,18 @@ private:
 };
 
 /// A CFF program, bare or in an OpenType file, that a PDF embedded for a CID-keyed font: the codes are the input's
-/// character ids, which name the same glyphs in the program, with the input's widths.
+/// character ids, which name the same glyphs in the program, with the input's widths, or with the program's where
+/// `programWidths` asks, as PDF/A does; the text keeps the input's advances.
 class woxPDFEmbeddedCIDFont : public woxPDFEmbeddedFont {
 public:
     woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                          woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+                          woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths);
 
     size_t codeSize() const override { return 2; }
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
+    /// Character id 0, and one for which the program has no glyph, show .notdef; known only with the program's own
+    /// widths, as PDF/A, which alone asks, has them.
+    bool showsNotdef(const woxPDFGlyph& glyph) const override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
     void write(zpdf::File& file) override;
 
@@ -67,4 +89,8 @@ protected:
 
     zpdf::CompositeFont font_;
     woxPDFCharacterEntries entries_;
+
+private:
+    std::unique_ptr<const woxPDFFontProgram::Widths> program_;  ///< Null but for the program's own widths.
+    bool programWidths_ = false;
 };

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
 
 namespace woxPDFFontProgram {
 
@@ -63,63 +65,78 @@ std::optional<zpdf::Rect> boundingBoxOf(woxByteSpan program) {
     return zpdf::Rect{bounds[0], bounds[1], bounds[2], bounds[3]};
 }
 
+std::optional<sfnt_table_directory> tableDirectoryOf(woxByteSpan program, uint64_t at) {
+    std::optional<sfnt_table_directory> directory = woxTTFUtils::tableDirectoryAt(program, at);
+    if (!directory) return std::nullopt;
+    for (const sfnt_table& table : directory->tables) {
+        if (!hasBytes(program, table.offset, table.length)) return std::nullopt;
+    }
+    return directory;
+}
+
 std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
     // A collection's header: the tag, a version, the count of faces and the offset of each face's directory.
-    constexpr size_t kFirstFaceOffset = 12, kDirectoryHeader = 12, kTableRecord = 16;
+    constexpr size_t kFirstFaceOffset = 12;
+    constexpr size_t kDirectoryHeader = woxTTFUtils::kDirectoryHeaderSize, kTableRecord = woxTTFUtils::kTableRecordSize;
     if (!asText(collection).starts_with("ttcf")) return std::nullopt;
     const std::optional<uint32_t> faces = readBigEndian<uint32_t>(collection, 8);
-    const std::optional<uint32_t> directory = readBigEndian<uint32_t>(collection, kFirstFaceOffset);
-    if (!faces || *faces == 0 || !directory) return std::nullopt;
-    const std::optional<uint16_t> tables = readBigEndian<uint16_t>(collection, uint64_t{*directory} + 4);
-    const uint64_t directorySize = kDirectoryHeader + uint64_t{kTableRecord} * tables.value_or(0);
-    if (!tables || *tables == 0 || !hasBytes(collection, *directory, directorySize)) return std::nullopt;
+    const std::optional<uint32_t> at = readBigEndian<uint32_t>(collection, kFirstFaceOffset);
+    if (!faces || *faces == 0 || !at) return std::nullopt;
+    const std::optional<sfnt_table_directory> directory = tableDirectoryOf(collection, *at);
+    if (!directory || directory->tables.empty()) return std::nullopt;
 
-    const woxByteSpan records = collection.subspan(*directory, directorySize);
+    const woxByteSpan records = collection.subspan(*at, kDirectoryHeader + kTableRecord * directory->tables.size());
     woxBytes face(records.begin(), records.end());
-    for (size_t table = 0; table < *tables; ++table) {
-        const size_t record = kDirectoryHeader + kTableRecord * table;
-        const uint32_t offset = loadBigEndian<uint32_t>(&records[record + 8]);
-        const uint32_t length = loadBigEndian<uint32_t>(&records[record + 12]);
-        if (!hasBytes(collection, offset, length)) return std::nullopt;
-        // Tables begin on four bytes, as the format asks.
-        face.resize((face.size() + 3) & ~size_t{3});
-        storeBigEndian<4>(&face[record + 8], face.size());
-        appendBytes(face, collection.subspan(offset, length));
+    for (size_t table = 0; table < directory->tables.size(); ++table) {
+        face.resize(paddedToFour(face.size()));
+        storeBigEndian<4>(&face[kDirectoryHeader + kTableRecord * table + 8], face.size());
+        appendBytes(face, bytesOf(collection, directory->tables[table]));
     }
-    face.resize((face.size() + 3) & ~size_t{3});
+    face.resize(paddedToFour(face.size()));
     return face;
 }
 
 struct Widths::Face {
+    explicit Face(woxByteSpan bytes);
     ~Face() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
 
     woxBytes program;  ///< FreeType reads the bytes as long as the face lives.
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
 
-Widths::Widths(woxByteSpan program) : face_(std::make_unique<Face>()) {
-    Face& face = *face_;
-    face.program.assign(program.begin(), program.end());
-    if (FT_Init_FreeType(&face.library) != 0) return;
-    if (FT_New_Memory_Face(face.library, face.program.data(), static_cast<FT_Long>(face.program.size()), 0,
-                           &face.face) != 0) {
-        face.face = nullptr;
+Widths::Face::Face(woxByteSpan bytes) : program(bytes.begin(), bytes.end()) {
+    if (FT_Init_FreeType(&library) != 0) return;
+    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+        face = nullptr;
         return;
     }
     // The program's own encoding, which a Type 1 or CFF face gives as one of Adobe's.
-    for (FT_Int i = 0; i < face.face->num_charmaps; ++i) {
-        const FT_Encoding encoding = face.face->charmaps[i]->encoding;
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        const FT_Encoding encoding = face->charmaps[i]->encoding;
         if (encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
             encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1) {
-            FT_Set_Charmap(face.face, face.face->charmaps[i]);
+            FT_Set_Charmap(face, face->charmaps[i]);
             break;
         }
     }
 }
+
+std::shared_ptr<const Widths::Face> Widths::opened(woxByteSpan program) {
+    // FreeType takes longer to open a program than the text of a page takes to convert. A face serves one thread at
+    // a time: each keeps those that it opened last.
+    constexpr size_t kMostKeptBytes = size_t{4} << 20;
+    thread_local woxRecentlyMade<std::shared_ptr<const Face>> faces(kMostKeptBytes);
+    return faces.of(asText(program),
+                    [](std::string_view bytes) { return std::make_shared<const Face>(asBytes(bytes)); });
+}
+
+Widths::Widths(woxByteSpan program) : face_(opened(program)) {}
 
 Widths::~Widths() = default;
 
@@ -141,8 +158,10 @@ std::vector<std::string> Widths::glyphNames() const {
     return names;
 }
 
-std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::optional<double> given) const {
-    const std::optional<double> own = of(glyphName, code);
+namespace {
+
+/// The program's own width, or the given one where they differ only by the given one's rounding.
+std::optional<double> closestOf(std::optional<double> own, std::optional<double> given) {
     if (!own || !given || std::abs(*given - *own) >= 1) return own;
     // A given width reaches here through single precision, which errs from the fourth decimal of a width on: as the
     // text's positions, it is written in thousandths.
@@ -150,8 +169,31 @@ std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::
     return std::round(*given * kPlaces) / kPlaces;
 }
 
+}  // namespace
+
+std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::optional<double> given) const {
+    return closestOf(of(glyphName, code), given);
+}
+
+std::optional<double> Widths::ofCharacter(uint16_t cid, std::optional<double> given) const {
+    const FT_Face face = face_->face;
+    if (!face || face->units_per_EM == 0) return std::nullopt;
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, cid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0) return std::nullopt;
+    constexpr double kThousandths = 1000;
+    return closestOf(static_cast<double>(advance) * kThousandths / face->units_per_EM, given);
+}
+
 bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
     return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
+}
+
+bool Widths::lacksCharacter(uint16_t cid) const {
+    const FT_Face face = face_->face;
+    if (!face) return false;
+    // FreeType finds the glyph of a CID-keyed program's id through its charset, and refuses an id without one.
+    FT_Fixed advance = 0;
+    return cid == 0 || FT_Get_Advance(face, cid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0;
 }
 
 std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const {

@@ -8,6 +8,7 @@
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
 #include "core/Base/woxUtils.h"
+#include "core/Builder/PDF/woxPDFCFFProgram.h"
 #include "core/Builder/PDF/woxPDFCIDComponentFont.h"
 #include "core/Builder/PDF/woxPDFCanvas.h"
 #include "core/Builder/PDF/woxPDFEmbeddedFont.h"
@@ -39,6 +40,7 @@
 #include "deplibs/wox/libfont/DataStructures/woxTTFRepresentation.h"
 #include "deplibs/wox/libfont/DataStructures/woxType1Representations.h"
 #include "deplibs/wox/libfont/Parser/woxTTFParser.h"
+#include "deplibs/wox/libfont/Parser/woxType1PFBParser.h"
 #include "deplibs/wox/libpdf/Error.h"
 
 namespace {
@@ -130,7 +132,7 @@ std::unique_ptr<woxPDFOutputFont> madeUnderReservedObject(zpdf::File& file, Make
 /// stands for, where the font's cmap may say otherwise; without its map of a font of one byte per code, the cmap
 /// must do.
 std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const woxTextObject& text, woxAFPFont& font,
-                                                      woxBytes program, bool quiet) {
+                                                      woxBytes program, bool quiet, bool pdfa) {
     const char* path = font.getFontProgramFile();
     std::vector<uint16_t> glyphIds = glyphIdsOf(font);
     std::optional<woxPDFInputFontMetrics> input;
@@ -140,6 +142,8 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
     if (std::optional<woxBytes> repaired = woxPDFTrueTypeProgram::withReadableLocations(program)) {
         program = std::move(*repaired);
     }
+    // PDF/A asks for the widths that the program gives.
+    if (pdfa && woxPDFTrueTypeProgram::countsNoAdvances(program)) throw UnusableProgram{"its glyphs have no widths"};
     try {
         const std::unique_ptr<woxTTFRepresentation> names = embeddedProgram(program, path, quiet);
         if (!names) throw UnusableProgram{"its tables cannot be read"};
@@ -156,19 +160,25 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
 }
 
 /// A Type 1 or CFF program that a PDF embedded, bare or in an OpenType file: its glyphs are named by the codes'
-/// glyph names, or by character ids.
+/// glyph names, or by character ids. PDF/A takes only a program that strict readers read too.
 std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const woxTextObject& text, woxAFPFont& font,
-                                                     woxByteSpan program, ProgramKind programKind) {
+                                                     woxByteSpan program, ProgramKind programKind, bool pdfa) {
     const bool cidKeyed = de::tarn::ips::isCIDKeyed(font.getFontType());
     if (cidKeyed && programKind == ProgramKind::Type1) throw UnusableProgram{"a CID-keyed Type 1 program"};
+    if (pdfa && (programKind == ProgramKind::CFF || programKind == ProgramKind::Type1)) {
+        const std::optional<std::string> refused = programKind == ProgramKind::CFF
+                                                       ? woxPDFCFFProgram::whatStrictReadersRefuse(program)
+                                                       : woxType1PFBParser::whatStrictReadersRefuse(program);
+        if (refused) throw UnusableProgram{*refused + ", which strict readers refuse"};
+    }
     std::string ownName = programKind == ProgramKind::Type1 ? woxPDFFontProgram::nameOf(program) : std::string();
     if (ownName.empty()) ownName = orEmpty(font.getFontTypeFaceName());
     try {
         woxPDFInputFontMetrics metrics(font, text);
         return madeUnderReservedObject(file, [&](zpdf::Ref object) -> std::unique_ptr<woxPDFOutputFont> {
             if (cidKeyed) {
-                return std::make_unique<woxPDFEmbeddedCIDFont>(file, object, ownName, program, std::move(metrics),
-                                                               font);
+                return std::make_unique<woxPDFEmbeddedCIDFont>(file, object, ownName, program, std::move(metrics), font,
+                                                               pdfa);
             }
             return std::make_unique<woxPDFEmbeddedSimpleFont>(file, object, ownName, program, programKind,
                                                               std::move(metrics), font);
@@ -526,8 +536,9 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         }
         std::unique_ptr<woxPDFOutputFont> made =
             programKind == ProgramKind::TrueType
-                ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet())
-                : outlineProgramFont(canvas_.file(), text, font, *program, programKind);
+                ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet(),
+                                      canvas_.isPDFA())
+                : outlineProgramFont(canvas_.file(), text, font, *program, programKind, canvas_.isPDFA());
         kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
         return remembered(&keep(key, std::move(made), true));
     } catch (const UnusableProgram& unusable) {

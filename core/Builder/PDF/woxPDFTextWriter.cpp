@@ -239,10 +239,58 @@ void woxPDFTextWriter::spellOut(std::u32string_view letters, std::optional<doubl
 
 void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double size,
                             zpdf::Point origin) {
-    // PDF/A lets no text show the .notdef glyph, which stands for no character: it is left out, and the glyphs after
-    // it keep their places.
+    // PDF/A lets no text show the .notdef glyph: it is left out, and the glyphs after it keep their places. What it
+    // stands for is kept in blank glyphs that only readers see.
     double lead = 0;
     const std::vector<Glyph>& shown = canvas_.isPDFA() ? withoutNotdef(font, glyphs, lead) : glyphs;
+    drawRun(text, font, shown, lead, size, origin, invisible_);
+    if (&shown != &glyphs) drawUnseenText(text, font, glyphs, size, origin);
+    if (text.getUnderScore() != 0 && !invisible_) underscore(text, glyphs, size, origin);
+}
+
+void woxPDFTextWriter::underscore(const woxTextObject& text, const std::vector<Glyph>& glyphs, double size,
+                                  zpdf::Point origin) {
+    const auto [along, down, up] = axesOf(text, invisible_);
+    double length = 0;
+    for (const Glyph& glyph : glyphs) length += glyph.advance;
+    length *= stretchOf(text);
+    const double offset = size * 0.12, thickness = std::max(0.5, size * 0.06);
+    zpdf::Content& content = canvas_.content();
+    const zpdf::Point start{origin.x + down.x * offset, origin.y + down.y * offset};
+    content.moveTo(start);
+    content.lineTo({start.x + along.x * length, start.y + along.y * length});
+    content.lineTo({start.x + along.x * length + down.x * thickness, start.y + along.y * length + down.y * thickness});
+    content.lineTo({start.x + down.x * thickness, start.y + down.y * thickness});
+    content.closePath();
+    content.fill();
+}
+
+void woxPDFTextWriter::drawUnseenText(woxTextObject& text, const woxPDFOutputFont& font,
+                                      const std::vector<Glyph>& glyphs, double size, zpdf::Point origin) {
+    // Each blank glyph is as wide as the glyph it stands for, since readers find the words by their widths: the
+    // glyphs between are not drawn, and the next run begins after them. They lie along the axes of the glyphs shown.
+    double lead = 0, runLead = 0;
+    unseen_.clear();
+    const auto drawUnseen = [&] {
+        if (!unseen_.empty()) {
+            drawRun(text, fonts_.invisibleFont(unseen_, size), unseen_, runLead, size, origin, true);
+        }
+        unseen_.clear();
+    };
+    for (const Glyph& glyph : glyphs) {
+        if (font.showsNotdef(glyph) && (!glyph.letters.empty() || glyph.unicode >= kSpace)) {
+            if (unseen_.empty()) runLead = lead;
+            unseen_.push_back(glyph);
+        } else {
+            drawUnseen();
+        }
+        lead += glyph.advance;
+    }
+    drawUnseen();
+}
+
+void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& shown,
+                               double lead, double size, zpdf::Point origin, bool invisible) {
     std::string& codes = codes_;
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
@@ -273,27 +321,11 @@ void woxPDFTextWriter::draw(woxTextObject& text, woxPDFOutputFont& font, const s
     placement.f += placement.b * lead;
 
     zpdf::Content& content = canvas_.content();
-    const bool invisible = invisible_;
     content.setFillColor(canvas_.colorOf(text));
     content.setFont(font.object(), size);
     content.setTextRender(invisible ? zpdf::TextRender::Invisible : zpdf::TextRender::Fill);
     content.setTextMatrix(placement);
     if (!shown.empty()) showCodes(content, font.codeSize(), shown);
-
-    if (text.getUnderScore() != 0 && !invisible) {
-        double length = 0;
-        for (const Glyph& glyph : glyphs) length += glyph.advance;
-        length *= stretch;
-        const double offset = size * 0.12, thickness = std::max(0.5, size * 0.06);
-        const zpdf::Point start{origin.x + down.x * offset, origin.y + down.y * offset};
-        content.moveTo(start);
-        content.lineTo({start.x + along.x * length, start.y + along.y * length});
-        content.lineTo(
-            {start.x + along.x * length + down.x * thickness, start.y + along.y * length + down.y * thickness});
-        content.lineTo({start.x + down.x * thickness, start.y + down.y * thickness});
-        content.closePath();
-        content.fill();
-    }
 }
 
 const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::withoutNotdef(const woxPDFOutputFont& font,

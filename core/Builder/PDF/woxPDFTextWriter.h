@@ -82,6 +82,16 @@ private:
     /// Draws the glyphs from `origin`, in points.
     void draw(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& glyphs, double pointSize,
               zpdf::Point origin);
+    /// Draws the glyphs as `draw` does, but for those that it leaves out of PDF/A, from `lead` on along the baseline;
+    /// in the invisible text mode where asked.
+    void drawRun(woxTextObject& text, woxPDFOutputFont& font, const std::vector<Glyph>& shown, double lead,
+                 double pointSize, zpdf::Point origin, bool invisible);
+    /// Draws the line under the glyphs.
+    void underscore(const woxTextObject& text, const std::vector<Glyph>& glyphs, double pointSize, zpdf::Point origin);
+    /// Writes what the glyphs that the font shows as its .notdef stand for in blank glyphs at their places, such as
+    /// small capitals that a subset lacks, so that searching and copying still find them.
+    void drawUnseenText(woxTextObject& text, const woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
+                        double pointSize, zpdf::Point origin);
     /// The glyphs without those that the font shows as its .notdef, each of whose advances goes to the glyph before
     /// it, or to `lead` before the first; the glyphs themselves where there is none. Until the next call.
     const std::vector<Glyph>& withoutNotdef(const woxPDFOutputFont& font, const std::vector<Glyph>& glyphs,
@@ -105,6 +115,7 @@ private:
     mutable std::vector<int> unicode_;
     mutable std::vector<Glyph> glyphs_;
     std::vector<Glyph> shown_;
+    std::vector<Glyph> unseen_;
     std::string codes_;
     std::vector<double> extraAdvances_;
     /// Where the codes of each glyph begin in `codes_`, and where the last ends.

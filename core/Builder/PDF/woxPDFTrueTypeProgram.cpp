@@ -5,28 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Builder/PDF/woxPDFFontProgram.h"
+#include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
+
 namespace woxPDFTrueTypeProgram {
 namespace {
 
-constexpr size_t kDirectorySize = 12;
-constexpr size_t kRecordSize = 16;
 constexpr size_t kHeadAdjustment = 8;
 constexpr size_t kHeadLocationFormat = 50;
 constexpr size_t kHeadSize = 54;
 constexpr size_t kMaxpGlyphCount = 4;
 constexpr uint32_t kChecksumMagic = 0xB1B0AFBA;
 
-struct Table {
-    uint32_t tag = 0;
-    woxByteSpan bytes;
-};
-
-constexpr uint32_t tagOf(std::string_view name) {
-    uint32_t tag = 0;
-    for (const char c : name) tag = tag << 8 | static_cast<uint8_t>(c);
-    return tag;
-}
-
+/// The sum of the bytes as big-endian words, the last one padded with zeros, as the table directory and the head
+/// table's adjustment give it.
 uint32_t checksumOf(woxByteSpan bytes) {
     uint32_t sum = 0;
     for (size_t at = 0; at < bytes.size(); at += 4) {
@@ -35,11 +27,6 @@ uint32_t checksumOf(woxByteSpan bytes) {
         sum += word;
     }
     return sum;
-}
-
-const Table* find(const std::vector<Table>& tables, std::string_view name) {
-    const auto found = std::ranges::find(tables, tagOf(name), &Table::tag);
-    return found == tables.end() ? nullptr : &*found;
 }
 
 /// The offsets of the location table as FreeType reads them: long ones for any format but 0, and only as many as
@@ -95,7 +82,7 @@ woxBytes glyphDataOf(woxByteSpan glyf, const std::vector<uint64_t>& locations, s
         uint64_t end = next == sorted.end() ? glyf.size() : *next;
         if (locations[glyph + 1] >= start) end = std::min(end, locations[glyph + 1]);
         appendBytes(data, glyf.subspan(start, std::min<uint64_t>(end, glyf.size()) - start));
-        data.resize((data.size() + 3) & ~size_t{3});
+        data.resize(woxPDFFontProgram::paddedToFour(data.size()));
     }
     starts.push_back(static_cast<uint32_t>(data.size()));
     return data;
@@ -103,74 +90,88 @@ woxBytes glyphDataOf(woxByteSpan glyf, const std::vector<uint64_t>& locations, s
 
 }  // namespace
 
+bool countsNoAdvances(woxByteSpan program) {
+    constexpr size_t kLongMetricsCount = 34;
+    if (woxPDFFontProgram::kindOf(program) != woxPDFFontProgram::Kind::TrueType) return false;
+    const std::optional<sfnt_table_directory> directory = woxPDFFontProgram::tableDirectoryOf(program);
+    if (!directory) return false;
+    const int index = woxTTFUtils::findTableIndex(&*directory, "hhea");
+    if (index < 0) return false;
+    const woxByteSpan hhea = woxPDFFontProgram::bytesOf(program, directory->tables[static_cast<size_t>(index)]);
+    return hhea.size() >= kLongMetricsCount + 2 && loadBigEndian<uint16_t>(hhea.data() + kLongMetricsCount) == 0;
+}
+
 std::optional<woxBytes> withReadableLocations(woxByteSpan program) {
-    woxByteReader reader(program);
-    const uint32_t version = reader.u32();
-    const uint16_t count = reader.u16();
-    if (version != 0x00010000 && version != tagOf("true")) return std::nullopt;
-    if (reader.overran() || !hasBytes(program, kDirectorySize, uint64_t{count} * kRecordSize)) return std::nullopt;
-    std::vector<Table> tables;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* record = program.data() + kDirectorySize + i * kRecordSize;
-        const uint32_t offset = loadBigEndian<uint32_t>(record + 8), length = loadBigEndian<uint32_t>(record + 12);
-        if (!hasBytes(program, offset, length)) return std::nullopt;
-        tables.push_back({loadBigEndian<uint32_t>(record), program.subspan(offset, length)});
-    }
-    const Table *head = find(tables, "head"), *maxp = find(tables, "maxp"), *loca = find(tables, "loca"),
-                *glyf = find(tables, "glyf");
-    if (!head || !maxp || !loca || !glyf || head->bytes.size() < kHeadSize ||
-        maxp->bytes.size() < kMaxpGlyphCount + 2) {
+    if (woxPDFFontProgram::kindOf(program) != woxPDFFontProgram::Kind::TrueType) return std::nullopt;
+    const std::optional<sfnt_table_directory> directory = woxPDFFontProgram::tableDirectoryOf(program);
+    if (!directory) return std::nullopt;
+    const auto find = [&](const char* tag) -> std::optional<woxByteSpan> {
+        const int index = woxTTFUtils::findTableIndex(&*directory, tag);
+        if (index < 0) return std::nullopt;
+        return woxPDFFontProgram::bytesOf(program, directory->tables[static_cast<size_t>(index)]);
+    };
+    const std::optional<woxByteSpan> head = find("head"), maxp = find("maxp"), loca = find("loca"), glyf = find("glyf"),
+                                     post = find("post");
+    if (!head || !maxp || !loca || !glyf || head->size() < kHeadSize || maxp->size() < kMaxpGlyphCount + 2) {
         return std::nullopt;
     }
-    const auto format = loadBigEndian<int16_t>(head->bytes.data() + kHeadLocationFormat);
-    const size_t glyphCount = loadBigEndian<uint16_t>(maxp->bytes.data() + kMaxpGlyphCount);
-    const std::vector<uint64_t> locations = locationsOf(loca->bytes, format != 0, glyphCount);
-    const Table* post = find(tables, "post");
-    const bool namesKept = !post || namesSound(post->bytes);
+    const auto format = loadBigEndian<int16_t>(head->data() + kHeadLocationFormat);
+    const size_t glyphCount = loadBigEndian<uint16_t>(maxp->data() + kMaxpGlyphCount);
+    const std::vector<uint64_t> locations = locationsOf(*loca, format != 0, glyphCount);
+    const bool namesKept = !post || namesSound(*post);
     if (namesKept && locationsSound(locations, format, glyphCount)) return std::nullopt;
 
     std::vector<uint32_t> starts;
-    const woxBytes glyphs = glyphDataOf(glyf->bytes, locations, glyphCount, starts);
+    const woxBytes glyphs = glyphDataOf(*glyf, locations, glyphCount, starts);
     woxBytes longLocations;
     for (const uint32_t start : starts) appendBigEndian<4>(longLocations, start);
-    woxBytes newHead(head->bytes.begin(), head->bytes.end());
+    woxBytes newHead(head->begin(), head->end());
     storeBigEndian<4>(newHead.data() + kHeadAdjustment, 0);
     storeBigEndian<2>(newHead.data() + kHeadLocationFormat, 1);
     // A post table of version 3 names no glyph, as FreeType reads one that does not hold its names.
     constexpr size_t kPostHeaderSize = 32;
     woxBytes newPost;
-    if (!namesKept && post->bytes.size() >= kPostHeaderSize) {
-        newPost.assign(post->bytes.begin(), post->bytes.begin() + kPostHeaderSize);
+    if (!namesKept && post->size() >= kPostHeaderSize) {
+        newPost.assign(post->begin(), post->begin() + kPostHeaderSize);
         storeBigEndian<4>(newPost.data(), 0x00030000);
     }
-    for (Table& table : tables) {
-        if (table.tag == tagOf("post") && !newPost.empty()) table.bytes = newPost;
-        if (table.tag == tagOf("head")) table.bytes = newHead;
-        if (table.tag == tagOf("loca")) table.bytes = longLocations;
-        if (table.tag == tagOf("glyf")) table.bytes = glyphs;
+    // Each table as it is written, in the order of the directory.
+    struct Table {
+        std::string_view tag;
+        woxByteSpan bytes;
+    };
+    std::vector<Table> tables;
+    for (const sfnt_table& record : directory->tables) {
+        Table& table = tables.emplace_back(
+            Table{std::string_view(record.tag.data(), 4), woxPDFFontProgram::bytesOf(program, record)});
+        if (table.tag == "post" && !newPost.empty()) table.bytes = newPost;
+        if (table.tag == "head") table.bytes = newHead;
+        if (table.tag == "loca") table.bytes = longLocations;
+        if (table.tag == "glyf") table.bytes = glyphs;
     }
 
+    const uint16_t count = directory->numTables;
     woxBytes out;
-    appendBigEndian<4>(out, version);
+    appendBigEndian<4>(out, directory->version);
     appendBigEndian<2>(out, count);
     uint16_t power = 1, log = 0;
     while (power * 2 <= count) power *= 2, ++log;
     appendBigEndian<2>(out, power * 16u);
     appendBigEndian<2>(out, log);
     appendBigEndian<2>(out, count * 16u - power * 16u);
-    size_t offset = kDirectorySize + count * kRecordSize;
+    size_t offset = woxTTFUtils::kDirectoryHeaderSize + count * woxTTFUtils::kTableRecordSize;
     for (const Table& table : tables) {
-        appendBigEndian<4>(out, table.tag);
+        appendBytes(out, asBytes(table.tag));
         appendBigEndian<4>(out, checksumOf(table.bytes));
         appendBigEndian<4>(out, offset);
         appendBigEndian<4>(out, table.bytes.size());
-        offset += (table.bytes.size() + 3) & ~size_t{3};
+        offset += woxPDFFontProgram::paddedToFour(table.bytes.size());
     }
     size_t headAt = 0;
     for (const Table& table : tables) {
-        if (table.tag == tagOf("head")) headAt = out.size();
+        if (table.tag == "head") headAt = out.size();
         appendBytes(out, table.bytes);
-        out.resize((out.size() + 3) & ~size_t{3});
+        out.resize(woxPDFFontProgram::paddedToFour(out.size()));
     }
     storeBigEndian<4>(out.data() + headAt + kHeadAdjustment, kChecksumMagic - checksumOf(out));
     return out;

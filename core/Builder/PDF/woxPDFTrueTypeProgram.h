@@ -15,4 +15,8 @@ namespace woxPDFTrueTypeProgram {
 /// tables that do not lie within the bytes).
 std::optional<woxBytes> withReadableLocations(woxByteSpan program);
 
+/// Whether the horizontal header counts no metrics, which leaves FreeType and strict readers each a width of its own
+/// for every glyph, as in a damaged program.
+bool countsNoAdvances(woxByteSpan program);
+
 }  // namespace woxPDFTrueTypeProgram

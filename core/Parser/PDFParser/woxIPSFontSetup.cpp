@@ -45,6 +45,7 @@
 #include "core/Parser/PDFParser/woxSplashOutputDev.h"
 #include "core/Parser/PDFParser/woxType3OutputDev.h"
 #include "deplibs/wox/common/woxPendingFile.h"
+#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxStateDepth.h"
 
@@ -112,6 +113,17 @@ std::optional<GlyphIdsByName> glyphIdsByName(FT_Face face) {
     }
     return ids;
 }
+
+/// What a Type 1 program gives of its glyph ids: none where FreeType does not open it, and no names where a name
+/// may be longer than the names read here.
+struct ProgramGlyphIds {
+    bool opens = false;
+    std::optional<GlyphIdsByName> byName;
+};
+
+struct FaceDone {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
 
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
 /// number added. -1 when no file could be made.
@@ -571,22 +583,41 @@ std::vector<int> woxIPSFontSetup::readGIDFromFont(GfxFont* font, const char* pat
 
 std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char* path) {
     if (!font || font->isCIDFont() || !path) return {};
-    const FreeTypeLibrary freeType;
-    FT_Face face = nullptr;
-    if (!freeType.library || FT_New_Face(freeType.library, path, 0, &face) != 0) return {};
+    const std::optional<woxBytes> program = woxUtils::readFile(path);
+    if (!program) return {};
+    std::optional<FreeTypeLibrary> freeType;
+    const auto open = [&](std::string_view bytes) {
+        if (!freeType) freeType.emplace();
+        FT_Face face = nullptr;
+        if (!freeType->library || FT_New_Memory_Face(freeType->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                     static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
+            face = nullptr;
+        }
+        return std::unique_ptr<FT_FaceRec_, FaceDone>(face);
+    };
+    // FreeType takes longer to open a program than the text of a page takes to convert, and the inputs of a run
+    // include the same programs again and again.
+    constexpr size_t kMostKeptBytes = size_t{4} << 20;
+    thread_local woxRecentlyMade<ProgramGlyphIds> recent(kMostKeptBytes);
+    const ProgramGlyphIds& ids = recent.of(asText(*program), [&](std::string_view bytes) {
+        const auto face = open(bytes);
+        return face ? ProgramGlyphIds{true, glyphIdsByName(face.get())} : ProgramGlyphIds{};
+    });
+    if (!ids.opens) return {};
+    // Names too long to keep are looked up in the face itself.
+    const auto face = ids.byName ? nullptr : open(asText(*program));
+    if (!ids.byName && !face) return {};
     std::vector<int> gids(256, 0);
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
-    const std::optional<GlyphIdsByName> byName = glyphIdsByName(face);
     for (int code = 0; code < 256; ++code) {
         const char* name = eightBit->getCharName(code);
         if (!name) continue;
-        if (!byName) {
-            gids[code] = static_cast<int>(FT_Get_Name_Index(face, name));
-        } else if (const auto found = byName->find(name); found != byName->end()) {
+        if (!ids.byName) {
+            gids[code] = static_cast<int>(FT_Get_Name_Index(face.get(), name));
+        } else if (const auto found = ids.byName->find(name); found != ids.byName->end()) {
             gids[code] = static_cast<int>(found->second);
         }
     }
-    FT_Done_Face(face);
     return gids;
 }
 
@@ -669,14 +700,16 @@ std::vector<int> woxIPSFontSetup::getGIDFromCIDType2Font(GfxFont* font, const ch
 // ---- What the fonts are known by
 
 const woxPDFFontFacts& woxIPSFontSetup::factsOf(GfxFont* font) {
-    return fontFacts_.get(font, device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr);
+    return fontFacts_.get(font, device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr,
+                          [&] { return device_.contents_.fonts().dictOf(device_.pdfDoc_, *font->getID()); });
 }
 
 int woxIPSFontSetup::fontNumber(const Ref& id) {
     // The library numbers a font that is a direct object by an index or a hash, in a generation of its own.
     constexpr int kDirectObjectGeneration = 100000;
     if (id.gen < kDirectObjectGeneration) {
-        return sameFonts_.numberFor(device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr, id.num, id.gen);
+        return sameFonts_.numberFor(device_.pdfDoc_ ? device_.pdfDoc_->getXRef() : nullptr, id.num, id.gen,
+                                    [&] { return device_.contents_.fonts().dictOf(device_.pdfDoc_, id); });
     }
     const auto [entry, added] = directFontNumbers_.try_emplace({id.num, id.gen}, 0);
     if (added) {

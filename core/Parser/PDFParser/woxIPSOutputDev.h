@@ -76,6 +76,8 @@ public:
     woxSFMethodsFactory* getSFMethodsFactory() const { return sfMethodsFactory_; }
 
     woxDeviceFailure& failure() { return failure_; }
+    /// The library's fonts of the document, which its pages are drawn with.
+    woxPDFFontStore& fontStore() { return contents_.fonts(); }
     /// Whether the page being drawn nested its graphics states too deep, where drawing stops.
     bool nestsTooDeep() const { return stateDepth_.exceeded(); }
     /// Whether the page being drawn drew more marks than a page may, where drawing stops.

@@ -119,17 +119,19 @@ std::optional<std::string> writtenForm(XRef* xref, const Object& font) {
 
 }  // namespace pdffontidentity
 
-int woxPDFFontIdentity::numberFor(XRef* xref, int number, int generation) {
+int woxPDFFontIdentity::numberFor(XRef* xref, int number, int generation, const std::function<Object()>& fontObject) {
     if (!xref) return number;
     const auto [entry, added] = numbers_.try_emplace(number, Answer{number});
     Answer& answer = entry->second;
     answer.asked = true;
-    if (added) answer.number = firstEqual(xref, {number, generation});
+    if (added) answer.number = firstEqual(xref, {number, generation}, fontObject);
     return answer.number;
 }
 
-int woxPDFFontIdentity::firstEqual(XRef* xref, Ref font) {
-    const std::optional<std::string> form = pdffontidentity::writtenForm(xref, xref->fetch(font));
+int woxPDFFontIdentity::firstEqual(XRef* xref, Ref font, const std::function<Object()>& fontObject) {
+    Object object = fontObject ? fontObject() : Object();
+    if (!object.isDict()) object = xref->fetch(font);
+    const std::optional<std::string> form = pdffontidentity::writtenForm(xref, object);
     if (!form) return font.num;
     std::vector<Ref>& firsts = fonts_[std::hash<std::string>{}(*form)];
     for (const Ref first : firsts) {

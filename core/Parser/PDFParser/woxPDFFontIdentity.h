@@ -4,6 +4,7 @@
 #include <Object.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,8 @@ public:
     explicit woxPDFFontIdentity(size_t keptFonts = kKeptFonts) : keptFonts_(keptFonts) {}
 
     /// The object number that stands for the font object `number`: that of the first font object equal to it.
-    int numberFor(XRef* xref, int number, int generation);
+    /// `fontObject` gives the font object where it is at hand already; it is read where that gives none.
+    int numberFor(XRef* xref, int number, int generation, const std::function<Object()>& fontObject = {});
     void beginPage();
     /// The number of font objects whose answer is kept.
     size_t answerCount() const { return numbers_.size(); }
@@ -47,7 +49,7 @@ private:
         bool asked = true;
     };
     /// The number of the first font object met whose written form equals that of `font`.
-    int firstEqual(XRef* xref, Ref font);
+    int firstEqual(XRef* xref, Ref font, const std::function<Object()>& fontObject);
 
     size_t keptFonts_;
     std::unordered_map<int, Answer> numbers_;

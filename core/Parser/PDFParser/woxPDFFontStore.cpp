@@ -57,23 +57,21 @@ void woxPDFFontStore::useDocument(const PDFDoc* document) {
     document_ = document;
 }
 
-std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref ref, Dict* dict) {
+std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref ref, Object dict) {
     Key key{ref.num, ref.gen, tag};
     if (const auto found = index_.find(key); found != index_.end()) {
         lru_.splice(lru_.begin(), lru_, found->second);
         return found->second->font;
     }
     // A font that was kept when its dictionary was looked at, and was dropped since for the fonts built before it.
-    Object fetched;
-    if (!dict) {
-        fetched = xref->fetch(ref);
-        if (!fetched.isDict()) return nullptr;
-        dict = fetched.getDict();
+    if (!dict.isDict()) {
+        dict = xref->fetch(ref);
+        if (!dict.isDict()) return nullptr;
     }
     // As the library's font dictionary builds it: a font it cannot use counts as none.
-    std::shared_ptr<GfxFont> made = GfxFont::makeFont(xref, tag, ref, dict);
+    std::shared_ptr<GfxFont> made = GfxFont::makeFont(xref, tag, ref, dict.getDict());
     if (made && !made->isOk()) made.reset();
-    lru_.push_front({key, made});
+    lru_.push_front({key, made, std::move(dict)});
     index_.emplace(std::move(key), lru_.begin());
     if (lru_.size() > kKeptFonts) {
         index_.erase(lru_.back().key);
@@ -93,17 +91,39 @@ std::vector<std::shared_ptr<GfxFont>> woxPDFFontStore::fontsOf(XRef* xref, Dict*
         if (!value.isRef()) return {};
         const Ref ref = value.getRef();
         if (index_.contains(Key{ref.num, ref.gen, fonts->getKey(static_cast<int>(i))})) continue;
-        dicts[i] = value.fetch(xref);
+        dicts[i] = readAheadDocument_ == document_ ? readAheadOf(ref) : Object();
+        if (!dicts[i].isDict()) dicts[i] = value.fetch(xref);
         if (!dicts[i].isDict()) return {};
     }
     std::vector<std::shared_ptr<GfxFont>> built;
     built.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const int entry = static_cast<int>(i);
-        built.push_back(font(xref, fonts->getKey(entry), fonts->getValNF(entry).getRef(),
-                             dicts[i].isDict() ? dicts[i].getDict() : nullptr));
+        built.push_back(font(xref, fonts->getKey(entry), fonts->getValNF(entry).getRef(), std::move(dicts[i])));
     }
     return built;
+}
+
+void woxPDFFontStore::readAhead(const PDFDoc* document, std::vector<std::pair<Ref, Object>> fonts) {
+    readAheadDocument_ = document;
+    readAhead_ = std::move(fonts);
+}
+
+Object woxPDFFontStore::readAheadOf(Ref ref) const {
+    for (const auto& [read, dict] : readAhead_) {
+        if (read == ref && dict.isDict()) return dict.copy();
+    }
+    return Object();
+}
+
+Object woxPDFFontStore::dictOf(const PDFDoc* document, Ref ref) const {
+    if (!document || document != document_) return Object();
+    for (const Entry& entry : lru_) {
+        if (std::get<0>(entry.key) == ref.num && std::get<1>(entry.key) == ref.gen && entry.dict.isDict()) {
+            return entry.dict.copy();
+        }
+    }
+    return Object();
 }
 
 std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request,

@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Gfx;
@@ -39,12 +40,18 @@ public:
     /// The fonts of a /Font dictionary in its order, as the library's own dictionary of them holds them (null for one
     /// it cannot build); none when the dictionary is left to the library.
     std::vector<std::shared_ptr<GfxFont>> fontsOf(XRef* xref, Dict* fonts);
+    /// Font dictionaries of the document by their objects, read already for the page to come, which building its fonts
+    /// takes rather than reading them again; they replace those given for the page before.
+    void readAhead(const PDFDoc* document, std::vector<std::pair<Ref, Object>> fonts);
 
     /// The library's drawing state for the page, as `Page::createGfx` makes it, with the fonts of the page's resources
     /// taken from the store.
     std::unique_ptr<Gfx> createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request, XRef* xref);
 
     size_t size() const { return lru_.size(); }
+    /// The dictionary of a font of the document kept for its object, as it was read to build the font, so that what
+    /// else is learnt of the font need not read it again; none where no such font is kept.
+    Object dictOf(const PDFDoc* document, Ref ref) const;
 
 private:
     using Key = std::tuple<int, int, std::string>;
@@ -54,11 +61,16 @@ private:
     struct Entry {
         Key key;
         std::shared_ptr<GfxFont> font;
+        Object dict;
     };
-    /// The font kept under the object and name, or built from the dictionary, which is fetched when null.
-    std::shared_ptr<GfxFont> font(XRef* xref, const char* tag, Ref ref, Dict* dict);
+    /// The dictionary read ahead for the object; none where none was.
+    Object readAheadOf(Ref ref) const;
+    /// The font kept under the object and name, or built from its dictionary, which is fetched when null.
+    std::shared_ptr<GfxFont> font(XRef* xref, const char* tag, Ref ref, Object dict);
 
     const PDFDoc* document_ = nullptr;
     std::list<Entry> lru_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    const PDFDoc* readAheadDocument_ = nullptr;
+    std::vector<std::pair<Ref, Object>> readAhead_;
 };

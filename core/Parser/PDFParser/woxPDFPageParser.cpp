@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Base/Config/woxIniRecords.h"
 #include "core/Base/woxDiagnostics.h"
@@ -15,6 +17,7 @@
 #include "core/Parser/PDFParser/woxIPSOutputDev.h"
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
+#include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "core/Parser/PDFParser/woxPDFImageSearch.h"
 #include "core/Parser/PDFParser/woxPDFLibraryPages.h"
 #include "core/Parser/PDFParser/woxPDFPage.h"
@@ -64,9 +67,11 @@ std::unique_ptr<woxPDFPage> woxPDFPageParser::parse(long pageNumber) {
     std::unique_ptr<woxPDFPage> page = startPage(pageNumber);
     if (!page) return nullptr;
     if (Page* source = libraryPage(pageNumber)) {
+        std::vector<std::pair<Ref, Object>> fonts;
         leaveOutUnboundedResources(
             *document_, *source, formatText("page %ld", pageNumber), [] { theResources().countUndrawnObject(); },
-            checkedObjects_);
+            checkedObjects_, [&](Ref ref, const Object& font) { fonts.emplace_back(ref, font.copy()); });
+        device_->fontStore().readAhead(document_, std::move(fonts));
     }
 
     const Resolution resolution = renderingResolution(pageNumber);

@@ -9,10 +9,12 @@
 #include <Stream.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
+#include "core/Parser/PDFParser/woxFlateInflater.h"
 #include "core/Parser/PDFParser/woxPDFImageFacts.h"
 #include "pdfext/woxPDFStream.h"
 
@@ -38,6 +40,10 @@ constexpr size_t kMaxFontProgramBytes = size_t{64} << 20;
 constexpr size_t kMaxToUnicodeBytes = size_t{16} << 20;
 
 constexpr const char* kFontPrograms[] = {"FontFile", "FontFile2", "FontFile3"};
+
+/// What a stream may inflate to in one call, beyond which the library reads it in pieces that it keeps nowhere: room
+/// for any usual font program or profile, and no more than a page's own objects take.
+constexpr size_t kMostInflatedAtOnce = size_t{4} << 20;
 
 /// An empty stream with the dictionary of `stream`, but for its filters.
 Object emptied(XRef* xref, Object& stream) {
@@ -65,8 +71,8 @@ Object emptyForm(XRef* xref) {
 class CodestreamBound {
 public:
     CodestreamBound(XRef* xref, const std::string& pageLabel, const std::function<void()>& leftOut,
-                    woxCheckedObjects& visited)
-        : xref_(xref), pageLabel_(pageLabel), leftOut_(leftOut), visited_(visited) {}
+                    woxCheckedObjects& visited, const std::function<void(Ref, const Object&)>& fontRead)
+        : xref_(xref), pageLabel_(pageLabel), leftOut_(leftOut), visited_(visited), fontRead_(fontRead) {}
 
     void inResources(Dict* resources, int depth) {
         if (!resources || depth > kDeepestNesting) return;
@@ -77,7 +83,10 @@ public:
             if (subtype.isName("Image")) return inImage(entry, xobject);
             if (subtype.isName("Form")) inDrawing(xobject, depth);
         });
-        forEachEntry(resources, "Font", [&](const Object&, Object& font) { inFont(font); });
+        forEachEntry(resources, "Font", [&](const Object& entry, Object& font) {
+            if (depth == 0 && fontRead_ && entry.isRef() && font.isDict()) fontRead_(entry.getRef(), font);
+            inFont(font);
+        });
         forEachEntry(resources, "ColorSpace", [&](const Object&, Object& space) { inColourSpace(space); });
         forEachEntry(resources, "Pattern", [&](const Object&, Object& pattern) { inDrawing(pattern, depth); });
         forEachEntry(resources, "ExtGState", [&](const Object&, Object& state) {
@@ -142,13 +151,19 @@ private:
     }
 
     void boundStream(const Object& entry, Object& stream, size_t most, const char* what) {
-        if (!stream.isStream() || decodesWithin(*stream.getStream(), most)) return;
+        if (!stream.isStream() || inflatesWithin(*stream.getStream(), most)) return;
         const Object empty = emptied(xref_, stream);
         xref_->setModifiedObject(&empty, entry.getRef());
         leftOut_();
         warnLineAndLog(LogFlag::General,
                        "Warning! The %s of object %d on %s inflates to more than %zu MiB and is left out", what,
                        entry.getRefNum(), pageLabel_.c_str(), most >> 20);
+    }
+
+    /// The library inflates a byte at a time: most streams inflate whole in one call, in a room reused for each.
+    bool inflatesWithin(Stream& stream, size_t most) {
+        inflated_.clear();
+        return inflater_.inflate(stream, inflated_, std::min(most, kMostInflatedAtOnce)) || decodesWithin(stream, most);
     }
 
     /// An image, with its colour space and its soft mask, which is an image of its own.
@@ -191,13 +206,17 @@ private:
     const std::string& pageLabel_;
     const std::function<void()>& leftOut_;
     woxCheckedObjects& visited_;
+    const std::function<void(Ref, const Object&)>& fontRead_;
     int depthOfFonts_ = 0;
     int depthOfSpaces_ = 0;
+    woxFlateInflater inflater_;
+    woxInflatedBytes inflated_;
 };
 
 }  // namespace
 
 void leaveOutUnboundedResources(PDFDoc& document, Page& page, const std::string& pageLabel,
-                                const std::function<void()>& leftOut, woxCheckedObjects& checked) {
-    CodestreamBound(document.getXRef(), pageLabel, leftOut, checked).inResources(page.getResourceDict(), 0);
+                                const std::function<void()>& leftOut, woxCheckedObjects& checked,
+                                const std::function<void(Ref, const Object&)>& fontRead) {
+    CodestreamBound(document.getXRef(), pageLabel, leftOut, checked, fontRead).inResources(page.getResourceDict(), 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Object.h>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -21,6 +23,9 @@ class Page;
 ///
 /// `checked` holds the objects of the document looked at on its earlier pages, which are not looked at again: a
 /// font program that every page names is inflated once, not once a page. The caller empties it for a new document.
+/// `fontRead` is given each font dictionary of the page's own resources that is read here, by its object, so that
+/// the drawing need not read it again.
 using woxCheckedObjects = std::set<std::pair<int, int>>;
 void leaveOutUnboundedResources(PDFDoc& document, Page& page, const std::string& pageLabel,
-                                const std::function<void()>& leftOut, woxCheckedObjects& checked);
+                                const std::function<void()>& leftOut, woxCheckedObjects& checked,
+                                const std::function<void(Ref, const Object&)>& fontRead = {});

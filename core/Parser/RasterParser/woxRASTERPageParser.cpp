@@ -46,6 +46,11 @@ _woxImgInfo describeJpegTile(_woxImgInfo page) {
     return page;
 }
 
+void describeAsBitmap(_woxImgInfo& info) {
+    info.compression = Compression::Uncompressed;
+    info.imageType = WOXIMG_IMGTYPE::Dib;
+}
+
 woxBytes copyOf(const _woxImgDIB& bitmap) {
     const woxByteSpan block = bitmap.block();
     return {block.begin(), block.end()};
@@ -382,19 +387,21 @@ void woxRASTERPageParser::addPageImages(woxImgProcessor& processor, _woxImgInfo&
         addImageToPage(std::move(data), processor.getColorTable(), &info, &page, pageNumber, &processor, -1);
         return;
     }
-    _woxImgDIB* bitmap = nullptr;
+    // The page takes the decoder's bitmap itself: a large page is held once, not twice.
+    woxImgDIBPtr bitmap;
     processor.readPage(bitmap);
     if (!bitmap) return;
     layOnPaper(*bitmap, info, processor);
     if (orEmpty(woxImgProcessor::getProducer()) == std::string_view("devtest"))
-        dumpBitmap(settings_.getTempPath(), bitmap, pageNumber);
-    addBitmap(*bitmap, info, page, pageNumber, processor, -1);
+        dumpBitmap(settings_.getTempPath(), bitmap.get(), pageNumber);
+    const woxImgPalette palette(bitmap->palette().begin(), bitmap->palette().end());
+    describeAsBitmap(info);
+    addImageToPage(std::move(*bitmap).releaseBlock(), palette, &info, &page, pageNumber, &processor, -1);
 }
 
 void woxRASTERPageParser::addBitmap(const _woxImgDIB& bitmap, _woxImgInfo info, woxRasterPage& page, long pageNumber,
                                     woxImgProcessor& processor, int tileIndex) {
-    info.compression = Compression::Uncompressed;
-    info.imageType = WOXIMG_IMGTYPE::Dib;
+    describeAsBitmap(info);
     addImageToPage(copyOf(bitmap), bitmap.palette(), &info, &page, pageNumber, &processor, tileIndex);
 }
 

@@ -5,6 +5,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <list>
+#include <mutex>
 #include <utility>
 
 #include "deplibs/wox/common/woxBytes.h"
@@ -17,6 +21,62 @@ namespace {
 
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr size_t kOffsetDigits = 10;
+
+/// The long streams that the files of one run write again and again, such as the fonts and the logo of every
+/// statement of a folder, each compressed once. A stream is kept from the second time that it comes, so that a run
+/// that writes each stream once keeps only the digests of the last few.
+class RepeatedStreams {
+public:
+    static constexpr size_t kSmallest = 16 * 1024;
+
+    /// Copies the compressed form of data kept before into `out`; false when they were not kept.
+    bool find(std::string_view data, size_t digest, woxBytes& out) {
+        const std::lock_guard lock(mutex_);
+        const auto kept = std::ranges::find_if(
+            kept_, [&](const Kept& entry) { return entry.digest == digest && entry.data == data; });
+        if (kept == kept_.end()) return false;
+        out.assign(kept->compressed.begin(), kept->compressed.end());
+        kept_.splice(kept_.begin(), kept_, kept);
+        return true;
+    }
+
+    void note(std::string_view data, size_t digest, std::string_view compressed) {
+        const std::lock_guard lock(mutex_);
+        if (std::ranges::find(seen_, digest) == seen_.end()) {
+            seen_.push_front(digest);
+            if (seen_.size() > kMostSeen) seen_.pop_back();
+            return;
+        }
+        const size_t bytes = data.size() + compressed.size();
+        if (bytes > kMostKeptBytes) return;
+        kept_.push_front({digest, std::string(data), std::string(compressed)});
+        keptBytes_ += bytes;
+        while (keptBytes_ > kMostKeptBytes) {
+            keptBytes_ -= kept_.back().data.size() + kept_.back().compressed.size();
+            kept_.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kMostSeen = 256;
+    static constexpr size_t kMostKeptBytes = size_t{4} << 20;
+
+    struct Kept {
+        size_t digest;
+        std::string data;
+        std::string compressed;
+    };
+
+    std::mutex mutex_;
+    std::deque<size_t> seen_;  ///< The latest first.
+    std::list<Kept> kept_;     ///< The latest used first.
+    size_t keptBytes_ = 0;
+};
+
+RepeatedStreams& repeatedStreams() {
+    static RepeatedStreams streams;
+    return streams;
+}
 
 }  // namespace
 
@@ -57,6 +117,15 @@ private:
     }
 
     std::string_view compressLong(std::string_view data) {
+        if (data.size() < RepeatedStreams::kSmallest) return compressAnew(data);
+        const size_t digest = std::hash<std::string_view>{}(data);
+        if (repeatedStreams().find(data, digest, buffer_)) return asText(buffer_);
+        const std::string_view compressed = compressAnew(data);
+        repeatedStreams().note(data, digest, compressed);
+        return compressed;
+    }
+
+    std::string_view compressAnew(std::string_view data) {
         if (!longStreams_) longStreams_.reset(libdeflate_alloc_compressor(kLongLevel));
         if (!longStreams_) throw Error("Cannot set up compression");
         const size_t bound = libdeflate_zlib_compress_bound(longStreams_.get(), data.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -55,10 +56,32 @@ void makeFontNameReadable(std::string& clear) {
     }
 }
 
+/// Some producers give codes without a glyph an empty name in the encoding, "dup 127 / put", which FreeType reads as
+/// no glyph and a strict reader cannot read at all. Such entries become blanks, so the clear text keeps its length.
+void dropEmptyGlyphNames(std::string& clear) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (size_t slash = clear.find('/'); slash != std::string::npos; slash = clear.find('/', slash + 1)) {
+        if (slash + 1 >= clear.size() || !isBlank(clear[slash + 1])) continue;
+        size_t end = slash + 1;
+        while (end < clear.size() && isBlank(clear[end])) ++end;
+        if (clear.compare(end, 3, "put") != 0) continue;
+        size_t begin = slash;
+        while (begin > 0 && isBlank(clear[begin - 1])) --begin;
+        const size_t digitsEnd = begin;
+        while (begin > 0 && std::isdigit(static_cast<unsigned char>(clear[begin - 1]))) --begin;
+        if (begin == digitsEnd) continue;
+        while (begin > 0 && isBlank(clear[begin - 1])) --begin;
+        if (begin < 3 || clear.compare(begin - 3, 3, "dup") != 0) continue;
+        std::fill(clear.begin() + static_cast<ptrdiff_t>(begin - 3), clear.begin() + static_cast<ptrdiff_t>(end + 3),
+                  ' ');
+    }
+}
+
 Ref addType1Program(File& file, woxByteSpan data) {
     const bool segmented = !data.empty() && data[0] == kSegmentMarker;
     auto [clear, encrypted, trailer] = segmented ? joinSegments(data) : splitPlainProgram(asText(data));
     makeFontNameReadable(clear);
+    dropEmptyGlyphNames(clear);
     if (clear.empty() || encrypted.empty()) throw Error("A Type 1 font program is damaged");
     return file.addStream(
         Dict().set("Length1", clear.size()).set("Length2", encrypted.size()).set("Length3", trailer.size()),

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "deplibs/wox/common/woxSegmentClip.h"
+
 namespace zpdf {
 namespace {
 
@@ -52,29 +54,6 @@ PathSteps cutAlong(const PathSteps& figure, const Edge& edge) {
         from = to;
     }
     return kept;
-}
-
-/// The part of the line from `from` to `to` that lies in the box, as the fractions of its length where it begins
-/// and ends; nothing when it misses the box.
-std::optional<std::pair<double, double>> insideOf(const Rect& box, Point from, Point to) {
-    double first = 0, last = 1;
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    const std::pair<double, double> sides[] = {
-        {-dx, from.x - box.left}, {dx, box.right - from.x}, {-dy, from.y - box.bottom}, {dy, box.top - from.y}};
-    for (const auto& [towards, room] : sides) {
-        if (towards == 0) {
-            if (room < 0) return std::nullopt;
-            continue;
-        }
-        const double t = room / towards;
-        if (towards < 0) {
-            first = std::max(first, t);
-        } else {
-            last = std::min(last, t);
-        }
-        if (first > last) return std::nullopt;
-    }
-    return std::pair{first, last};
 }
 
 double distance(Point from, Point to) {
@@ -193,6 +172,7 @@ PathSteps PathCut::toFill(const PathSteps& path) const {
 }
 
 PathSteps PathCut::toStroke(const PathSteps& path, std::vector<double>* startsAlong) const {
+    const woxClipBox within{box_.left, box_.bottom, box_.right, box_.top};
     PathSteps cut;
     const auto moveTo = [&](Point p, double along) {
         cut.push_back(stepOf(Kind::Move, p));
@@ -219,7 +199,7 @@ PathSteps PathCut::toStroke(const PathSteps& path, std::vector<double>* startsAl
                 along += lengthOf(at, step.points[0], step.points[1], to);
             } else {
                 const double length = distance(at, to);
-                if (const auto part = insideOf(box_, at, to)) {
+                if (const auto part = segmentWithin(within, at, to)) {
                     const Point enter = part->first == 0 ? at : between(at, to, part->first);
                     const Point leave = part->second == 1 ? to : between(at, to, part->second);
                     if (!pen || !(*pen == enter)) moveTo(enter, along + part->first * length);

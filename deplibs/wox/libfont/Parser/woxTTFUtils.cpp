@@ -1,5 +1,6 @@
 #include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Base/woxDiagnostics.h"
@@ -49,17 +50,26 @@ int64_t woxTTFUtils::findTableLen(const sfnt_table_directory* directory, const c
 }
 
 sfnt_table_directory woxTTFUtils::readTableDirectory(woxTTFReader reader) {
+    const size_t start = reader.offset();
+    reader.skip(kDirectoryHeaderSize);
+    constexpr size_t kTableCount = 4;
+    reader.requireRecords(loadBigEndian<uint16_t>(reader.bytes().data() + start + kTableCount), kTableRecordSize);
+    return *tableDirectoryAt(reader.bytes(), start);
+}
+
+std::optional<sfnt_table_directory> woxTTFUtils::tableDirectoryAt(woxByteSpan bytes, uint64_t offset) {
+    woxByteReader reader(bytes);
+    reader.seek(offset);
     sfnt_table_directory directory{};
     directory.version = reader.u32();
     directory.numTables = reader.u16();
     directory.searchRange = reader.u16();
     directory.entrySelector = reader.u16();
     directory.rangeShift = reader.u16();
-    reader.requireRecords(directory.numTables, 16);
+    if (reader.overran() || reader.remaining() / kTableRecordSize < directory.numTables) return std::nullopt;
     directory.tables.resize(directory.numTables);
     for (sfnt_table& table : directory.tables) {
-        table.tag = {};
-        std::memcpy(table.tag.data(), reader.take(4).data(), 4);
+        std::ranges::copy(reader.take(4), table.tag.begin());
         table.checksum = reader.u32();
         table.offset = reader.u32();
         table.length = reader.u32();

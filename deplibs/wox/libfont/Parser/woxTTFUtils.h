@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,14 @@ public:
     /// 0 when absent, -1 for a null tag.
     static int64_t findTablePos(const sfnt_table_directory* directory, const char* tag);
     static int64_t findTableLen(const sfnt_table_directory* directory, const char* tag);
+    /// The sizes of the table directory's header and of each of its records.
+    static constexpr size_t kDirectoryHeaderSize = 12, kTableRecordSize = 16;
+
     /// The table directory at the reader's position; raises E120 when the file is too short for its records.
     static sfnt_table_directory readTableDirectory(woxTTFReader reader);
+    /// The table directory at `offset`, or nothing when the bytes end before its records do. It raises nothing, and
+    /// does not look at the tables.
+    static std::optional<sfnt_table_directory> tableDirectoryAt(woxByteSpan bytes, uint64_t offset);
     /// A reader over the table; raises E120 ("Table %s not found") when the font lacks it.
     static woxTTFReader locateTable(const woxTTFReader& font, const sfnt_table_directory* directory, const char* tag);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     /// binary or hexadecimal) defines, .notdef left out, in the program's order. Empty for a program whose
     /// glyphs cannot be read.
     static std::vector<std::string> glyphNames(woxByteSpan program);
+    /// Why strict readers refuse a Type 1 program in one piece or in segments, which FreeType reads: a glyph of an
+    /// empty name, or a subroutine or glyph whose data runs on past the length that it states; nothing when they do
+    /// not.
+    static std::optional<std::string> whatStrictReadersRefuse(woxByteSpan program);
 
 private:
     /// Whether a segment header of the expected kind stands at the reader; logs it when not.

@@ -122,6 +122,7 @@ void woxImgCxDecoder::open(woxByteSpan data, WOXIMG_IMGTYPE type) {
 
 void woxImgCxDecoder::loadFrame(kit::Format format) try {
     picture_ = kit::decode(data_, format, pageNumber_);
+    format_ = picture_->format;
     loadedFrame_ = pageNumber_;
 } catch (const kit::SizeError&) {
     finalize();
@@ -151,8 +152,10 @@ void woxImgCxDecoder::setPageNumber(int page) {
 
 void woxImgCxDecoder::readHeader() {
     imgTrace(kClass, "readHeader");
-    if (!picture_) return;
-    if (loadedFrame_ != pageNumber_) loadFrame(picture_->format);
+    if (!picture_ || loadedFrame_ != pageNumber_) {
+        if (data_.empty()) return;
+        loadFrame(format_);
+    }
 
     const kit::Raster& image = picture_->image.raster();
     info_ = describe(image);
@@ -195,7 +198,7 @@ int woxImgCxDecoder::getDecodeBPS() {
 }
 
 size_t woxImgCxDecoder::getScanLineSize() {
-    return picture_ ? picture_->image.raster().rowSize() : dib_ ? dib_->rowLength() : 0;
+    return info_ ? bytesPerRow(info_->width, info_->bitsPerPixel) : 0;
 }
 
 void woxImgCxDecoder::decode(const woxImgParams* parameters) {
@@ -203,14 +206,41 @@ void woxImgCxDecoder::decode(const woxImgParams* parameters) {
     if (dib_) return imgLogDebug("Image is already decoded");
     chkDecodable();
     parameters_ = parameters;
-    if (!picture_) return;
+    if (!picture_ || loadedFrame_ != pageNumber_) {
+        // The pixels of this frame went to whoever took the bitmap, and a file of one frame was let go with them.
+        if (data_.empty()) throwImgError(woxImgMsg::ImageDataIsNull);
+        loadFrame(format_);
+    }
 
     if (info_->transparent) decodeTransparency();
     const kit::Raster& image = picture_->image.raster();
-    _woxImgDIB& dib =
-        createDIB(createDIBHeader(image.width, image.height, image.bits, info_->xResolution, info_->yResolution));
-    dib.setPalette(image.palette);  // A new 1-bit bitmap is black and white, whatever colours the file has.
-    std::copy_n(image.pixels, image.size(), dib.pixels().begin());
+    const tagBITMAPINFOHEADER header =
+        createDIBHeader(image.width, image.height, image.bits, info_->xResolution, info_->yResolution);
+    if (header.biBitCount == image.bits) {
+        adoptFrame(header);
+    } else {
+        _woxImgDIB& dib = createDIB(header);
+        dib.setPalette(image.palette);  // A new 1-bit bitmap is black and white, whatever colours the file has.
+        std::copy_n(image.pixels, image.size(), dib.pixels().begin());
+    }
+    // A frame is decoded once: the bitmap holds its pixels now, and only another frame needs the file again.
+    picture_.reset();
+    if (pageCount_ <= 1 && !fileContent_.empty()) {
+        fileContent_ = woxBytes();
+        data_ = {};
+    }
+}
+
+void woxImgCxDecoder::adoptFrame(const tagBITMAPINFOHEADER& header) {
+    woxImgDIBPtr frame = std::move(picture_->image).releaseBitmap();
+    tagBITMAPINFOHEADER& own = frame->header();
+    // Described as a bitmap of the decoder's own making: only the colour counts and the resolution can differ.
+    own.biClrUsed = header.biClrUsed;
+    own.biClrImportant = header.biClrImportant;
+    own.biXPelsPerMeter = header.biXPelsPerMeter;
+    own.biYPelsPerMeter = header.biYPelsPerMeter;
+    group3Bits_.reset();
+    dib_ = std::move(frame);
 }
 
 void woxImgCxDecoder::decodeTransparency() try {

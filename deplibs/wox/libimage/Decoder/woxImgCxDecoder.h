@@ -9,6 +9,10 @@
 /// Decodes BMP, PNG, PCX and GIF through the imaging kit; the frames of a GIF are its pages. Construction decodes
 /// the first frame, and whatever the kit refuses raises TIL017.
 ///
+/// `decode` makes the frame's pixels the bitmap without copying them, and a file that the decoder has read itself
+/// and that holds one frame is let go with them: once a caller has taken that bitmap (`takeDIB`), decoding again
+/// raises TIL048. Another frame is decoded from the file anew.
+///
 /// `decode` gives a transparent image a mask bitmap of 1 bit per pixel, in which 1 is opaque.
 class woxImgCxDecoder final : public woxImgDecoder {
 public:
@@ -49,7 +53,7 @@ public:
     bool hasMask() override { return maskInfo_.has_value(); }
 
     int getPageCount() override { return 1; }
-    bool doesPageExist(int page) override { return page == 0 || (picture_ && page > 0 && page < pageCount_); }
+    bool doesPageExist(int page) override { return page == 0 || (!data_.empty() && page > 0 && page < pageCount_); }
     void setPageNumber(int page) override;
 
     // These raise TIL026.
@@ -61,13 +65,17 @@ public:
 private:
     void open(woxByteSpan data, WOXIMG_IMGTYPE type);
     void loadFrame(wox::kit::Format format);
+    /// Makes the decoded frame's own bitmap `dib_`, described by `header`.
+    void adoptFrame(const tagBITMAPINFOHEADER& header);
     _woxImgInfo describe(const wox::kit::Raster& image) const;
     void describeTransparency();
     void decodeTransparency();
 
     woxBytes fileContent_;
     woxByteSpan data_;
+    /// The frame last decoded, until its pixels become the bitmap.
     std::optional<wox::kit::Picture> picture_;
+    wox::kit::Format format_ = wox::kit::Format::Unknown;
     int loadedFrame_ = 0;
     int nextLine_ = 0;
 };

@@ -87,7 +87,8 @@ woxImgTIFFDecoder::woxImgTIFFDecoder(const char* path) : woxImgDecoder(path) {
     initialize();
     setSrcType(WOXIMG_SRCDEST_TYPE::File);
     const woxImgTIFFGuard guard;
-    openFirstPage(TIFFOpenExt(path, "r", makeTIFFOpenOptions().get()), "woxImgTIFFDecoder::woxImgTIFFDecoder(1) ",
+    // Read, not mapped: the pages of a mapped file stay resident beside the pixels decoded from them.
+    openFirstPage(TIFFOpenExt(path, "rm", makeTIFFOpenOptions().get()), "woxImgTIFFDecoder::woxImgTIFFDecoder(1) ",
                   path);
 }
 

@@ -81,6 +81,13 @@ void _woxImgDIB::setPalette(woxImgPaletteSpan colors) {
     hasPalette_ = true;
 }
 
+woxBytes _woxImgDIB::releaseBlock() && {
+    block_.resize(block().size());
+    pixelOffset_ = 0;
+    hasPalette_ = false;
+    return std::move(block_);
+}
+
 void _woxImgDIB::keepRows(int64_t count) {
     header().biHeight = static_cast<int32_t>(std::clamp<int64_t>(count, 0, height()));
     header().biSizeImage = static_cast<uint32_t>(rowLength() * height());

@@ -53,6 +53,8 @@ public:
 
     /// Header, palette and pixels.
     woxByteSpan block() const { return {block_.data(), pixelOffset_ + header().biSizeImage}; }
+    /// Hands the block over, as `block` shows it, without copying it; the bitmap is left empty, only to be destroyed.
+    woxBytes releaseBlock() &&;
 
     /// Cuts the bitmap to its first rows; it never grows.
     void keepRows(int64_t count);

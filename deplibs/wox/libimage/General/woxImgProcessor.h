@@ -205,6 +205,8 @@ public:
     void readPage(woxBytes& encodedData);
     void readPage(_woxImgBandData& bands);
     void readPage(_woxImgDIB*& dib);
+    /// Hands the decoded page over: the processor keeps no copy of it, so reading the page again decodes it anew.
+    void readPage(woxImgDIBPtr& dib);
     void skipPage(int count) { nextPage_ += count; }
 
     void readTilePage(woxBytes& encodedData, int tile, int nextPage);

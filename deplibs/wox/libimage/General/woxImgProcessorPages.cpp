@@ -65,6 +65,12 @@ void woxImgProcessor::readPage(_woxImgDIB*& dib) {
     dib = getDIBData();
 }
 
+void woxImgProcessor::readPage(woxImgDIBPtr& dib) {
+    ++nextPage_;
+    decodedBitmap();
+    dib = decoder_->takeDIB();
+}
+
 void woxImgProcessor::readTilePage(woxBytes& encodedData, int tile, int nextPage) {
     nextPage_ = nextPage;
     encodedData = getEncodedTileData(tile);

@@ -91,6 +91,8 @@ woxImgDIBPtr CxImage::releaseBitmap() && {
     bitmap_->setPalette(palette_);
     bitmap_->header().biXPelsPerMeter = woxImgUtils::toPixelsPerMeter(raster_.xDpi);
     bitmap_->header().biYPelsPerMeter = woxImgUtils::toPixelsPerMeter(raster_.yDpi);
+    pixels_ = nullptr;
+    raster_.pixels = nullptr;
     return std::move(bitmap_);
 }
 

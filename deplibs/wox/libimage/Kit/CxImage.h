@@ -74,6 +74,7 @@ public:
     void setGrayPalette(int levels);
     void setResolution(int xDpi, int yDpi);
 
+    /// Leaves the image without pixels.
     woxImgDIBPtr releaseBitmap() &&;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/Builder/PDF/woxPDFFontProgram.h"
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -152,6 +154,27 @@ TEST(FontProgram, FindsNoFaceInWhatIsNoWholeCollection) {
     for (const std::string& bytes : cases) {
         EXPECT_FALSE(woxPDFFontProgram::firstFaceOf(bytesOf(bytes))) << testing::PrintToString(bytes);
     }
+}
+
+// The inputs of a run embed the same programs again and again, and a program that came before is not opened again:
+// each program still gives its own widths, from bytes that the caller need not keep, where programs of one length
+// differ, and when so many others came since that it is opened anew.
+TEST(FontProgramWidths, AreEachProgramsOwnWhenProgramsComeAgain) {
+    std::string mono = test::readFile(test::programPath("extfont/NimbusMonoPS-Regular.t1"));
+    std::string roman = test::readFile(test::programPath("extfont/NimbusRoman-Regular.t1"));
+    // A comment after the program, as long as it takes to give both one length.
+    const size_t length = std::max(mono.size(), roman.size()) + 2;
+    for (std::string* program : {&mono, &roman}) *program += "%" + std::string(length - program->size() - 1, ' ');
+    const auto widthOfI = [](std::string program) { return woxPDFFontProgram::Widths(bytesOf(program)).of("i", 0); };
+    const woxPDFFontProgram::Widths kept(bytesOf(mono));
+    EXPECT_EQ(widthOfI(mono), 600);
+    EXPECT_EQ(widthOfI(roman), 278);
+    EXPECT_EQ(widthOfI(mono), 600);
+    EXPECT_EQ(widthOfI("%!PS-AdobeFont-1.0: Cut\n" + roman.substr(roman.size() / 2)), std::nullopt);
+    // More than any number of recent programs that a thread keeps.
+    for (int other = 0; other < 40; ++other) EXPECT_EQ(widthOfI(roman + std::to_string(other)), 278);
+    EXPECT_EQ(kept.of("i", 0), 600);
+    EXPECT_EQ(widthOfI(mono), 600);
 }
 
 TEST(WinAnsiEncoding, CodesEveryCharacterItShowsAsItReadsItBack) {

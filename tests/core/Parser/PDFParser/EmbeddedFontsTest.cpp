@@ -568,6 +568,21 @@ TEST(EmbeddedFonts, ATrueTypeProgramFoundUnusableWhileItsFontIsMadeLeavesTheFile
     });
 }
 
+// A damaged program whose horizontal header counts no metrics gave its glyphs no widths in PDF/A output, where the
+// checker found widths of its own ("Invalid Font definition"), in a file that claimed PDF/A.
+TEST(EmbeddedFonts, ATrueTypeProgramWithoutWidthsIsReplacedInPDFAOutput) {
+    const std::string input = pageWithChangedTrueType([](std::string& program) {
+        constexpr size_t kLongMetricsCount = 34;
+        putBigEndian(program, bigEndianAt(program, tableRecord(program, "hhea") + 8) + kLongMetricsCount, 0, 2);
+    });
+    const test::Converter converter;
+    const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+    EXPECT_EQ(page.result.status, 2) << page.said;
+    EXPECT_THAT(page.said, HasSubstr("Quill cannot be used (its glyphs have no widths)"));
+    EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+    EXPECT_EQ(page.pdfaFindings, "");
+}
+
 /// The CFF table of an OpenType face beside the program: a bare CFF program, as a PDF embeds one.
 std::string compactFontTable(const std::string& openType) {
     const auto u16 = [&](size_t at) {
@@ -635,6 +650,33 @@ std::string subsetInSegments() {
            segment(1, program.substr(trailer)) + "\x80\x03";
 }
 
+/// The Type 1 program of the serif face with the decrypted text of its encrypted part changed by `edit`, where the
+/// faults lie that strict readers refuse and FreeType passes over.
+template <typename Edit>
+std::string type1WithEncryptedPart(Edit edit) {
+    std::string program = extFont("NimbusRoman-Regular.t1");
+    const size_t binary = program.find("eexec") + 6;
+    size_t trailer = program.rfind("cleartomark");
+    while (program[trailer - 1] == '0' || program[trailer - 1] == '\r' || program[trailer - 1] == '\n') --trailer;
+    constexpr uint16_t kKey = 55665, kC1 = 52845, kC2 = 22719;
+    uint16_t r = kKey;
+    std::string plain;
+    for (size_t i = binary; i < trailer; ++i) {
+        const auto c = static_cast<uint8_t>(program[i]);
+        plain += static_cast<char>(c ^ r >> 8);
+        r = static_cast<uint16_t>((c + r) * kC1 + kC2);
+    }
+    edit(plain);
+    r = kKey;
+    std::string encrypted;
+    for (const char p : plain) {
+        const auto c = static_cast<uint8_t>(static_cast<uint8_t>(p) ^ r >> 8);
+        encrypted += static_cast<char>(c);
+        r = static_cast<uint16_t>((c + r) * kC1 + kC2);
+    }
+    return program.substr(0, binary) + encrypted + program.substr(trailer);
+}
+
 /// The CFF program of the symbol face with the first number of its private dictionary, -250 of its blue values,
 /// made a real of no digits in as many bytes, as a broken producer wrote one: FreeType reads it as 0, strict readers
 /// refuse the program.
@@ -646,108 +688,38 @@ std::string cffWithUnreadableNumber() {
     return program;
 }
 
+/// A CFF index of a few short items: a count below 256 and offsets of one byte.
+std::string cffIndex(const std::vector<std::string>& items) {
+    std::string bytes = {0, static_cast<char>(items.size()), 1};
+    size_t offset = 1;
+    bytes += static_cast<char>(offset);
+    for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
+    for (const std::string& item : items) bytes += item;
+    return bytes;
+}
+
 /// A CFF program whose one glyph, a square named "space" by the predefined charset, is drawn by a subroutine of its
 /// private dictionary, which also holds a real of no digits ("E-0") where strict readers look for one.
 std::string cffWithSubroutineAndUnreadableNumber() {
-    const auto index = [](const std::vector<std::string>& items) {
-        std::string bytes = {0, static_cast<char>(items.size()), 1};
-        size_t offset = 1;
-        bytes += static_cast<char>(offset);
-        for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
-        for (const std::string& item : items) bytes += item;
-        return bytes;
-    };
     // 100 100 rmoveto 500 hlineto 500 vlineto -500 hlineto return
     const std::string square = "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0B";
-    const std::string charStrings = index({"\x0E", std::string("\x20\x0A\x0E", 3)});  // endchar; -107 callsubr endchar
-    const std::string subrs = index({square});
+    const std::string charStrings =
+        cffIndex({"\x0E", std::string("\x20\x0A\x0E", 3)});  // endchar; -107 callsubr endchar
+    const std::string subrs = cffIndex({square});
     // BlueScale "E-0", then the subroutines right after the dictionary, at its size.
     const std::string privateDictionary = "\x1E\xC0\xFF\x0C\x09\x92\x13";
-    const std::string header("\x01\x00\x04\x01", 4), names = index({"Box"});
+    const std::string header("\x01\x00\x04\x01", 4), names = cffIndex({"Box"});
     const auto topOf = [&](size_t charStringsAt, size_t privateAt) {
         // -50 -50 650 650 FontBBox, then the offsets in two bytes each.
         return std::string("\x59\x59\xF9\x1E\xF9\x1E\x05\x1C", 8) + static_cast<char>(charStringsAt >> 8) +
                static_cast<char>(charStringsAt & 0xFF) + "\x11" + static_cast<char>(privateDictionary.size() + 139) +
                "\x1C" + static_cast<char>(privateAt >> 8) + static_cast<char>(privateAt & 0xFF) + "\x12";
     };
-    const size_t topSize = index({topOf(0, 0)}).size();
+    const size_t topSize = cffIndex({topOf(0, 0)}).size();
     const size_t charStringsAt = header.size() + names.size() + topSize + 2 + 2;  // empty strings and global subrs
     const size_t privateAt = charStringsAt + charStrings.size();
-    return header + names + index({topOf(charStringsAt, privateAt)}) + std::string(4, '\0') + charStrings +
+    return header + names + cffIndex({topOf(charStringsAt, privateAt)}) + std::string(4, '\0') + charStrings +
            privateDictionary + subrs;
-}
-
-// A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
-// a cut CFF program and one with a number that strict readers refuse were copied as they came ("Font damaged"), in
-// files that claimed PDF/A.
-TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
-    const std::string pfb = subsetInSegments();
-    const std::string cut = cffPrograms().front().program.substr(0, 3000);
-    const std::string unreadable = cffWithUnreadableNumber();
-    const std::string withSubroutine = cffWithSubroutineAndUnreadableNumber();
-    const auto embedded = [](const std::string& dict, const std::string& program) {
-        return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
-    };
-    const std::string type1Dict = "/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0";
-    const std::string cffDict = "/Subtype /Type1C";
-    const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
-    const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
-    std::string greekWidths = "[";
-    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
-    greekWidths += " ]";
-    const struct {
-        const char* name;
-        std::string input;
-        int status;
-        const char* shown;
-    } cases[] = {
-        {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
-         "Paid 12"},
-        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
-         "Paid 12"},
-        {"a CFF program with a number that strict readers refuse",
-         pageWithProgram("Type1", "FontFile3", embedded(cffDict, unreadable), greekWidths, greek, "(abba) (baab)"), 0,
-         "αββα"},
-        {"a CFF program that draws by a subroutine, with such a number",
-         pageWithProgram("Type1", "FontFile3", embedded(cffDict, withSubroutine), greekWidths,
-                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
-         0, ""},
-    };
-    for (const auto& [name, input, status, shown] : cases) {
-        SCOPED_TRACE(name);
-        const test::Converter converter;
-        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
-        EXPECT_EQ(page.result.status, status) << page.said;
-        EXPECT_EQ(page.pdfaFindings, "");
-        EXPECT_THAT(page.text, HasSubstr(shown));
-        // A standard font that stands in looks otherwise.
-        if (status == 0) {
-            EXPECT_LT(page.differing, 60);
-        }
-        EXPECT_EQ(page.lostSquares, 0);
-        if (status != 0) {
-            EXPECT_THAT(page.said, HasSubstr("cannot be used (the program is damaged)"));
-        }
-    }
-}
-
-TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
-    // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
-    std::string widths = "[";
-    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 500";
-    widths += " ]";
-    const std::string input = pageWithProgram(
-        "Type1", "FontFile3",
-        [&](test::PdfPageFile& pdf) {
-            return std::to_string(pdf.addStream("/Subtype /OpenType", extFont("StandardSymbolsPS.otf")));
-        },
-        widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
-    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
-        EXPECT_EQ(page.result.status, 2) << page.said;
-        EXPECT_THAT(page.result.out + page.result.err, HasSubstr("Quill"));
-        EXPECT_EQ(page.lostSquares, 0);
-        EXPECT_LT(page.differingSquares, 6);
-    });
 }
 
 /// A CID font by Identity-H, without a ToUnicode map, as XeTeX and dvipdfmx embed CJK fonts: glyphs 1 to 10 and 36
@@ -783,6 +755,164 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
     return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>", "BT /F 16 Tf " + firstPlace + " Td <" + first +
                                                                            "> Tj ET BT /F 16 Tf " + secondPlace +
                                                                            " Td <" + second + "> Tj ET");
+}
+
+/// A CFF program of one square, as FreeType reads it and strict readers refuse it unless `strict`: a bare one under a
+/// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary.
+std::string cffOfASquare(bool cidKeyed, bool strict) {
+    const auto offset = [](size_t at) {
+        return std::string("\x1C", 1) + static_cast<char>(at >> 8) + static_cast<char>(at);
+    };
+    // 100 100 rmoveto 500 hlineto 500 vlineto -500 hlineto endchar
+    const std::string charStrings = cffIndex({"\x0E", "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0E"});
+    const std::string privateDictionary("\x1C\x03\xE8\x14", 4);  // 1000 defaultWidthX
+    const std::string header = strict || cidKeyed ? std::string("\x01\x00\x04\x01", 4)
+                                                  : std::string("\x01\x00\x0C\x01", 4) + std::string(8, '\0');
+    const std::string names = cffIndex({"Box"});
+    const std::string strings = cidKeyed ? cffIndex({"Adobe", "Identity"}) : std::string(2, '\0');
+    const std::string charset("\x00\x00\x01", 3);                         // glyph 1 is character id 1
+    const std::string fontSelect("\x03\x00\x01\x00\x00\x00\x00\x02", 8);  // both glyphs in font 0
+    const auto topOf = [&](size_t charStringsAt, size_t privateAt, size_t charsetAt, size_t fontsAt, size_t selectAt) {
+        std::string top;
+        if (cidKeyed) top += std::string("\x1C\x01\x87\x1C\x01\x88\x8B\x0C\x1E", 9);  // Adobe Identity 0 ROS
+        top += std::string("\x59\x59\xF9\x1E\xF9\x1E\x05", 7) + offset(charStringsAt) + "\x11";
+        if (!cidKeyed) return top + static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12";
+        return top + offset(charsetAt) + "\x0F" + offset(fontsAt) + "\x0C\x24" + offset(selectAt) + "\x0C\x25";
+    };
+    const size_t topSize = cffIndex({topOf(0, 0, 0, 0, 0)}).size();
+    const size_t charStringsAt = header.size() + names.size() + topSize + strings.size() + 2;  // and global subrs
+    const size_t privateAt = charStringsAt + charStrings.size();
+    const size_t charsetAt = privateAt + privateDictionary.size(), selectAt = charsetAt + charset.size();
+    const size_t fontsAt = selectAt + fontSelect.size();
+    const std::string top = topOf(charStringsAt, privateAt, charsetAt, fontsAt, selectAt);
+    std::string program =
+        header + names + cffIndex({top}) + strings + std::string(2, '\0') + charStrings + privateDictionary;
+    if (cidKeyed) {
+        const std::string font =
+            strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string();
+        program += charset + fontSelect + cffIndex({font});
+    }
+    return program;
+}
+
+// A subset in PFB segments kept its name but lost the list of its glyphs ("CharSet missing for the Type1 subset"), and
+// a Type 1 program with an empty glyph name, a cut CFF program, one with a number that strict readers refuse and ones
+// whose header or font dictionary they refuse were copied as they came ("Font damaged"), in files that claimed PDF/A. A
+// standard font stands in for those that cannot be written again.
+TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamagedProgram) {
+    const std::string pfb = subsetInSegments();
+    const std::string cut = cffPrograms().front().program.substr(0, 3000);
+    const std::string unreadable = cffWithUnreadableNumber();
+    const std::string withSubroutine = cffWithSubroutineAndUnreadableNumber();
+    const std::string longHeader = cffOfASquare(false, false);
+    // An encoding of its own that gives a code an empty name.
+    std::string emptyName = extFont("NimbusRoman-Regular.t1");
+    emptyName.replace(emptyName.find("/Encoding StandardEncoding def"), 30,
+                      "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for dup 32 /space put dup 49 /one put "
+                      "dup 50 /two put dup 80 /P put dup 97 /a put dup 100 /d put dup 105 /i put dup 127 / put "
+                      "readonly def");
+    // A glyph that the page does not show named by the empty name, and the last subroutine longer by a byte than it
+    // says, as a producer that stored the program as text in another encoding wrote one.
+    const std::string namelessGlyph =
+        type1WithEncryptedPart([](std::string& plain) { plain.replace(plain.find("/yen "), 4, "/"); });
+    const std::string longSubroutine = type1WithEncryptedPart([](std::string& plain) {
+        const size_t subrs = plain.find("/Subrs ") + 7;
+        const std::string last = "dup " + std::to_string(std::stoi(plain.substr(subrs)) - 1) + " ";
+        const size_t length = plain.find(last, subrs) + last.size();
+        plain.replace(length, plain.find(' ', length) - length, std::to_string(std::stoi(plain.substr(length)) - 1));
+    });
+    const auto plainDict = [](const std::string& program) {
+        return "/Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0";
+    };
+    const auto embedded = [](const std::string& dict, const std::string& program) {
+        return [&dict, &program](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream(dict, program)); };
+    };
+    const std::string type1Dict = "/Length1 " + std::to_string(pfb.size()) + " /Length2 0 /Length3 0";
+    const std::string cffDict = "/Subtype /Type1C";
+    const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
+    const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
+    std::string greekWidths = "[";
+    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    greekWidths += " ]";
+    const struct {
+        const char* name;
+        std::string input;
+        int status;
+        const char* shown;
+        const char* said = "the program is damaged";
+        bool otherShapes = false;  ///< Of a standard font that stands in for glyphs that the input's reader draws.
+    } cases[] = {
+        {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
+         "Paid 12"},
+        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
+         "Paid 12"},
+        {"a Type 1 program whose encoding gives a code an empty name",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(emptyName), emptyName), widths,
+                         "/Encoding /WinAnsiEncoding"),
+         0, "Paid 12"},
+        {"a Type 1 program with a glyph of an empty name",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(namelessGlyph), namelessGlyph), widths), 2, "Paid 12",
+         "a glyph of it has an empty name", true},
+        {"a Type 1 program with a subroutine longer than it says",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(longSubroutine), longSubroutine), widths), 2,
+         "Paid 12", "a subroutine or glyph of it is longer than it says", true},
+        {"a CFF program under a header longer than strict readers read",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, longHeader), greekWidths,
+                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
+         2, "", "its header is longer than its four bytes", true},
+        {"a CID-keyed CFF program whose font dictionary lacks its private dictionary",
+         pageInCIDFont("CIDFontType0", "FontFile3", cffOfASquare(true, false), "/Subtype /CIDFontType0C", false), 2, "",
+         "a font dictionary of it has no private dictionary", true},
+        {"a CID-keyed CFF program that strict readers read",
+         pageInCIDFont("CIDFontType0", "FontFile3", cffOfASquare(true, true), "/Subtype /CIDFontType0C", false), 0, ""},
+        {"a CID font of CFF glyphs whose widths the PDF gives otherwise",
+         pageInCIDFont("CIDFontType0", "FontFile3", cffPrograms().front().program, "/Subtype /CIDFontType0C", false), 0,
+         ""},
+        {"a CFF program with a number that strict readers refuse",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, unreadable), greekWidths, greek, "(abba) (baab)"), 0,
+         "αββα"},
+        {"a CFF program that draws by a subroutine, with such a number",
+         pageWithProgram("Type1", "FontFile3", embedded(cffDict, withSubroutine), greekWidths,
+                         "/Encoding << /Type /Encoding /Differences [97 /space] >>", "(aaa) (a)"),
+         0, ""},
+    };
+    for (const auto& [name, input, status, shown, said, otherShapes] : cases) {
+        SCOPED_TRACE(name);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+        EXPECT_EQ(page.result.status, status) << page.said;
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, HasSubstr(shown));
+        // A standard font that stands in looks otherwise.
+        if (status == 0) {
+            EXPECT_LT(page.differing, 60);
+        }
+        if (!otherShapes) {
+            EXPECT_EQ(page.lostSquares, 0);
+        }
+        if (status != 0) {
+            EXPECT_THAT(page.said, HasSubstr(std::string("cannot be used (") + said));
+        }
+    }
+}
+
+TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
+    // The bar of a radical reaches 0.59 em past its advance, and the font's box says so.
+    std::string widths = "[";
+    for (int code = 32; code <= 126; ++code) widths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 500";
+    widths += " ]";
+    const std::string input = pageWithProgram(
+        "Type1", "FontFile3",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream("/Subtype /OpenType", extFont("StandardSymbolsPS.otf")));
+        },
+        widths, "/Encoding << /Type /Encoding /Differences [97 /alpha /beta /radicalex] >>", "(abc) (cab)");
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.result.out + page.result.err, HasSubstr("Quill"));
+        EXPECT_EQ(page.lostSquares, 0);
+        EXPECT_LT(page.differingSquares, 6);
+    });
 }
 
 // The page image of an uncoded road draws the page with the PDF library, which draws such text in a face of its own
@@ -1213,6 +1343,43 @@ TEST(EmbeddedFonts, AGlyphNameWithoutAUnicodeValueIsSaidToBeLeftOutOfTheTextFile
                                                                       "Unicode value")))
             << road;
         EXPECT_EQ(occurrences(texts.at(road), "no Unicode value"), 1) << road;
+    }
+}
+
+// Codes whose glyphs the program lacks, and character id 0, show .notdef, which PDF/A refuses ("Glyph error"): such
+// files claimed PDF/A. The glyphs are left out, and the text that they stand for is kept where they stood.
+TEST(EmbeddedFonts, PDFAOutputShowsNoNotdefAndKeepsTheTextOfTheGlyphsLeftOut) {
+    const std::string symbols = cffPrograms().front().program;
+    std::string greekWidths = "[";
+    for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
+    greekWidths += " ]";
+    const std::string withoutLatin = pageWithProgram(
+        "Type1", "FontFile3",
+        [&](test::PdfPageFile& pdf) { return std::to_string(pdf.addStream("/Subtype /Type1C", symbols)); }, greekWidths,
+        "/Encoding << /Type /Encoding /Differences [97 /alpha /b] >>", "(abba) (baab)");
+    // The second line begins with character id 0, the first ends with one that the program has no glyph for; both
+    // of the same length as the ids that they replace.
+    std::string cidInput = pageInCIDFont("CIDFontType0", "FontFile3", symbols, "/Subtype /CIDFontType0C", true);
+    cidInput = replaced(replaced(cidInput, "<0024", "<0000"), "000A>", "7FFF>");
+    const struct {
+        const char* name;
+        std::string input;
+        const char* shown;
+    } cases[] = {
+        {"small capitals that a Type 1 program lacks", pageOfNamedGlyphs("101/e.sc 103/g.sc 105/i.sc 111/o.sc"),
+         "iego"},
+        {"a Latin letter that a CFF program of symbols lacks", withoutLatin, "αbbα"},
+        {"character id 0 and one without a glyph in a CID font", cidInput, "∀"},
+    };
+    for (const auto& [name, input, shown] : cases) {
+        SCOPED_TRACE(name);
+        const test::Converter converter;
+        const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+        EXPECT_EQ(page.result.status, 0) << page.said;
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, HasSubstr(shown));
+        EXPECT_EQ(page.lostSquares, 0);
+        EXPECT_LT(page.differing, 60);
     }
 }
 

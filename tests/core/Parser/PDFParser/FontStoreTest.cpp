@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Parser/PDFParser/woxPDFFontStore.h"
@@ -136,6 +137,34 @@ TEST_F(FontStore, ForgetsTheFontsOfAnotherDocumentAndKeepsNoMoreThanItsBound) {
     ASSERT_THAT(dropped.back(), NotNull());
     EXPECT_TRUE(dropped.back()->matches(last.substr(1).c_str()));
     EXPECT_NE(dropped.back(), all.back());
+}
+
+// A font dictionary read ahead for a page is what its font is built from and what its facts are read from, but only
+// in its own document: the same object of another names another font.
+TEST_F(FontStore, TakesTheDictionariesReadAheadOfItsOwnDocumentOnly) {
+    const std::string text = pagesWithFonts({"/F1 5 0 R"});
+    const std::unique_ptr<PDFDoc> one = openInMemory(text);
+    const std::unique_ptr<PDFDoc> other = openInMemory(text);
+    const Ref helvetica{5, 0};
+    const auto courierOf = [](PDFDoc& document) {
+        std::vector<std::pair<Ref, Object>> fonts;
+        fonts.emplace_back(Ref{5, 0}, document.getXRef()->fetch(Ref{6, 0}));
+        return fonts;
+    };
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "its own document" : "another document");
+        woxPDFFontStore store;
+        store.useDocument(one.get());
+        store.readAhead(own ? one.get() : other.get(), courierOf(own ? *one : *other));
+        const auto fonts = fontsOfPage(store, *one, 1);
+        ASSERT_EQ(fonts.size(), 1U);
+        ASSERT_THAT(fonts[0], NotNull());
+        EXPECT_EQ(fonts[0]->getName().value_or(""), own ? "Courier" : "Helvetica");
+        const Object kept = store.dictOf(one.get(), helvetica);
+        ASSERT_TRUE(kept.isDict());
+        EXPECT_TRUE(kept.dictLookup("BaseFont").isName(own ? "Courier" : "Helvetica"));
+        EXPECT_TRUE(store.dictOf(other.get(), helvetica).isNone());
+    }
 }
 
 // Pages that share their fonts are drawn with them on every road, as when each page built its own.

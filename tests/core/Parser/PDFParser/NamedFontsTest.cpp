@@ -318,13 +318,20 @@ std::vector<double> wordStartsOf(const std::string& pdf) {
     return starts;
 }
 
+/// The /Widths of the printable characters, 32 to 126, each of the width that `widthOf` gives it.
+template <typename WidthOf>
+std::string printableWidths(WidthOf widthOf) {
+    std::string widths;
+    for (char code = 32; code <= 126; ++code) widths += " " + std::to_string(widthOf(code));
+    return widths;
+}
+
 TEST(NamedFonts, KeepEachGlyphWhereTheInputPlacesItInTheFaceThatTheMappingGives) {
     // Helvetica by the standard widths, and a font that nothing stands for by widths of its own: both mapped to a
     // serif face, narrower than either.
     test::PdfPageFile pdf;
     const int helvetica = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    std::string widths;
-    for (int code = 32; code <= 126; ++code) widths += " 600";
+    const std::string widths = printableWidths([](char) { return 600; });
     const int brand = pdf.add(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Brand /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 126 "
         "/Widths [" +
@@ -384,10 +391,8 @@ test::GreyPage greyPageOn(const std::string& pdf, const std::vector<std::string>
 /// A page in a TrueType font of 600 units to every character that the PDF names but does not include, its descriptor
 /// saying so or not: "WWW" of a proportional face at that pitch overlap, and "type" falls apart into "t y pe".
 std::string pageInFontOfFixedPitch(std::string_view name, int flags) {
-    std::string widths;
-    for (int code = 32; code <= 126; ++code) widths += " 600";
     return pageInTrueTypeFontNotIncluded(
-        name, flags, widths,
+        name, flags, printableWidths([](char) { return 600; }),
         "/FontBBox [0 -210 600 789] /ItalicAngle 0 /Ascent 789 /Descent -210 /CapHeight 626 /StemV 80",
         "BT /F 14 Tf 10 150 Td (The type of WWW) Tj 0 -30 Td (fixed pitch 1234) Tj ET");
 }
@@ -427,11 +432,9 @@ TEST(NamedFonts, AFontOfFixedPitchThatTheMappingDoesNotNameTakesTheFaceOfCourier
 
 /// A page in a proportional TrueType font that the PDF names but does not include.
 std::string pageInProportionalFont(std::string_view name, int flags) {
-    std::string widths;
-    for (int code = 32; code <= 126; ++code)
-        widths += code == 'i' || code == 'l' ? " 278" : code == 'W' ? " 944" : " 500";
+    const auto widthOf = [](char code) { return code == 'i' || code == 'l' ? 278 : code == 'W' ? 944 : 500; };
     return pageInTrueTypeFontNotIncluded(
-        name, flags, widths,
+        name, flags, printableWidths(widthOf),
         "/FontBBox [-168 -218 1000 898] /ItalicAngle 0 /Ascent 891 /Descent -216 /CapHeight 662 /StemV 80",
         "BT /F 18 Tf 10 150 Td (Serif faces keep) Tj 0 -30 Td (their feet 1234) Tj ET");
 }

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstddef>
-#include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "tests/support/GreyPage.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SanitizerOptions.h"
 
 namespace test {
 namespace {
@@ -193,49 +194,33 @@ struct Road {
     friend void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 };
 
-/// AddressSanitizer holds freed memory back unless told to give it up at once: while this lives, the runs that a
-/// test starts inherit that setting, so that their peaks are those of the program.
-class FreedMemoryGivenUp {
-public:
-#if defined(__SANITIZE_ADDRESS__)
-    FreedMemoryGivenUp() {
-        const char* const inherited = std::getenv("ASAN_OPTIONS");
-        inherited_ = inherited != nullptr;
-        before_ = inherited ? inherited : "";
-        setenv("ASAN_OPTIONS", (before_ + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
-    }
-    ~FreedMemoryGivenUp() {
-        if (inherited_) {
-            setenv("ASAN_OPTIONS", before_.c_str(), 1);
-        } else {
-            unsetenv("ASAN_OPTIONS");
-        }
-    }
-
-private:
-    bool inherited_ = false;
-    std::string before_;
-#endif
-};
-
-class FlatMemory : public testing::TestWithParam<Road> {};
-
-// Ten times the pages may not take much more than the short run: a road that keeps each page's objects grows by
-// tens of megabytes here.
-TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
+/// Runs `convert` on 30 pages and on 300, each run to succeed, and expects the long run's peak of memory to exceed
+/// the short one's by less than the short one's part `divisor`.
+void expectLongRunWithin(long divisor, const std::function<ProcessResult(Converter&, int pages)>& convert) {
     [[maybe_unused]] const FreedMemoryGivenUp givenUp;
-    const auto peakOf = [](int pages) {
+    const auto peakOf = [&convert](int pages) {
         Converter converter;
-        std::vector<std::string> options = GetParam().options;
-        if (GetParam().settings) options.push_back("-if:" + converter.dir.write("road.ini", GetParam().settings()));
-        const ProcessResult result = converter.convert(GetParam().input(pages), options, GetParam().inputName);
+        const ProcessResult result = convert(converter, pages);
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         return result.peakKilobytes;
     };
     const long shortRun = peakOf(30);
     const long longRun = peakOf(300);
     ASSERT_GT(shortRun, 0);
-    EXPECT_LT(longRun, shortRun + shortRun / 4) << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
+    EXPECT_LT(longRun, shortRun + shortRun / divisor)
+        << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
+}
+
+class FlatMemory : public testing::TestWithParam<Road> {};
+
+// Ten times the pages may not take much more than the short run: a road that keeps each page's objects grows by
+// tens of megabytes here.
+TEST_P(FlatMemory, TenTimesThePagesNeedAboutTheSameMemory) {
+    expectLongRunWithin(4, [this](Converter& converter, int pages) {
+        std::vector<std::string> options = GetParam().options;
+        if (GetParam().settings) options.push_back("-if:" + converter.dir.write("road.ini", GetParam().settings()));
+        return converter.convert(GetParam().input(pages), options, GetParam().inputName);
+    });
 }
 
 // A program started from a test carries none of the test's own memory into the peak it is measured by.
@@ -299,17 +284,9 @@ std::string pdfStatementsOfTheirOwn(int pages) {
 // What the PDF road keeps of the file it reads and of the fonts of pages gone by is bounded well below what a long
 // spool would grow by: ten times the pages of a file of megabytes stay within a tenth of the memory of the short run.
 TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheFileAndOfTheFontsOfPagesGoneBy) {
-    [[maybe_unused]] const FreedMemoryGivenUp givenUp;
-    const auto peakOf = [](int pages) {
-        Converter converter;
-        const ProcessResult result = converter.convert(pdfStatementsOfTheirOwn(pages), {"-PDF"}, "input.pdf");
-        EXPECT_EQ(result.status, 0) << result.out << result.err;
-        return result.peakKilobytes;
-    };
-    const long shortRun = peakOf(30);
-    const long longRun = peakOf(300);
-    ASSERT_GT(shortRun, 0);
-    EXPECT_LT(longRun, shortRun + shortRun / 10) << "30 pages: " << shortRun << " KB, 300 pages: " << longRun << " KB";
+    expectLongRunWithin(10, [](Converter& converter, int pages) {
+        return converter.convert(pdfStatementsOfTheirOwn(pages), {"-PDF"}, "input.pdf");
+    });
 }
 
 /// Three pages, each with a black square of its own place, and a form field on each where `form` is set.

@@ -2,7 +2,9 @@
 // anything is decoded, so that a few hundred bytes cannot take gigabytes.
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,6 @@ std::string pdfOfCodestream(const std::string& codestream) {
 constexpr int kStatusLeftOut = 2;
 
 TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItIsDecoded) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     // 30,000 pixels square, 858 MiB of grey that the decoder holds four times over.
     const std::string input = pdfOfCodestream(codestreamClaiming(30000));
     const std::vector<std::vector<std::string>> roads = {{"-c"},   {"-PDFA"},  {"-TIFF"},        {"-AFP"},
@@ -61,14 +60,14 @@ TEST(ImageClaims, AJPEG2000CodestreamBeyondTheBoundIsLeftOutOnEveryRoadBeforeItI
         const Converter converter;
         ProcessResult result;
         {
-            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            const RunMemoryBound bound(rlim_t{700} << 20);
             result = converter.convert(input, road, "input.pdf");
         }
         EXPECT_EQ(result.status, kStatusLeftOut) << result.out << result.err;
         EXPECT_THAT(
             result.out + result.err,
             HasSubstr("(as its codestream states) of 30000 x 30000 pixels needs 858 MiB, more than the 256 MiB"));
-        EXPECT_LT(result.peakKilobytes, 300 * 1024);
+        EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(300 * 1024));
     }
 }
 
@@ -134,22 +133,19 @@ std::string pdfOfLargePictures(int count) {
 // Eight pictures of 244 MiB each, drawn 60 points square: each is read row by row and keeps only the samples that
 // its place shows, so that the page takes megabytes where the bitmaps would take gigabytes.
 TEST(ImageClaims, LargePicturesOnASmallPlaceAreReadWithTheSamplesThatThePageShows) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     static const std::string input = pdfOfLargePictures(8);
     for (const char* road : {"-TIFF", "-c", "-AFP"}) {
         SCOPED_TRACE(road);
         const Converter converter;
         ProcessResult result;
         {
-            const AddressSpaceLimit limit(rlim_t{700} << 20);
+            const RunMemoryBound bound(rlim_t{700} << 20);
             result = converter.convert(input, {road}, "input.pdf");
         }
         EXPECT_EQ(result.status, 0) << result.out << result.err;
         EXPECT_THAT(result.out + result.err,
                     HasSubstr("Image Im7 of 16000 x 16000 pixels is drawn with 2667 x 2667, as many as its place"));
-        EXPECT_LT(result.peakKilobytes, 700 * 1024);
+        EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
     }
 }
 
@@ -265,9 +261,6 @@ std::string afpOfGroupFour(int side) {
 // A Group 4 image of 46,000 pixels square, 5.9 KB, that a page image shows in 1,983 pixels: its copy for the page
 // image holds no more than those, where it took gigabytes.
 TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000),
                              afp = afpOfGroupFour(46000);
     struct Input {
@@ -282,17 +275,123 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
             const Converter converter;
             ProcessResult result;
             {
-                const AddressSpaceLimit limit(rlim_t{700} << 20);
+                const RunMemoryBound bound(rlim_t{700} << 20);
                 result = converter.convert(input.bytes, {road}, input.name);
             }
             EXPECT_EQ(result.status, 0) << result.out << result.err;
-            EXPECT_LT(result.peakKilobytes, 700 * 1024);
+            EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
             const GreyPage page = greyPictureOf(converter.onlyOutput());
             if (input.pageWidth) {
                 EXPECT_EQ(page.width(), input.pageWidth);
             }
             EXPECT_FALSE(page.isInk(page.width() / 2, page.height() / 2));
         }
+}
+
+/// The bytes of a number, least significant first.
+std::string little(uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i) & 0xff);
+    return text;
+}
+
+// A picture file of 16,000 x 5,000 RGB pixels, 229 MiB decoded, its left half red and its right half blue.
+constexpr uint32_t kWideWidth = 16000, kWideHeight = 5000;
+
+/// One row of the picture, as red, green and blue, or as blue, green and red.
+std::string wideRow(bool blueFirst) {
+    std::string row;
+    row.reserve(size_t{kWideWidth} * 3);
+    const std::string red = blueFirst ? std::string("\0\0\xff", 3) : std::string("\xff\0\0", 3);
+    const std::string blue = blueFirst ? std::string("\xff\0\0", 3) : std::string("\0\0\xff", 3);
+    for (uint32_t x = 0; x < kWideWidth; ++x) row += x < kWideWidth / 2 ? red : blue;
+    return row;
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return u32(static_cast<int64_t>(data.size())) + typed + u32(static_cast<int64_t>(crc));
+}
+
+std::string widePng() {
+    const std::string row = std::string(1, '\0') + wideRow(false);  // each row unfiltered
+    std::string rows;
+    rows.reserve(row.size() * kWideHeight);
+    for (uint32_t y = 0; y < kWideHeight; ++y) rows += row;
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", u32(kWideWidth) + u32(kWideHeight) + hex("08 02 00 00 00")) +
+           pngChunk("IDAT", deflated(rows)) + pngChunk("IEND", "");
+}
+
+std::string wideBmp() {
+    const std::string row = wideRow(true);  // 48,000 bytes, a whole number of words
+    const uint32_t pixels = static_cast<uint32_t>(row.size()) * kWideHeight;
+    std::string bmp = "BM" + little(14 + 40 + pixels, 4) + little(0, 4) + little(14 + 40, 4) + little(40, 4) +
+                      little(kWideWidth, 4) + little(kWideHeight, 4) + little(1, 2) + little(24, 2) + little(0, 4) +
+                      little(pixels, 4) + little(2835, 4) + little(2835, 4) + little(0, 4) + little(0, 4);
+    bmp.reserve(bmp.size() + pixels);
+    for (uint32_t y = 0; y < kWideHeight; ++y) bmp += row;
+    return bmp;
+}
+
+/// An uncompressed TIFF of one strip.
+std::string wideTiff() {
+    const std::string row = wideRow(false);
+    const uint32_t pixels = static_cast<uint32_t>(row.size()) * kWideHeight;
+    constexpr uint16_t kShort = 3, kLong = 4;
+    constexpr uint32_t kIfd = 8, kEntries = 10, kDepths = kIfd + 2 + 12 * kEntries + 4, kData = kDepths + 6;
+    const struct {
+        uint16_t tag, type;
+        uint32_t count, value;
+    } entries[kEntries] = {{256, kLong, 1, kWideWidth}, {257, kLong, 1, kWideHeight}, {258, kShort, 3, kDepths},
+                           {259, kShort, 1, 1},         {262, kShort, 1, 2},          {273, kLong, 1, kData},
+                           {277, kShort, 1, 3},         {278, kLong, 1, kWideHeight}, {279, kLong, 1, pixels},
+                           {284, kShort, 1, 1}};
+    std::string tiff = "II*" + std::string(1, '\0') + little(kIfd, 4) + little(kEntries, 2);
+    for (const auto& e : entries) {
+        tiff += little(e.tag, 2) + little(e.type, 2) + little(e.count, 4);
+        tiff += e.type == kShort && e.count == 1 ? little(e.value, 2) + little(0, 2) : little(e.value, 4);
+    }
+    tiff += little(0, 4) + little(8, 2) + little(8, 2) + little(8, 2);
+    tiff.reserve(tiff.size() + pixels);
+    for (uint32_t y = 0; y < kWideHeight; ++y) tiff += row;
+    return tiff;
+}
+
+// A picture file is read into one bitmap that the page takes as it is, where the decoder's picture, its bitmap and
+// the page each held a copy, and where a TIFF file was mapped whole: a picture of 229 MiB is converted in under
+// 700 MB. The output's own coding of the picture reserves room of its size that it does not touch, so the address
+// space is bounded more loosely than the peak.
+TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
+    const struct {
+        const char* name;
+        std::function<std::string()> make;
+        std::vector<const char*> roads;
+    } inputs[] = {
+        {"wide.png", widePng, {"-c", "-PDFA", "-of:HTML"}},
+        {"wide.bmp", wideBmp, {"-c"}},
+        {"wide.tif", wideTiff, {"-c"}},
+    };
+    for (const auto& input : inputs) {
+        const std::string bytes = input.make();
+        for (const char* road : input.roads) {
+            SCOPED_TRACE(input.name + std::string(" ") + road);
+            const Converter converter;
+            ProcessResult result;
+            {
+                const RunMemoryBound bound(rlim_t{1} << 30);
+                result = converter.convert(bytes, {road}, input.name);
+            }
+            EXPECT_EQ(result.status, 0) << result.out << result.err;
+            EXPECT_THAT(result.out + result.err, Not(HasSubstr("arning")));
+            EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
+            if (std::string_view(road) == "-of:HTML") {
+                EXPECT_EQ(converter.outputs().size(), 2U);
+            } else {
+                EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 
 namespace test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 /// 100 MB of zeros in 100 KB, more than any of the bounds.
 const std::string& bomb() {
@@ -81,6 +83,28 @@ TEST(InflatedResources, AreLeftOutWithAWarningAndThePageIsConverted) {
             EXPECT_THAT(result.out + result.err, HasSubstr("MiB and "));
             EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(80 * 1024));
             EXPECT_FALSE(converter.outputs().empty());
+        }
+    }
+}
+
+// Most streams inflate whole in one call; one that inflates to more than that call takes but stays within its bound is
+// read in pieces, and kept: the map keeps the page's text.
+TEST(InflatedResources, BeyondWhatInflatesAtOnceButWithinTheBoundAreKept) {
+    const std::string map =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <00> <FF> "
+        "endcodespacerange 1 beginbfchar <44> <005A> endbfchar endcmap CMapName currentdict /CMap defineresource pop "
+        "end end\n" +
+        std::string(size_t{6} << 20, ' ');
+    const Parts parts{.font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 10 0 R >>",
+                      .program = pdfStream("/Filter /FlateDecode", deflated(map))};
+    for (const char* road : {"-c", "-ASCII"}) {
+        SCOPED_TRACE(road);
+        const Converter converter;
+        const ProcessResult result = converter.convert(pdfOf(parts), {road}, "input.pdf");
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr("MiB and ")));
+        if (std::string_view(road) == "-ASCII") {
+            EXPECT_THAT(readFile(converter.onlyOutput()), HasSubstr("Zear customer"));
         }
     }
 }

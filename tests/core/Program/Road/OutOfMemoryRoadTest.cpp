@@ -8,6 +8,7 @@
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/Converter.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SanitizerOptions.h"
 
 namespace test {
 namespace {
@@ -29,38 +30,40 @@ std::string pdfOfALargeImage() {
     return pdf.text();
 }
 
+/// While it lives, memory runs out for the runs that this process starts, as it does in a run limited to 500 MB. The
+/// address sanitizer maps terabytes of shadow, so there a run is not limited; instead any one allocation of more than
+/// 200 MB fails, and returns null where the sanitizer would end the process.
+class MemoryRunsOut {
+#if defined(__SANITIZE_ADDRESS__)
+    SanitizerOptions options_{"allocator_may_return_null=1:max_allocation_size_mb=200"};
+#else
+    AddressSpaceLimit limit_{rlim_t{500} << 20};
+#endif
+};
+
 struct Road {
     const char* name;
     std::vector<std::string> options;
-    bool keepsPagesRead = false;  ///< AFP output ends its file properly after the pages that were read.
 };
 
 class OutOfMemory : public testing::TestWithParam<Road> {};
 
 TEST_P(OutOfMemory, EndsTheRunWithE100AndNoUnfinishedFile) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer maps more than the limit";
-#endif
     static const std::string input = pdfOfALargeImage();
     const Converter converter;
     ProcessResult result;
     {
-        const AddressSpaceLimit limit(rlim_t{500} << 20);
+        [[maybe_unused]] const MemoryRunsOut runsOut;
         result = converter.convert(input, GetParam().options, "input.pdf");
     }
     EXPECT_EQ(result.status, kStatusOutOfMemory) << result.out << result.err;
     EXPECT_THAT(result.out + result.err, HasSubstr("E100"));
-    std::vector<std::string> left = converter.outputs();
-    if (GetParam().keepsPagesRead) {
-        std::erase_if(left, [](const std::string& name) { return !name.ends_with(".part"); });
-    }
-    EXPECT_THAT(left, IsEmpty());
+    EXPECT_THAT(converter.outputs(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, OutOfMemory,
                          testing::Values(Road{"PDF", {"-c"}}, Road{"PDFA", {"-PDFA"}}, Road{"TIFF", {"-TIFF"}},
-                                         Road{"PNG", {"-PNG"}}, Road{"HTML", {"-of:HTML"}},
-                                         Road{"AFP", {"-AFP"}, true}),
+                                         Road{"PNG", {"-PNG"}}, Road{"HTML", {"-of:HTML"}}, Road{"AFP", {"-AFP"}}),
                          [](const testing::TestParamInfo<Road>& road) { return road.param.name; });
 
 }  // namespace

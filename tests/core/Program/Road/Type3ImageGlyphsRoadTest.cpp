@@ -132,6 +132,18 @@ std::string pageShowing(const Font& font, int scale, Layout layout = Layout::Upr
 /// AFP output draws the text as an image and says that its words are gone.
 const Road kAfpRoadDrawingText = {"AFP, read back", {"-AFP"}, ReadBack::Afp, 2};
 
+/// A letter page that shows "ABCABC" after `textSetUp`, in a Type 3 font F1 of three glyphs under the box, each
+/// painted by its procedure; `fontScale` is d of the font matrix, whose a is 0.01.
+std::string pageOfThreeGlyphs(const std::string& textSetUp, const std::string& fontScale, const std::string& box,
+                              const std::vector<std::string>& procedures) {
+    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", textSetUp + " (ABCABC) Tj ET");
+    pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 " + fontScale + " 0 0] /FontBBox [" + box +
+            "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 "
+            "/a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
+    for (const std::string& procedure : procedures) pdf.add(pdfStream("", procedure));
+    return pdf.text();
+}
+
 /// Converts `input` on each road, which must end with the status that `statusOn` gives, and scores the page that it
 /// shows against the page that the input draws, which must hold more than `inkedAtLeast` squares of ink.
 void expectRoadsDrawTheInput(
@@ -220,19 +232,14 @@ TEST(Type3ImageGlyphsRoad, GlyphsPaintedInColoursOfTheirOwnKeepThem) {
 // upright again and lie outside the font's own box, which readers draw all the same: each glyph's own box of d1 holds
 // it, and every road draws it whole.
 TEST(Type3ImageGlyphsRoad, AGlyphOutsideTheBoxOfItsFontIsDrawnWhole) {
-    PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
-    pdf.add(
-        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 -0.01 0 0] /FontBBox [0 0 100 100] /FirstChar 65 "
-        "/LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 /a65 /a66 /a67] >> "
-        "/CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
     // The clip marks the glyphs as drawn by paths, whose text is drawn as an image of its place.
+    std::vector<std::string> procedures;
     for (int glyph = 0; glyph < 3; ++glyph) {
-        pdf.add(pdfStream("",
-                          "100 0 0 -80 80 0 d1 q 0 -80 80 80 re W n 80 0 0 -80 0 0 cm BI /IM true /W 16 /H 16 "
-                          "/D [1 0] ID " +
-                              shapeOf(glyph, false) + "\nEI Q"));
+        procedures.push_back(
+            "100 0 0 -80 80 0 d1 q 0 -80 80 80 re W n 80 0 0 -80 0 0 cm BI /IM true /W 16 /H 16 /D [1 0] ID " +
+            shapeOf(glyph, false) + "\nEI Q");
     }
-    const std::string input = pdf.text();
+    const std::string input = pageOfThreeGlyphs("BT /F1 48 Tf 72 600 Td", "-0.01", "0 0 100 100", procedures);
     const Road roads[] = {kPdfRoad, kAfpRoadDrawingText, kTiffG4Road};
     // The image of a box below the baseline holds none of the glyphs: 0.1 or less.
     ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
@@ -270,16 +277,12 @@ TEST(Type3ImageGlyphsRoad, GlyphsTurnedOverByTheirMatricesStandAsTheInputDrawsTh
     const Road roads[] = {kPngRoad, kTiffG4Road, {"PDF in colour", {"-PDF", "-c"}, ReadBack::Pdf}, kAfpRoadDrawingText};
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
-        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", std::string(layout.page) + " (ABCABC) Tj ET");
-        pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 " + std::string(layout.fontScale) +
-                " 0 0] /FontBBox [" + layout.box +
-                "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 "
-                "/a65 /a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
+        std::vector<std::string> procedures;
         for (int glyph = 0; glyph < 3; ++glyph) {
-            pdf.add(pdfStream("", std::string(layout.procedure) + " q " + layout.imagePlace +
-                                      " cm BI /W 16 /H 16 /IM true /D [1 0] ID " + shapeOf(glyph, false) + "\nEI Q"));
+            procedures.push_back(std::string(layout.procedure) + " q " + layout.imagePlace +
+                                 " cm BI /W 16 /H 16 /IM true /D [1 0] ID " + shapeOf(glyph, false) + "\nEI Q");
         }
-        const std::string input = pdf.text();
+        const std::string input = pageOfThreeGlyphs(layout.page, layout.fontScale, layout.box, procedures);
         // Glyphs turned the other way up, drawn one over another or cut off by the box score 0.5 or less.
         ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
     }
@@ -306,13 +309,9 @@ TEST(Type3ImageGlyphsRoad, PathGlyphsUnderABoxThatMissesThemAreDrawnWhole) {
             "10 " + y(10) + " m 90 " + y(10) + " l 90 " + y(80) + " l 10 " + y(80) + " l h 25 " + y(25) + " m 25 " +
                 y(65) + " l 75 " + y(65) + " l 75 " + y(25) + " l h f*",
             "10 " + y(10) + " m 50 " + y(80) + " l 90 " + y(10) + " l f"};
-        PdfText pdf = PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 48 Tf 72 600 Td (ABCABC) Tj ET");
-        pdf.add("<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 " + std::string(font.fontScale) +
-                " 0 0] /FontBBox [" + font.box +
-                "] /FirstChar 65 /LastChar 67 /Widths [100 100 100] /Encoding << /Type /Encoding /Differences [65 "
-                "/a65 /a66 /a67] >> /CharProcs << /a65 6 0 R /a66 7 0 R /a67 8 0 R >> /Resources << >> >>");
-        for (const std::string& path : paths) pdf.add(pdfStream("", "100 0 d0 " + path));
-        const std::string input = pdf.text();
+        std::vector<std::string> procedures;
+        for (const std::string& path : paths) procedures.push_back("100 0 d0 " + path);
+        const std::string input = pageOfThreeGlyphs("BT /F1 48 Tf 72 600 Td", font.fontScale, font.box, procedures);
         // An image of the box alone, a strip a few pixels high, holds none of the glyphs: 0.1 or less.
         ASSERT_NO_FATAL_FAILURE(expectRoadsDrawTheInput(input, roads, 60, 0.9));
     }

@@ -17,6 +17,8 @@
 #include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/common/woxNullableText.h"
 #include "deplibs/wox/common/woxPendingFile.h"
+#include "deplibs/wox/common/woxRecentlyMade.h"
+#include "deplibs/wox/common/woxSegmentClip.h"
 #include "deplibs/wox/common/woxTempFile.h"
 #include "deplibs/wox/common/woxText.h"
 #include "tests/support/Paths.h"
@@ -48,6 +50,33 @@ TEST(CheckedSizes, RefuseNegativeAndOverflowingValues) {
     EXPECT_EQ(saturatingCast<uint64_t>(INT64_MAX), uint64_t{INT64_MAX});
 }
 
+TEST(SegmentClip, GivesThePartOfASegmentWithinTheBoxOrNoneThatMissesIt) {
+    struct Point {
+        double x, y;
+    };
+    struct Case {
+        const char* name;
+        Point from, to;
+        std::optional<std::pair<double, double>> within;
+    };
+    const woxClipBox box{0, 0, 10, 10};
+    const Case cases[] = {
+        {"wholly inside", {2, 2}, {8, 5}, std::pair{0.0, 1.0}},
+        {"across the box", {-10, 5}, {20, 5}, std::pair{1.0 / 3, 2.0 / 3}},
+        {"from inside out through a corner", {5, 5}, {15, 15}, std::pair{0.0, 0.5}},
+        {"along an edge", {0, -5}, {0, 5}, std::pair{0.5, 1.0}},
+        {"parallel to a side, beyond it", {-1, 2}, {-1, 8}, std::nullopt},
+        {"past a corner", {8, 13}, {13, 8}, std::nullopt},
+        {"short of the box", {-5, 5}, {-1, 5}, std::nullopt},
+        {"a point inside", {3, 3}, {3, 3}, std::pair{0.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(segmentWithin(box, c.from, c.to), c.within) << c.name;
+    }
+    EXPECT_TRUE(box.holds(Point{10, 0}));
+    EXPECT_FALSE(box.holds(Point{10, -0.5}));
+}
+
 TEST(Text, FormatsAnyLengthAndSurvivesSelfAssignment) {
     const std::string longText(1000, 'x');
     woxNullableText text = formatText("%s%d", longText.c_str(), 7);
@@ -70,6 +99,39 @@ TEST(Text, ComparesAndFindsTextsThatMayBeNull) {
     EXPECT_EQ(findIgnoringCase(text, "oblique"), nullptr);
     EXPECT_EQ(findIgnoringCase("", "a"), nullptr);
     EXPECT_EQ(findIgnoringCase(nullptr, ""), nullptr);
+}
+
+// A value is made once for equal bytes, and anew for other bytes of the same length; the bytes that came last are
+// kept within the bound, and bytes beyond it push out nothing.
+TEST(RecentlyMade, MakesAValueOnceForEqualBytesWithinItsBound) {
+    woxRecentlyMade<std::string> recent(8);
+    std::vector<std::string> made;
+    const auto of = [&](const std::string& bytes) {
+        return recent.of(bytes, [&](std::string_view given) {
+            made.emplace_back(given);
+            return "made of " + std::string(given);
+        });
+    };
+    const struct {
+        std::string bytes;
+        bool makes;
+    } steps[] = {
+        {"abcd", true},       //
+        {"abcd", false},      // kept
+        {"abce", true},       // as long, other bytes
+        {"abcd", false},      // both kept: 8 bytes
+        {"123456789", true},  // beyond the bound
+        {"123456789", true},  // and not kept
+        {"abce", false},      // nor did it push out what was kept
+        {"xy", true},         // pushes out the one used longest ago
+        {"abcd", true},       //
+        {"xy", false},        //
+    };
+    for (const auto& step : steps) {
+        const size_t before = made.size();
+        EXPECT_EQ(of(step.bytes), "made of " + step.bytes);
+        EXPECT_EQ(made.size() > before, step.makes) << step.bytes;
+    }
 }
 
 TEST(TempFile, LeavesNothingBehindAndFollowsNoLink) {

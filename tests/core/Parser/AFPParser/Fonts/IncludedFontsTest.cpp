@@ -14,6 +14,7 @@
 #include "tests/support/AfpWalker.h"
 #include "tests/support/Converter.h"
 #include "tests/support/Paths.h"
+#include "tests/support/PdfText.h"
 
 namespace test {
 namespace {
@@ -495,6 +496,32 @@ TEST(IncludedFonts, AFontFoundNowhereEndsTheRunWithStatusTwoOnEveryRoad) {
                 EXPECT_EQ(read.status, 2) << read.out;
             }
         }
+    }
+}
+
+// AFP output named the standard font that stands in for a TrueType font it does not carry as a raster character set
+// of its typeface, style and size, which libraries hold at a few sizes only: read back, 27 points of Arial were
+// "E058: Resource (C0H200Q0) not found", with status 2, though nothing was lost.
+TEST(IncludedFonts, TheStandInOfATrueTypeFontThatAfpOutputDoesNotCarryIsFoundWhenReadBack) {
+    const struct {
+        const char* face;
+        int points;
+    } cases[] = {{"Arial", 12}, {"Arial", 27}, {"Arial Bold Italic", 13}, {"Courier New", 11}, {"Times New Roman", 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.points));
+        std::string input = trueTypePage("", c.face, false);
+        const std::string twelvePoints =
+            triplet(TripletId::DataObjectFontDescriptor, hex("00 20 00F0 0000 0000 0003 0001 0000"));
+        input.replace(input.find(twelvePoints), twelvePoints.size(),
+                      triplet(TripletId::DataObjectFontDescriptor,
+                              hex("00 20") + u16(c.points * 20) + hex("0000 0000 0003 0001 0000")));
+        Converter pdf, afp, reader;
+        ASSERT_EQ(pdf.convert(input, {"-PDF"}).status, 2);
+        ASSERT_EQ(afp.convert(input, {"-AFP"}).status, 2);
+        const ProcessResult read = convertBack(afp, reader, {"-PDF"});
+        EXPECT_EQ(read.status, 0) << read.out;
+        EXPECT_THAT(read.out + read.err, Not(HasSubstr("E058")));
+        EXPECT_EQ(boxedWords(reader.onlyOutput()), boxedWords(pdf.onlyOutput()));
     }
 }
 

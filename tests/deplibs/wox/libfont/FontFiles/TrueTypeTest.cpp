@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deplibs/wox/libfont/Parser/woxTTFCMapParser.h"
@@ -104,6 +105,13 @@ TEST_F(TrueType, RaisesAnErrorForACutFileWhereverItEnds) {
         SCOPED_TRACE(length);
         const std::string path = dir.write("cut.ttf", whole.substr(0, length));
         EXPECT_THAT(messageThrownBy([&] { parse(path); }), HasSubstr("E120: Error while parsing True Type font file"));
+    }
+    // Within the table directory, of 20 records: the reason tells a cut header from records that are not all there.
+    for (const auto& [length, reason] : {std::pair<size_t, const char*>{10, "The data end before the file says"},
+                                         {12 + 16 * 19, "A count of 20 is more than the file holds"}}) {
+        SCOPED_TRACE(length);
+        const std::string path = dir.write("cut.ttf", whole.substr(0, length));
+        EXPECT_THAT(messageThrownBy([&] { parse(path); }), HasSubstr(reason));
     }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// What was made of the byte strings that came last, such as the font programs that the inputs of a run embed again
+/// and again, the latest used first, within a bound on the bytes kept: a value made of equal bytes is not made again.
+/// Bytes beyond the bound are not kept, nor is what is made of them. One thread uses it at a time.
+template <typename Value>
+class woxRecentlyMade {
+public:
+    explicit woxRecentlyMade(size_t mostBytes) : mostBytes_(mostBytes) {}
+
+    /// What `make(bytes)` made of equal bytes before, or makes now. The value lasts until the next call.
+    template <typename Make>
+    const Value& of(std::string_view bytes, Make make) {
+        const size_t digest = std::hash<std::string_view>{}(bytes);
+        const auto kept = std::ranges::find_if(
+            kept_, [&](const Kept& entry) { return entry.digest == digest && entry.bytes == bytes; });
+        if (kept != kept_.end()) {
+            kept_.splice(kept_.begin(), kept_, kept);
+            return kept_.front().value;
+        }
+        if (bytes.size() > mostBytes_) return unkept_.emplace(make(bytes));
+        kept_.push_front({digest, std::string(bytes), make(bytes)});
+        keptBytes_ += bytes.size();
+        while (keptBytes_ > mostBytes_) {
+            keptBytes_ -= kept_.back().bytes.size();
+            kept_.pop_back();
+        }
+        return kept_.front().value;
+    }
+
+private:
+    struct Kept {
+        size_t digest;
+        std::string bytes;
+        Value value;
+    };
+
+    size_t mostBytes_;
+    std::list<Kept> kept_;
+    size_t keptBytes_ = 0;
+    std::optional<Value> unkept_;
+};
