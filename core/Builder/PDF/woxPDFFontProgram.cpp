@@ -160,13 +160,15 @@ std::vector<std::string> Widths::glyphNames() const {
 
 namespace {
 
-/// The program's own width, or the given one where they differ only by the given one's rounding.
+/// The program's own width, or the given one where they differ only by the given one's rounding: by less than a unit,
+/// which strict readers take as the same width; one a whole unit off they refuse.
 std::optional<double> closestOf(std::optional<double> own, std::optional<double> given) {
-    if (!own || !given || std::abs(*given - *own) >= 1) return own;
-    // A given width reaches here through single precision, which errs from the fourth decimal of a width on: as the
-    // text's positions, it is written in thousandths.
+    if (!own || !given) return own;
+    // A given width reaches here through single precision, which errs from the fourth decimal of a width on, and can
+    // bring a width a whole unit off within the unit: as the text's positions, it is read in thousandths.
     constexpr double kPlaces = 1000;
-    return std::round(*given * kPlaces) / kPlaces;
+    const double rounded = std::round(*given * kPlaces) / kPlaces;
+    return std::abs(rounded - *own) < 1 ? rounded : own;
 }
 
 }  // namespace

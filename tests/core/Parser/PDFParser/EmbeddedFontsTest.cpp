@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -836,6 +837,14 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
     const std::string cffDict = "/Subtype /Type1C";
     const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
     const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
+    const std::string plain = extFont("NimbusRoman-Regular.t1");
+    // A width a whole unit off is not the program's, though single precision can bring it within the unit.
+    const auto unitShort = [](const std::string& array) {
+        std::istringstream numbers(array.substr(1));
+        std::string shorter = "[";
+        for (int width = 0; numbers >> width;) shorter += " " + std::to_string(width - 1);
+        return shorter + " ]";
+    };
     std::string greekWidths = "[";
     for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
     greekWidths += " ]";
@@ -855,6 +864,8 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
          pageWithProgram("Type1", "FontFile", embedded(plainDict(emptyName), emptyName), widths,
                          "/Encoding /WinAnsiEncoding"),
          0, "Paid 12"},
+        {"a Type 1 program whose widths the PDF gives a unit short",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(plain), plain), unitShort(widths)), 0, "Paid 12"},
         {"a Type 1 program with a glyph of an empty name",
          pageWithProgram("Type1", "FontFile", embedded(plainDict(namelessGlyph), namelessGlyph), widths), 2, "Paid 12",
          "a glyph of it has an empty name", true},
