@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -756,8 +757,9 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
 }
 
 /// A CFF program of one square, as FreeType reads it and strict readers refuse it unless `strict`: a bare one under a
-/// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary.
-std::string cffOfASquare(bool cidKeyed, bool strict) {
+/// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary. With `halfUnits`, the
+/// font dictionary of a CID-keyed one measures its glyph in units of half a thousandth, as the whole font's do not.
+std::string cffOfASquare(bool cidKeyed, bool strict, bool halfUnits = false) {
     const auto index = [](const std::vector<std::string>& items) {
         std::string bytes = {0, static_cast<char>(items.size()), 1};
         size_t offset = 1;
@@ -794,8 +796,11 @@ std::string cffOfASquare(bool cidKeyed, bool strict) {
     std::string program =
         header + names + index({top}) + strings + std::string(2, '\0') + charStrings + privateDictionary;
     if (cidKeyed) {
+        // [0.0005 0 0 0.0005 0 0] FontMatrix
+        const std::string matrix("\x1E\xA0\x00\x5F\x8B\x8B\x1E\xA0\x00\x5F\x8B\x8B\x0C\x07", 14);
         const std::string font =
-            strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string();
+            (halfUnits ? matrix : std::string()) +
+            (strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string());
         program += charset + fontSelect + index({font});
     }
     return program;
@@ -910,6 +915,22 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
             EXPECT_THAT(page.said, HasSubstr(std::string("cannot be used (") + said));
         }
     }
+}
+
+// A font dictionary of a CID-keyed CFF program may measure its glyphs in units of its own, as the whole font does not.
+// PDF/A output gave the dictionary widths in the whole font's units, twice the glyphs' advances, and text readers set
+// each letter of a word apart ("A B C 1 2 3").
+TEST(EmbeddedFonts, PDFAOutputGivesACIDFontTheWidthsOfItsGlyphsInTheUnitsOfTheirFontDictionary) {
+    const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", cffOfASquare(true, true, true),
+                                            "/Subtype /CIDFontType0C", false, false, "/DW 500");
+    const test::Converter converter;
+    const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+    EXPECT_EQ(page.result.status, 0) << page.said;
+    EXPECT_EQ(page.pdfaFindings, "");
+    EXPECT_EQ(page.lostSquares, 0);
+    const std::string objects =
+        test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+    EXPECT_TRUE(std::regex_search(objects, std::regex(R"(/W \[\s*1\s*\[\s*500\s*\])")));
 }
 
 TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
