@@ -104,6 +104,10 @@ void woxAFPResourceGroup::close() {
     if (resourceGroup_) resourceGroup_->close();
 }
 
+void woxAFPResourceGroup::closeShared() {
+    if (resourceGroup_ && equalsIgnoringCase(context_.resourceGroupMode, "1")) resourceGroup_->close();
+}
+
 void woxAFPResourceGroup::removeFile() {
     woxUtils::removeOwnFile(std::exchange(resourceFile_, {}));
 }

@@ -41,6 +41,8 @@ public:
     /// Closes a group of the output file's own ("n"), which nothing after it shares.
     void closeOwn();
     void close();
+    /// Closes a group that the output files of the run share, which those already finished need.
+    void closeShared();
     /// Forgets the group; a shared one stays with the service pool.
     void release() { resourceGroup_ = nullptr; }
     /// Removes the file that this output's own group wrote.

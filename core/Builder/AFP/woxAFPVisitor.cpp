@@ -303,7 +303,6 @@ void woxAFPVisitor::removeUnfinishedFiles() {
 }
 
 void woxAFPVisitor::cleanupAbortedOutput() {
-    // An aborted print file is finished and kept with its resources, unless a failed write has cut it.
     const auto release = [this] {
         releaseSpool();
         resources_->release();
@@ -312,6 +311,14 @@ void woxAFPVisitor::cleanupAbortedOutput() {
     if (spool_->hasFailed()) {
         release();
         return removeUnfinishedFiles();
+    }
+    // An aborted print file goes with its own resources: ended after the pages that were read, it would look whole
+    // with pages missing. A resource group that the run's files share stays for those that were finished. Standard
+    // output has taken those pages already, and is ended properly.
+    if (!ini_->isStdout()) {
+        const woxScopeExit released(release);
+        resources_->closeShared();
+        return;
     }
     try {
         woxPendingSet pair;
@@ -324,10 +331,8 @@ void woxAFPVisitor::cleanupAbortedOutput() {
         throw;
     }
     release();
-    if (ini_->isStdout()) {
-        // Nothing is left here to use the resources.
-        resources_->removeFile();
-    }
+    // Nothing is left here to use the resources.
+    resources_->removeFile();
 }
 
 void woxAFPVisitor::cleanup() {

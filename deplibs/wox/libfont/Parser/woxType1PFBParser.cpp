@@ -72,42 +72,53 @@ std::string decrypted(woxByteSpan encrypted) {
     return plain;
 }
 
+/// The words of a decrypted program from `at` on, past white space: a name ends where the next one begins.
+struct Words {
+    std::string_view text;
+    size_t at = 0;
+
+    void skipSpace() {
+        while (at < text.size() && isSpace(static_cast<uint8_t>(text[at]))) ++at;
+    }
+    std::string_view next() {
+        const size_t begin = at;
+        while (at < text.size() && !isSpace(static_cast<uint8_t>(text[at])) && (at == begin || text[at] != '/')) ++at;
+        return text.substr(begin, at - begin);
+    }
+    /// Steps over `size` bytes of binary data; false where they run past the end.
+    bool skip(uint64_t size) {
+        if (size > text.size() - std::min(at, text.size())) return false;
+        at += size;
+        return true;
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> woxType1PFBParser::glyphNames(woxByteSpan program) {
     const std::string text = decrypted(encryptedPart(program));
-    size_t at = text.find("/CharStrings");
-    if (at == std::string::npos) return {};
-    at += std::string_view("/CharStrings").size();
-
+    const size_t charStrings = text.find("/CharStrings");
+    if (charStrings == std::string::npos) return {};
     // Each glyph is "/name length RD <length bytes> ND"; the dictionary ends with "end".
-    const auto skipSpace = [&] {
-        while (at < text.size() && isSpace(static_cast<uint8_t>(text[at]))) ++at;
-    };
-    const auto word = [&] {
-        const size_t begin = at;
-        while (at < text.size() && !isSpace(static_cast<uint8_t>(text[at])) && (at == begin || text[at] != '/')) ++at;
-        return std::string_view(text).substr(begin, at - begin);
-    };
+    Words words{text, charStrings + std::string_view("/CharStrings").size()};
     std::vector<std::string> names;
     bool begun = false;
-    while (at < text.size()) {
-        skipSpace();
-        const std::string_view token = word();
+    while (words.at < text.size()) {
+        words.skipSpace();
+        const std::string_view token = words.next();
         if (token.empty()) break;
         if (token == "end") return names;
         if (token == "begin") begun = true;
         if (!begun || token.front() != '/') continue;
-        skipSpace();
-        const std::string_view length = word();
+        words.skipSpace();
+        const std::string_view length = words.next();
         uint64_t size = 0;
         const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), size);
         if (error != std::errc() || end != length.data() + length.size()) return {};
-        skipSpace();
-        word();  // RD or -|
-        ++at;    // the one blank before the binary data
-        if (size > text.size() - std::min(at, text.size())) return {};
-        at += size;
+        words.skipSpace();
+        words.next();  // RD or -|
+        ++words.at;    // the one blank before the binary data
+        if (!words.skip(size)) return {};
         if (token != "/.notdef") names.emplace_back(token.substr(1));
     }
     return {};
@@ -118,23 +129,15 @@ std::optional<std::string> woxType1PFBParser::whatStrictReadersRefuse(woxByteSpa
     const std::unique_ptr<woxType1PFBRepresentation> segments =
         inSegments ? woxType1PFBParser().parseProgram(program) : nullptr;
     const std::string text = segments ? decrypted(segments->getBinaryData()) : decrypted(encryptedPart(program));
-    size_t at = 0;
-    const auto skipSpace = [&] {
-        while (at < text.size() && isSpace(static_cast<uint8_t>(text[at]))) ++at;
-    };
-    const auto word = [&] {
-        const size_t begin = at;
-        while (at < text.size() && !isSpace(static_cast<uint8_t>(text[at])) && (at == begin || text[at] != '/')) ++at;
-        return std::string_view(text).substr(begin, at - begin);
-    };
+    Words words{text};
     // Each subroutine is "dup index length RD <length bytes> NP", each glyph "/name length RD <length bytes> ND", with
     // "-|", "|-", "|" or "noaccess put" and "noaccess def" for the procedures.
     constexpr std::string_view kEnds[] = {"NP", "|", "ND", "|-", "noaccess"};
     std::string_view beforeLength, length;
     bool inGlyphs = false;
-    while (at < text.size()) {
-        skipSpace();
-        const std::string_view token = word();
+    while (words.at < text.size()) {
+        words.skipSpace();
+        const std::string_view token = words.next();
         if (token.empty()) break;
         if (token == "/CharStrings") inGlyphs = true;
         if (inGlyphs && token == "end") break;
@@ -147,11 +150,10 @@ std::optional<std::string> woxType1PFBParser::whatStrictReadersRefuse(woxByteSpa
             continue;
         }
         if (inGlyphs && beforeLength == "/") return "a glyph of it has an empty name";
-        ++at;  // the one blank before the binary data
-        if (size > text.size() - std::min(at, text.size())) return "a subroutine or glyph of it runs past its end";
-        at += size;
-        skipSpace();
-        if (std::ranges::find(kEnds, word()) == std::end(kEnds)) {
+        ++words.at;  // the one blank before the binary data
+        if (!words.skip(size)) return "a subroutine or glyph of it runs past its end";
+        words.skipSpace();
+        if (std::ranges::find(kEnds, words.next()) == std::end(kEnds)) {
             return "a subroutine or glyph of it is longer than it says";
         }
         beforeLength = length = {};

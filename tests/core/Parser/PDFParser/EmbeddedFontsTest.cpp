@@ -688,34 +688,37 @@ std::string cffWithUnreadableNumber() {
     return program;
 }
 
+/// A CFF index of a few short items: a count below 256 and offsets of one byte.
+std::string cffIndex(const std::vector<std::string>& items) {
+    std::string bytes = {0, static_cast<char>(items.size()), 1};
+    size_t offset = 1;
+    bytes += static_cast<char>(offset);
+    for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
+    for (const std::string& item : items) bytes += item;
+    return bytes;
+}
+
 /// A CFF program whose one glyph, a square named "space" by the predefined charset, is drawn by a subroutine of its
 /// private dictionary, which also holds a real of no digits ("E-0") where strict readers look for one.
 std::string cffWithSubroutineAndUnreadableNumber() {
-    const auto index = [](const std::vector<std::string>& items) {
-        std::string bytes = {0, static_cast<char>(items.size()), 1};
-        size_t offset = 1;
-        bytes += static_cast<char>(offset);
-        for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
-        for (const std::string& item : items) bytes += item;
-        return bytes;
-    };
     // 100 100 rmoveto 500 hlineto 500 vlineto -500 hlineto return
     const std::string square = "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0B";
-    const std::string charStrings = index({"\x0E", std::string("\x20\x0A\x0E", 3)});  // endchar; -107 callsubr endchar
-    const std::string subrs = index({square});
+    const std::string charStrings =
+        cffIndex({"\x0E", std::string("\x20\x0A\x0E", 3)});  // endchar; -107 callsubr endchar
+    const std::string subrs = cffIndex({square});
     // BlueScale "E-0", then the subroutines right after the dictionary, at its size.
     const std::string privateDictionary = "\x1E\xC0\xFF\x0C\x09\x92\x13";
-    const std::string header("\x01\x00\x04\x01", 4), names = index({"Box"});
+    const std::string header("\x01\x00\x04\x01", 4), names = cffIndex({"Box"});
     const auto topOf = [&](size_t charStringsAt, size_t privateAt) {
         // -50 -50 650 650 FontBBox, then the offsets in two bytes each.
         return std::string("\x59\x59\xF9\x1E\xF9\x1E\x05\x1C", 8) + static_cast<char>(charStringsAt >> 8) +
                static_cast<char>(charStringsAt & 0xFF) + "\x11" + static_cast<char>(privateDictionary.size() + 139) +
                "\x1C" + static_cast<char>(privateAt >> 8) + static_cast<char>(privateAt & 0xFF) + "\x12";
     };
-    const size_t topSize = index({topOf(0, 0)}).size();
+    const size_t topSize = cffIndex({topOf(0, 0)}).size();
     const size_t charStringsAt = header.size() + names.size() + topSize + 2 + 2;  // empty strings and global subrs
     const size_t privateAt = charStringsAt + charStrings.size();
-    return header + names + index({topOf(charStringsAt, privateAt)}) + std::string(4, '\0') + charStrings +
+    return header + names + cffIndex({topOf(charStringsAt, privateAt)}) + std::string(4, '\0') + charStrings +
            privateDictionary + subrs;
 }
 
@@ -757,24 +760,16 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
 /// A CFF program of one square, as FreeType reads it and strict readers refuse it unless `strict`: a bare one under a
 /// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary.
 std::string cffOfASquare(bool cidKeyed, bool strict) {
-    const auto index = [](const std::vector<std::string>& items) {
-        std::string bytes = {0, static_cast<char>(items.size()), 1};
-        size_t offset = 1;
-        bytes += static_cast<char>(offset);
-        for (const std::string& item : items) bytes += static_cast<char>(offset += item.size());
-        for (const std::string& item : items) bytes += item;
-        return bytes;
-    };
     const auto offset = [](size_t at) {
         return std::string("\x1C", 1) + static_cast<char>(at >> 8) + static_cast<char>(at);
     };
     // 100 100 rmoveto 500 hlineto 500 vlineto -500 hlineto endchar
-    const std::string charStrings = index({"\x0E", "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0E"});
+    const std::string charStrings = cffIndex({"\x0E", "\xEF\xEF\x15\xF8\x88\x06\xF8\x88\x07\xFC\x88\x06\x0E"});
     const std::string privateDictionary("\x1C\x03\xE8\x14", 4);  // 1000 defaultWidthX
     const std::string header = strict || cidKeyed ? std::string("\x01\x00\x04\x01", 4)
                                                   : std::string("\x01\x00\x0C\x01", 4) + std::string(8, '\0');
-    const std::string names = index({"Box"});
-    const std::string strings = cidKeyed ? index({"Adobe", "Identity"}) : std::string(2, '\0');
+    const std::string names = cffIndex({"Box"});
+    const std::string strings = cidKeyed ? cffIndex({"Adobe", "Identity"}) : std::string(2, '\0');
     const std::string charset("\x00\x00\x01", 3);                         // glyph 1 is character id 1
     const std::string fontSelect("\x03\x00\x01\x00\x00\x00\x00\x02", 8);  // both glyphs in font 0
     const auto topOf = [&](size_t charStringsAt, size_t privateAt, size_t charsetAt, size_t fontsAt, size_t selectAt) {
@@ -784,18 +779,18 @@ std::string cffOfASquare(bool cidKeyed, bool strict) {
         if (!cidKeyed) return top + static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12";
         return top + offset(charsetAt) + "\x0F" + offset(fontsAt) + "\x0C\x24" + offset(selectAt) + "\x0C\x25";
     };
-    const size_t topSize = index({topOf(0, 0, 0, 0, 0)}).size();
+    const size_t topSize = cffIndex({topOf(0, 0, 0, 0, 0)}).size();
     const size_t charStringsAt = header.size() + names.size() + topSize + strings.size() + 2;  // and global subrs
     const size_t privateAt = charStringsAt + charStrings.size();
     const size_t charsetAt = privateAt + privateDictionary.size(), selectAt = charsetAt + charset.size();
     const size_t fontsAt = selectAt + fontSelect.size();
     const std::string top = topOf(charStringsAt, privateAt, charsetAt, fontsAt, selectAt);
     std::string program =
-        header + names + index({top}) + strings + std::string(2, '\0') + charStrings + privateDictionary;
+        header + names + cffIndex({top}) + strings + std::string(2, '\0') + charStrings + privateDictionary;
     if (cidKeyed) {
         const std::string font =
             strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string();
-        program += charset + fontSelect + index({font});
+        program += charset + fontSelect + cffIndex({font});
     }
     return program;
 }

@@ -44,7 +44,6 @@ class MemoryRunsOut {
 struct Road {
     const char* name;
     std::vector<std::string> options;
-    bool keepsPagesRead = false;  ///< AFP output ends its file properly after the pages that were read.
 };
 
 class OutOfMemory : public testing::TestWithParam<Road> {};
@@ -59,17 +58,12 @@ TEST_P(OutOfMemory, EndsTheRunWithE100AndNoUnfinishedFile) {
     }
     EXPECT_EQ(result.status, kStatusOutOfMemory) << result.out << result.err;
     EXPECT_THAT(result.out + result.err, HasSubstr("E100"));
-    std::vector<std::string> left = converter.outputs();
-    if (GetParam().keepsPagesRead) {
-        std::erase_if(left, [](const std::string& name) { return !name.ends_with(".part"); });
-    }
-    EXPECT_THAT(left, IsEmpty());
+    EXPECT_THAT(converter.outputs(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, OutOfMemory,
                          testing::Values(Road{"PDF", {"-c"}}, Road{"PDFA", {"-PDFA"}}, Road{"TIFF", {"-TIFF"}},
-                                         Road{"PNG", {"-PNG"}}, Road{"HTML", {"-of:HTML"}},
-                                         Road{"AFP", {"-AFP"}, true}),
+                                         Road{"PNG", {"-PNG"}}, Road{"HTML", {"-of:HTML"}}, Road{"AFP", {"-AFP"}}),
                          [](const testing::TestParamInfo<Road>& road) { return road.param.name; });
 
 }  // namespace
