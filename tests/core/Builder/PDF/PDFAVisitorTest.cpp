@@ -12,8 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
@@ -23,6 +21,7 @@
 #include "core/Program/Reports/woxStatistic.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
 #include "tests/core/Builder/PDF/PDFOutputTest.h"
+#include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
 #include "tests/support/PdfText.h"
@@ -401,29 +400,7 @@ std::string jpegOfInks(int width, int height) {
         for (int x = 0; x < width; ++x)
             rows += x < width / 2 ? std::string("\xFF\0\0\0", 4) : std::string("\0\0\0\xFF", 4);
     }
-    jpeg_error_mgr errors;
-    jpeg_compress_struct codec;
-    codec.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&codec);
-    unsigned char* bytes = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&codec, &bytes, &length);
-    codec.image_width = width;
-    codec.image_height = height;
-    codec.input_components = 4;
-    codec.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&codec);
-    jpeg_set_quality(&codec, 100, TRUE);
-    jpeg_start_compress(&codec, TRUE);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<JSAMPROW>(&rows[static_cast<size_t>(y) * width * 4]);
-        jpeg_write_scanlines(&codec, &row, 1);
-    }
-    jpeg_finish_compress(&codec);
-    jpeg_destroy_compress(&codec);
-    std::string jpeg(reinterpret_cast<const char*>(bytes), length);
-    std::free(bytes);
-    return jpeg;
+    return test::ioca::jpeg({width, height, 32, rows});
 }
 
 // PDF/A's output intent is of red, green and blue: an image of inks that a PDF holds as plain or Flate rows, Flate

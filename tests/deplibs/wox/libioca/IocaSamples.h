@@ -163,7 +163,7 @@ inline std::string jpeg(Picture picture) {
     codec.image_width = picture.width;
     codec.image_height = picture.height;
     codec.input_components = picture.bits / 8;
-    codec.in_color_space = picture.bits == 8 ? JCS_GRAYSCALE : JCS_RGB;
+    codec.in_color_space = picture.bits == 8 ? JCS_GRAYSCALE : picture.bits == 32 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&codec);
     jpeg_set_quality(&codec, 100, TRUE);
     jpeg_start_compress(&codec, TRUE);
