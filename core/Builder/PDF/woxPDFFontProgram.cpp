@@ -160,13 +160,15 @@ std::vector<std::string> Widths::glyphNames() const {
 
 namespace {
 
-/// The program's own width, or the given one where they differ only by the given one's rounding.
+/// The program's own width, or the given one where they differ only by the given one's rounding: by less than a unit,
+/// which strict readers take as the same width; one a whole unit off they refuse.
 std::optional<double> closestOf(std::optional<double> own, std::optional<double> given) {
-    if (!own || !given || std::abs(*given - *own) >= 1) return own;
-    // A given width reaches here through single precision, which errs from the fourth decimal of a width on: as the
-    // text's positions, it is written in thousandths.
+    if (!own || !given) return own;
+    // A given width reaches here through single precision, which errs from the fourth decimal of a width on, and can
+    // bring a width a whole unit off within the unit: as the text's positions, it is read in thousandths.
     constexpr double kPlaces = 1000;
-    return std::round(*given * kPlaces) / kPlaces;
+    const double rounded = std::round(*given * kPlaces) / kPlaces;
+    return std::abs(rounded - *own) < 1 ? rounded : own;
 }
 
 }  // namespace
@@ -178,10 +180,13 @@ std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::
 std::optional<double> Widths::ofCharacter(uint16_t cid, std::optional<double> given) const {
     const FT_Face face = face_->face;
     if (!face || face->units_per_EM == 0) return std::nullopt;
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(face, cid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0) return std::nullopt;
-    constexpr double kThousandths = 1000;
-    return closestOf(static_cast<double>(advance) * kThousandths / face->units_per_EM, given);
+    // A font dictionary of a CID-keyed program may measure its glyphs in units of its own, which FreeType's advances
+    // leave out: the glyph loaded at a thousand pixels to the em measures its advance in thousandths.
+    constexpr FT_F26Dot6 kThousandPixels = 1000 * 64;
+    if (FT_Set_Char_Size(face, 0, kThousandPixels, 72, 72) != 0) return std::nullopt;
+    if (FT_Load_Glyph(face, cid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return std::nullopt;
+    constexpr double kSixtyFourths = 64;
+    return closestOf(static_cast<double>(face->glyph->advance.x) / kSixtyFourths, given);
 }
 
 bool Widths::lacks(std::string_view glyphName, uint8_t code) const {

@@ -142,6 +142,10 @@ int64_t woxPDFFormFields::depthOf(const Object& ref) {
 
 std::string woxPDFFormFields::prepare(Page& page) {
     XRef* xref = document_.getXRef();
+    if (xref) {
+        for (const auto& [ref, annotation] : heldAnnotations_) letGoOfObject(*xref, ref, annotation);
+    }
+    heldAnnotations_.clear();
     if (!xref || page.*memberOf(PageAnnotationsTag{})) return {};
     const Object annotations = page.getAnnotsObject(xref);
     const int count = annotations.isArray() ? annotations.arrayGetLength() : 0;
@@ -158,7 +162,8 @@ std::string woxPDFFormFields::prepare(Page& page) {
         const Object& entry = annotations.arrayGetNF(i);
         const Object annotation = entry.fetch(xref);
         // The library reads them next, as kept here: each is read from the file once.
-        if (entry.isRef() && annotation.isDict()) holdObject(*xref, entry.getRef(), annotation);
+        if (entry.isRef() && annotation.isDict() && holdObject(*xref, entry.getRef(), annotation))
+            heldAnnotations_.emplace_back(entry.getRef(), annotation.copy());
         if (!annotation.isDict() || !annotation.dictLookup("Subtype").isName("Widget")) continue;
         ++pageWidgets;
         pageClimb += 1 + depthOf(annotation.dictLookupNF("Parent"));

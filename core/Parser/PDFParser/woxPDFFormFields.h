@@ -14,11 +14,14 @@
 // annotations it cannot set up in reasonable time is drawn without them and the run goes on, where it would have
 // taken minutes for each such page.
 
+#include <Object.h>
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
-class Object;
 class Page;
 class PDFDoc;
 
@@ -33,7 +36,8 @@ public:
     /// of the form. Where the library would take too long
     /// to set up the page's annotations, it is given none, so that it draws the page without them and never builds
     /// the form for it; the answer then says why, and is empty otherwise. A page whose annotations the library has
-    /// read already is left as it is.
+    /// read already is left as it is. The annotations of the page prepared before are let go of first: the library
+    /// has read them by then, and a long document would otherwise keep those of every page.
     std::string prepare(Page& page);
 
 private:
@@ -47,4 +51,6 @@ private:
     int64_t formClimb_ = 0;
     /// The depth of each parent met, by its object number.
     std::unordered_map<int, int64_t> depths_;
+    /// The annotations of the page last prepared that are kept for the library, with their references.
+    std::vector<std::pair<Ref, Object>> heldAnnotations_;
 };

@@ -3,12 +3,38 @@
 #include <Object.h>
 #include <XRef.h>
 
-void holdObject(XRef& xref, const Ref ref, const Object& object) {
-    if (ref.num < 0 || ref.num >= xref.getNumObjects()) return;
+namespace {
+
+/// The entry of the table that `ref` names, if any.
+XRefEntry* entryOf(XRef& xref, const Ref ref) {
+    if (ref.num < 0 || ref.num >= xref.getNumObjects()) return nullptr;
     XRefEntry* entry = xref.getEntry(ref.num, false);
     // A reference of another generation names no object of an entry read from the table, and must stay so.
-    if (!entry || (entry->type == xrefEntryUncompressed && entry->gen != ref.gen)) return;
-    if (entry->obj.isNull()) entry->obj = object.copy();
+    if (!entry || (entry->type == xrefEntryUncompressed && entry->gen != ref.gen)) return nullptr;
+    return entry;
+}
+
+/// Whether two objects are one dictionary or array, shared rather than equal.
+bool sameContainer(const Object& one, const Object& other) {
+    if (one.isDict() && other.isDict()) return one.getDict() == other.getDict();
+    if (one.isArray() && other.isArray()) return one.getArray() == other.getArray();
+    return false;
+}
+
+}  // namespace
+
+bool holdObject(XRef& xref, const Ref ref, const Object& object) {
+    XRefEntry* entry = entryOf(xref, ref);
+    if (!entry) return false;
+    if (!entry->obj.isNull()) return false;
+    entry->obj = object.copy();
+    return true;
+}
+
+void letGoOfObject(XRef& xref, const Ref ref, const Object& object) {
+    XRefEntry* entry = entryOf(xref, ref);
+    if (!entry || entry->getFlag(XRefEntry::Updated) || !sameContainer(entry->obj, object)) return;
+    entry->obj.setToNull();
 }
 
 void holdCatalog(XRef& xref) {

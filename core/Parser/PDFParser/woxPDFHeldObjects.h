@@ -10,8 +10,13 @@ class Object;
 class XRef;
 
 /// Keeps `object`, which `ref` names, in the library's table, unless the table holds that object already, which may
-/// then be one the library changed, or has no entry for `ref` of its generation.
-void holdObject(XRef& xref, Ref ref, const Object& object);
+/// then be one the library changed, or has no entry for `ref` of its generation. Says whether the table now holds
+/// `object` itself.
+bool holdObject(XRef& xref, Ref ref, const Object& object);
+
+/// Lets go of `object`, which `holdObject` held for `ref`, so that the library reads it from the file again when next
+/// asked; an entry that holds anything else, or an object the library has changed since, is left as it is.
+void letGoOfObject(XRef& xref, Ref ref, const Object& object);
 
 /// Keeps the document's catalog as read. The library reads it for every page it draws, and the document's settings,
 /// outline and page tree are looked up in it.

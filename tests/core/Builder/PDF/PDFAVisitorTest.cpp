@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include <jpeglib.h>
+
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxGlobalDSPool.h"
 #include "core/DataStructures/Container/woxContainerObject.h"
@@ -392,34 +394,74 @@ TEST(PDFAProgram, KeepsFontsOfOneProgramApartWithTheirOwnCodes) {
     EXPECT_THAT(test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"}), HasSubstr("/bullet"));
 }
 
-// PDF/A's output intent is of red, green and blue: an image of inks that a PDF holds as plain or Flate rows was
-// copied in its inks, which the checker refuses in such a file, and the file still claimed PDF/A.
+/// A JPEG of inks of `width` × `height` points, the left half cyan and the right half black.
+std::string jpegOfInks(int width, int height) {
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            rows += x < width / 2 ? std::string("\xFF\0\0\0", 4) : std::string("\0\0\0\xFF", 4);
+    }
+    jpeg_error_mgr errors;
+    jpeg_compress_struct codec;
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&codec);
+    unsigned char* bytes = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&codec, &bytes, &length);
+    codec.image_width = width;
+    codec.image_height = height;
+    codec.input_components = 4;
+    codec.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&codec);
+    jpeg_set_quality(&codec, 100, TRUE);
+    jpeg_start_compress(&codec, TRUE);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<JSAMPROW>(&rows[static_cast<size_t>(y) * width * 4]);
+        jpeg_write_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_compress(&codec);
+    jpeg_destroy_compress(&codec);
+    std::string jpeg(reinterpret_cast<const char*>(bytes), length);
+    std::free(bytes);
+    return jpeg;
+}
+
+// PDF/A's output intent is of red, green and blue: an image of inks that a PDF holds as plain or Flate rows, Flate
+// rows under a predictor or a JPEG was copied in its inks, which the checker refuses in such a file, and the file still
+// claimed PDF/A.
 TEST(PDFAProgram, WritesAnImageOfInksInRedGreenAndBlue) {
     const std::string inks("\xFF\0\0\0\0\0\0\xFF", 8);  // Cyan, then black.
+    // The row under the PNG predictor that takes each byte from the one of the point before it.
+    const std::string predicted("\x01\xFF\0\0\0\x01\0\0\xFF", 9);
     const struct {
         const char* name;
-        std::string filter;
+        std::string dictionary;
         std::string data;
-    } cases[] = {{"plain rows", "", inks}, {"Flate", "/Filter /FlateDecode", test::deflated(inks)}};
-    for (const auto& [name, filter, data] : cases) {
+    } cases[] = {
+        {"plain rows", "/Width 2 /Height 1", inks},
+        {"Flate", "/Width 2 /Height 1 /Filter /FlateDecode", test::deflated(inks)},
+        {"Flate under a predictor",
+         "/Width 2 /Height 1 /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 4 /Columns 2 >>",
+         test::deflated(predicted)},
+        {"JPEG", "/Width 16 /Height 8 /Filter /DCTDecode", jpegOfInks(16, 8)},
+    };
+    for (const auto& [name, dictionary, data] : cases) {
         SCOPED_TRACE(name);
         test::PdfText pdf = test::PdfText::letterPage("/XObject << /Im 5 0 R >>", "q 200 0 0 100 72 600 cm /Im Do Q");
-        pdf.addStream(
-            "/Type /XObject /Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace /DeviceCMYK " + filter,
-            data);
+        pdf.addStream("/Type /XObject /Subtype /Image /BitsPerComponent 8 /ColorSpace /DeviceCMYK " + dictionary, data);
         for (const char* road : {"-PDFA", "-c"}) {
             SCOPED_TRACE(road);
             test::Converter converter;
             ASSERT_EQ(converter.convert(pdf.text(), {road}, "inks.pdf").status, 0);
             const std::string output = converter.onlyOutput();
             const std::string objects = test::outputOf({"qpdf", "--qdf", "--object-streams=disable", output, "-"});
+            // The cyan half is light, the black half dark.
+            const test::GreyPage page(test::greyPdfPageOf(output));
+            EXPECT_FALSE(page.isInk(page.width() * 120 / 612, page.height() * 142 / 792));
+            EXPECT_TRUE(page.isInk(page.width() * 220 / 612, page.height() * 142 / 792));
             if (std::string(road) == "-PDFA") {
                 EXPECT_EQ(test::pdfA1bFindings(output), "");
                 EXPECT_THAT(objects, AllOf(HasSubstr("/DeviceRGB"), Not(HasSubstr("/DeviceCMYK"))));
-                // The cyan half is light, the black half dark.
-                const test::GreyPage page(test::greyPdfPageOf(output));
-                EXPECT_FALSE(page.isInk(page.width() * 120 / 612, page.height() * 142 / 792));
-                EXPECT_TRUE(page.isInk(page.width() * 220 / 612, page.height() * 142 / 792));
             } else {
                 EXPECT_THAT(objects, HasSubstr("/DeviceCMYK"));
             }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -758,8 +760,9 @@ std::string pageInCIDFont(const std::string& subtype, const std::string& fileKey
 }
 
 /// A CFF program of one square, as FreeType reads it and strict readers refuse it unless `strict`: a bare one under a
-/// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary.
-std::string cffOfASquare(bool cidKeyed, bool strict) {
+/// header of twelve bytes, or a CID-keyed one whose font dictionary lacks its private dictionary. With `halfUnits`, the
+/// font dictionary of a CID-keyed one measures its glyph in units of half a thousandth, as the whole font's do not.
+std::string cffOfASquare(bool cidKeyed, bool strict, bool halfUnits = false) {
     const auto offset = [](size_t at) {
         return std::string("\x1C", 1) + static_cast<char>(at >> 8) + static_cast<char>(at);
     };
@@ -788,8 +791,11 @@ std::string cffOfASquare(bool cidKeyed, bool strict) {
     std::string program =
         header + names + cffIndex({top}) + strings + std::string(2, '\0') + charStrings + privateDictionary;
     if (cidKeyed) {
+        // [0.0005 0 0 0.0005 0 0] FontMatrix
+        const std::string matrix("\x1E\xA0\x00\x5F\x8B\x8B\x1E\xA0\x00\x5F\x8B\x8B\x0C\x07", 14);
         const std::string font =
-            strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string();
+            (halfUnits ? matrix : std::string()) +
+            (strict ? static_cast<char>(privateDictionary.size() + 139) + offset(privateAt) + "\x12" : std::string());
         program += charset + fontSelect + cffIndex({font});
     }
     return program;
@@ -831,6 +837,14 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
     const std::string cffDict = "/Subtype /Type1C";
     const std::string greek = "/Encoding << /Type /Encoding /Differences [97 /alpha /beta] >>";
     const std::string widths = afmWidths(extFont("NimbusRoman-Regular.afm"));
+    const std::string plain = extFont("NimbusRoman-Regular.t1");
+    // A width a whole unit off is not the program's, though single precision can bring it within the unit.
+    const auto unitShort = [](const std::string& array) {
+        std::istringstream numbers(array.substr(1));
+        std::string shorter = "[";
+        for (int width = 0; numbers >> width;) shorter += " " + std::to_string(width - 1);
+        return shorter + " ]";
+    };
     std::string greekWidths = "[";
     for (int code = 32; code <= 126; ++code) greekWidths += code == 'a' ? " 631" : code == 'b' ? " 549" : " 600";
     greekWidths += " ]";
@@ -850,6 +864,8 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
          pageWithProgram("Type1", "FontFile", embedded(plainDict(emptyName), emptyName), widths,
                          "/Encoding /WinAnsiEncoding"),
          0, "Paid 12"},
+        {"a Type 1 program whose widths the PDF gives a unit short",
+         pageWithProgram("Type1", "FontFile", embedded(plainDict(plain), plain), unitShort(widths)), 0, "Paid 12"},
         {"a Type 1 program with a glyph of an empty name",
          pageWithProgram("Type1", "FontFile", embedded(plainDict(namelessGlyph), namelessGlyph), widths), 2, "Paid 12",
          "a glyph of it has an empty name", true},
@@ -894,6 +910,22 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
             EXPECT_THAT(page.said, HasSubstr(std::string("cannot be used (") + said));
         }
     }
+}
+
+// A font dictionary of a CID-keyed CFF program may measure its glyphs in units of its own, as the whole font does not.
+// PDF/A output gave the dictionary widths in the whole font's units, twice the glyphs' advances, and text readers set
+// each letter of a word apart ("A B C 1 2 3").
+TEST(EmbeddedFonts, PDFAOutputGivesACIDFontTheWidthsOfItsGlyphsInTheUnitsOfTheirFontDictionary) {
+    const std::string input = pageInCIDFont("CIDFontType0", "FontFile3", cffOfASquare(true, true, true),
+                                            "/Subtype /CIDFontType0C", false, false, "/DW 500");
+    const test::Converter converter;
+    const ConvertedPage page = convertAndCompare(converter, input, "-PDFA");
+    EXPECT_EQ(page.result.status, 0) << page.said;
+    EXPECT_EQ(page.pdfaFindings, "");
+    EXPECT_EQ(page.lostSquares, 0);
+    const std::string objects =
+        test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+    EXPECT_TRUE(std::regex_search(objects, std::regex(R"(/W \[\s*1\s*\[\s*500\s*\])")));
 }
 
 TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {

@@ -494,6 +494,26 @@ TEST(Program, NamesTheResourcesThatAPageIncludesAndThatAreNotThere) {
     }
 }
 
+// An End Page that follows no page tells of a page lost before it: the run ends 2, and the console said only that the
+// field was unexpected, with nothing of what was left out, before the line that says objects were ignored.
+TEST(Program, AStatusOfTwoThatNoWarningExplainsSaysOnEveryRoadHowManyObjectsWereLeftOut) {
+    using namespace test;
+    const std::string input =
+        afp::document(afp::page("P1", afp::text("Dear customer")) + field(FieldId::EndPage, name("P2")));
+    const std::vector<std::vector<std::string>> roads = {{"-PDF"}, {"-PDFA"}, {"-ASCII"},      {"-html"},
+                                                         {"-PNG"}, {"-AFP"},  {"-TIFF", "-G4"}};
+    for (const auto& options : roads) {
+        SCOPED_TRACE(options.front());
+        test::Converter converter;
+        const test::ProcessResult result = converter.convert(input, options);
+        EXPECT_EQ(result.status, 2) << result.err;
+        const size_t counted = result.err.find("1 object(s) left out\n");
+        EXPECT_NE(counted, std::string::npos) << result.err;
+        EXPECT_LT(counted, result.err.find("I002")) << result.err;
+        EXPECT_EQ(occurrences(result.err, "left out"), 1u) << result.err;
+    }
+}
+
 TEST(Program, NamesOnceEvenWhenQuietAFontThatTheMappingDoesNotKnow) {
     // A font named but not included is drawn in the face that the mapping gives it, in silence; one that the mapping
     // does not know falls to its default face, which the console tells, and the run ends 2.

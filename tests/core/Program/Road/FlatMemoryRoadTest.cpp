@@ -132,6 +132,40 @@ std::string pdfStatementsWithEmbeddedFonts(int pages) {
     return pdf.text();
 }
 
+/// The same with a box around each line, as a manual's index and cross references frame their links: each box an
+/// annotation of its own, all drawn by one appearance. A road that keeps what it read of a page's annotations keeps
+/// every one of the file.
+std::string pdfStatementsWithBoxes(int pages) {
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
+    constexpr int kBoxes = 60;
+    // The page tree, the font, the content and the appearance, then for each page its boxes and itself.
+    constexpr int kFirstPage = 6 + kBoxes;
+    constexpr int kObjectsOfAPage = kBoxes + 1;
+    PdfText pdf = pdfWithPageTree(pages, kFirstPage, kObjectsOfAPage);
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::string lines = "BT /F1 8 Tf\n";
+    for (int line = 0; line < kBoxes; ++line) {
+        lines += "1 0 0 1 40 " + std::to_string(780 - 12 * line) + " Tm (" + statementLine(line) + ") Tj\n";
+    }
+    const int content = pdf.addStream("", lines + "ET");
+    const int appearance =
+        pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 362 10]", "1 0 0 RG 0 0 362 10 re S");
+    for (int number = 0; number < pages; ++number) {
+        std::string annotations;
+        for (int line = 0; line < kBoxes; ++line) {
+            const int bottom = 778 - 12 * line;
+            annotations += ref(pdf.add("<< /Type /Annot /Subtype /Square /F 4 /C [1 0 0] /Border [0 0 0] /Rect [38 " +
+                                       std::to_string(bottom) + " 400 " + std::to_string(bottom + 10) + "] /AP << /N" +
+                                       ref(appearance) + ">> >>"));
+        }
+        pdf.add(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents" +
+            ref(content) + "/Annots [" + annotations + "] >>");
+    }
+    return pdf.text();
+}
+
 /// A line-data spool of the same statements: pages of 60 records with ASA carriage control.
 std::string lineDataStatements(int pages) {
     std::string spool;
@@ -209,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
                     Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
                     Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
+                    Road{"PDFWithBoxesOnEachPageToPDF", pdfStatementsWithBoxes, "input.pdf", {"-PDF"}},
+                    Road{"PDFWithBoxesOnEachPageToAFP", pdfStatementsWithBoxes, "input.pdf", {"-AFP"}},
                     Road{"PDFWithPrivateDataOnEachPageToPDF", pdfStatementsWithPrivateData, "input.pdf", {"-PDF"}},
                     Road{"PDFWithPrivateDataOnEachPageToAFP", pdfStatementsWithPrivateData, "input.pdf", {"-AFP"}},
                     Road{"PDFWithPrivateDataOnEachPageToRenderedTIFF",
