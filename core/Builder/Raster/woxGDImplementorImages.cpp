@@ -314,13 +314,8 @@ void woxGDImplementor::drawImage(gdImageStruct* source, float width, float heigh
 }
 
 int woxGDImplementor::reductionOf(int width, int height, float drawnWidth, float drawnHeight) const {
-    const uint64_t pixels = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0));
-    if (pixels <= kLargeImagePixels) return 1;
     const _woxFloatPoint size = mapPoint({drawnWidth, drawnHeight});
-    // A turned image puts either of its sides along either of the page's.
-    const double shown = std::max({std::fabs(double{size.x}), std::fabs(double{size.y}), 1.0});
-    const double reduction = std::floor(std::min(width, height) / shown);
-    return reduction >= 2 && reduction <= (1 << 16) ? static_cast<int>(reduction) : 1;
+    return woxImgDIBUtils::reductionOf(width, height, size.x, size.y);
 }
 
 namespace {

@@ -410,6 +410,9 @@ private:
     /// The decoded picture as the page shows it: that of a position-and-trim image cut down to its area, a bilevel one
     /// in its ink. Null when the decoded picture shows as it is.
     woxImgDIBPtr shownForSaving(woxImgProcessor& processor);
+    /// A copy of a large picture with no more pixels than its place on the page shows, with a warning; null when it
+    /// is saved with all of them.
+    woxImgDIBPtr reducedForSaving(woxImgProcessor& processor);
 
     void prepareForPDF(void (*prepare)(woxImageObject&), bool compressesTrim);
     woxImageData cutMask(tagSIZE imagePixels) const;

@@ -32,11 +32,13 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
         auto processor = getImgProcessor();
         setUpForSaving(*processor, type);
         // A picture trimmed to its area, or in an ink, is saved as the page shows it.
-        const woxImgDIBPtr shown = shownForSaving(*processor);
+        woxImgDIBPtr shown = parameters ? nullptr : reducedForSaving(*processor);
+        const bool reduced = shown != nullptr;
+        if (!reduced) shown = shownForSaving(*processor);
         if (shown) {
             processor = std::make_unique<woxImgProcessor>(WOXIMG_IMGTYPE::Dib, shown->block());
             // A bilevel picture is saved in the colours of its palette, as it was decoded.
-            if (shown->bitCount() == 1) setUpForSaving(*processor, type);
+            if (reduced || shown->bitCount() == 1) setUpForSaving(*processor, type);
         }
         if (parameters) applySaveRequest(settings_, *processor, *parameters, type, "Image", name);
         // A picture that the page mirrors is saved mirrored, as the page shows it: its angle cannot tell the mirror.
@@ -55,6 +57,32 @@ int woxImageObject::saveAs(const char* fileName, const char* format, const _Form
         }
         return kNotEncoded;
     }
+}
+
+woxImgDIBPtr woxImageObject::reducedForSaving(woxImgProcessor& processor) {
+    const _woxImgInfo* info = processor.getInfo();
+    if (!info) return nullptr;
+    // A picture that its area trims, or that takes an ink, is left to `shownForSaving`.
+    const tagSIZE area = getTrimSize();
+    if ((area.cx > 0 && area.cx < info->width) || (area.cy > 0 && area.cy < info->height)) return nullptr;
+    if (inkOf(*this, *info, settings_.isColor())) return nullptr;
+    // Its place in the pixels of a page image, at 240 dpi: its size is in the page's own units.
+    const double toPixels = getUnitsPerInch() > 0 ? 240.0 / getUnitsPerInch() : 1.0;
+    const int reduction =
+        woxImgDIBUtils::reductionOf(info->width, info->height, size_.cx * toPixels, size_.cy * toPixels);
+    if (reduction < 2) return nullptr;
+    // Read at the picture's own depth: its colours are given to the few pixels kept.
+    processor.setParameter(WOXIMG_PARAM::DecodePaletteAsRgb, 0);
+    const _woxImgDIB* decoded = processor.getDIBData();
+    if (!decoded) return nullptr;
+    woxImgDIBPtr reduced = woxImgDIBUtils::reducedCopy(*decoded, reduction);
+    const char* name = getImgName();
+    warnLineAndLog(
+        LogFlag::General,
+        "Warning! Image %s of %ld x %ld pixels is drawn with %d x %d, as many as its place on the page shows",
+        orEmpty(name), static_cast<long>(info->width), static_cast<long>(info->height), reduced->width(),
+        reduced->height());
+    return reduced;
 }
 
 woxImgDIBPtr woxImageObject::shownForSaving(woxImgProcessor& processor) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "deplibs/wox/common/woxChecked.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgInfo.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
@@ -283,4 +286,37 @@ bool woxImgDIBUtils::isColorTableGray(woxImgPaletteSpan palette) {
 int woxImgDIBUtils::writeDIB(const char* path, const _woxImgDIB* dib) {
     imgTrace(kClass, "writeDIB");
     return path && dib ? woxImgUtils::writeFile(path, dib->block()) : -1;
+}
+
+int woxImgDIBUtils::reductionOf(int64_t width, int64_t height, double shownWidth, double shownHeight) {
+    constexpr uint64_t kLargeImagePixels = 64 * kBytesPerMiB;
+    const uint64_t pixels = uint64_t(std::max<int64_t>(width, 0)) * uint64_t(std::max<int64_t>(height, 0));
+    if (pixels <= kLargeImagePixels) return 1;
+    const double shown = std::max({std::fabs(shownWidth), std::fabs(shownHeight), 1.0});
+    const double reduction = std::floor(static_cast<double>(std::min(width, height)) / shown);
+    return reduction >= 2 && reduction <= (1 << 16) ? static_cast<int>(reduction) : 1;
+}
+
+woxImgDIBPtr woxImgDIBUtils::reducedCopy(const _woxImgDIB& source, int reduction) {
+    const tagBITMAPINFOHEADER& header = source.header();
+    const int width = source.width(), height = source.height(), bits = source.bitCount();
+    const int keptWidth = reducedCount(width, reduction), keptHeight = reducedCount(height, reduction);
+    woxImgDIBPtr copy =
+        createDIB(keptWidth, keptHeight, bits, woxImgUtils::toDotsPerInch(header.biXPelsPerMeter),
+                  woxImgUtils::toDotsPerInch(header.biYPelsPerMeter), {}, WOXIMG_PHOTOMETRIC::BlackIsZero);
+    if (source.hasPalette()) copy->setPalette(source.palette());
+    const size_t pixelBytes = static_cast<size_t>(std::max(bits / 8, 1));
+    for (int y = 0; y < keptHeight; ++y) {
+        const uint8_t* from = source.row(static_cast<size_t>(sampleOf(y, reduction, height))).data();
+        uint8_t* to = copy->row(static_cast<size_t>(y)).data();
+        for (int x = 0; x < keptWidth; ++x) {
+            const int at = sampleOf(x, reduction, width);
+            if (bits >= 8) {
+                std::memcpy(to + size_t(x) * pixelBytes, from + size_t(at) * pixelBytes, pixelBytes);
+            } else {
+                setPixelIndex(to, x, bits, getPixelIndex(from, at, bits));
+            }
+        }
+    }
+    return copy;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -106,6 +107,21 @@ public:
         default: return;
         }
     }
+
+    // A large image is copied with no more pixels than its place shows of it.
+
+    /// How many pixels across and down of an image of `width` by `height` that is shown `shownWidth` by `shownHeight`
+    /// pixels one pixel of its copy keeps: 1, or for an image of more than 64 Mi pixels more, as many as the place
+    /// shows no fewer of. A turned image puts either of its sides along either side of its place.
+    static int reductionOf(int64_t width, int64_t height, double shownWidth, double shownHeight);
+    static constexpr int reducedCount(int count, int reduction) { return (count + reduction - 1) / reduction; }
+    /// The pixel of `count` that pixel `index` of a side reduced by `reduction` shows: the middle one of its block.
+    static constexpr int sampleOf(int index, int reduction, int count) {
+        return std::min(index * reduction + reduction / 2, count - 1);
+    }
+    /// A copy of `source`, of its depth, palette and resolution, keeping one pixel of each block of `reduction`
+    /// across and down.
+    static woxImgDIBPtr reducedCopy(const _woxImgDIB& source, int reduction);
 
     /// A position outside the bitmap reads as 0 and is not written.
     static uint8_t getPixelIndex(const _woxImgDIB* dib, int x, int y);

@@ -270,7 +270,7 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
     };
     for (const Input& input :
          {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040}, Input{afp, "input.afp", 0}})
-        for (const char* road : {"-TIFF", "-PNG"}) {
+        for (const char* road : {"-TIFF", "-PNG", "-of:HTML"}) {
             SCOPED_TRACE(input.name + std::string(" ") + road);
             const Converter converter;
             ProcessResult result;
@@ -280,8 +280,14 @@ TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
             }
             EXPECT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
-            const GreyPage page = greyPictureOf(converter.onlyOutput());
-            if (input.pageWidth) {
+            // The HTML output saves the picture beside the page, with no more pixels than the page shows of it.
+            const bool html = std::string_view(road) == "-of:HTML";
+            const GreyPage page =
+                greyPictureOf(html ? converter.outputEndingIn("_picture1.png") : converter.onlyOutput());
+            if (html) {
+                EXPECT_THAT(result.out + result.err, HasSubstr("is drawn with"));
+                EXPECT_LE(page.width(), 2040);
+            } else if (input.pageWidth) {
                 EXPECT_EQ(page.width(), input.pageWidth);
             }
             EXPECT_FALSE(page.isInk(page.width() / 2, page.height() / 2));
