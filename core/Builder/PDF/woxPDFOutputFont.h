@@ -16,6 +16,9 @@ struct woxPDFGlyph {
     int cid = -1;        ///< The character id that PDF input read for it; -1 for other input.
     char32_t unicode = 0;
     double advance = 0;  ///< In points.
+    /// In points: how far the widths that the input gives its font move the glyph on, without the text's spacing; 0
+    /// where they give none.
+    double inputWidth = 0;
     /// What the character stands for where that is more than `unicode`: the letters of a ligature. It borrows them
     /// from the text.
     std::u32string_view letters = {};
@@ -75,6 +78,9 @@ public:
     virtual bool showsNotdef(const woxPDFGlyph& /*glyph*/) const { return false; }
     /// The width of the glyph in the font's own metrics, in thousandths of the em, when it has one.
     virtual std::optional<double> widthOf(const woxPDFGlyph& /*glyph*/) const { return std::nullopt; }
+    /// Whether the font shows the characters of a font of the input in a face of other widths, whose glyphs are
+    /// then each drawn as wide as the input's widths make them, so that a word's letters stay together.
+    virtual bool standsIn() const { return false; }
     /// The size in points of a font that has only one, such as a raster character set.
     virtual std::optional<double> fixedSize() const { return std::nullopt; }
     /// What a code of the font stands for, where the font knows better than the text; 0 when it does not.

@@ -82,6 +82,12 @@ void woxPDFStandardOutputFont::write(zpdf::File& file) {
     zpdf::writeFont(file, object(), font_);
 }
 
+const std::u32string* woxPDFStandardOutputFont::copiedTextOf(std::string_view code) const {
+    // The question mark alone shows characters other than its own.
+    static const std::u32string kQuestionMark = U"?";
+    return code.size() == 1 && code.front() == '?' ? &kQuestionMark : nullptr;
+}
+
 std::optional<woxPDFStandardOutputFont::Coded> woxPDFStandardOutputFont::codeOf(char32_t unicode) const {
     if (symbolic_) return builtInCodeOf(unicode);
     if (const uint8_t code = woxPDFStandardFonts::toWinAnsi(unicode); code != '?' || unicode == U'?') {

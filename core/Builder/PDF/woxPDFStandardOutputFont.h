@@ -16,8 +16,8 @@
 ///
 /// Symbol and ZapfDingbats code each character as their own encodings have it. The Latin fonts code it as
 /// WinAnsiEncoding has it, and any other character at a code that WinAnsiEncoding leaves free, under its glyph
-/// name in the font's Differences array. A character that the font cannot show so is drawn as a question mark, and
-/// the run says so.
+/// name in the font's Differences array. A character that the font cannot show so is drawn as a question mark, which
+/// readers copy as that character, and the run says so.
 class woxPDFStandardOutputFont : public woxPDFOutputFont {
 public:
     using Face = woxPDFStandardFonts::Face;
@@ -29,7 +29,11 @@ public:
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
     std::optional<double> widthOf(const woxPDFGlyph& glyph) const override;
+    bool standsIn() const override { return true; }
     void write(zpdf::File& file) override;
+
+protected:
+    const std::u32string* copiedTextOf(std::string_view code) const override;
 
 private:
     enum class Place {

@@ -66,11 +66,17 @@ public:
           pointsPerWidth_(text.getUnitsPerInch() > 0 ? woxPDFCanvas::kPointsPerInch / text.getUnitsPerInch() : 0),
           size_(size) {}
 
-    std::optional<double> of(const woxPDFGlyph& glyph) const {
+    /// The advance that the widths of a PDF's font give the glyph.
+    std::optional<double> fromWidths(const woxPDFGlyph& glyph) const {
         const int inputCode = glyph.cid >= 0 ? glyph.cid : glyph.codePoint;
         const std::optional<double> inputWidth =
             inputWidths_ && inputCode >= 0 ? inputWidths_->advanceOf(inputCode) : std::nullopt;
         if (inputWidth && pointsPerWidth_ > 0) return *inputWidth * pointsPerWidth_ * size_;
+        return std::nullopt;
+    }
+
+    /// The advance that the metrics of an AFP character set give the glyph.
+    std::optional<double> fromMetrics(const woxPDFGlyph& glyph) const {
         if (!characterSet_ || !codePage_ || glyph.codePoint < 0) return std::nullopt;
         const char* name = codePage_->getCharName(glyph.codePoint);
         const auto* metrics = dynamic_cast<const woxAFPCharMetrics*>(
@@ -205,7 +211,14 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::layOut(woxTextObje
         }
         // A space narrower than nothing is how a producer pulls a number to the leader dots before it, so a
         // negative width is one the text gives too.
-        const std::optional<double> width = glyph.unicode == kSpace && spacing.space ? spacing.space : given.of(glyph);
+        std::optional<double> width;
+        if (glyph.unicode == kSpace && spacing.space) {
+            width = spacing.space;
+        } else if ((width = given.fromWidths(glyph))) {
+            glyph.inputWidth = *width;
+        } else {
+            width = given.fromMetrics(glyph);
+        }
         if (hasLetters) {
             const std::u32string_view letters = text.getLetters(i);
             if (!letters.empty() && !font.drawsByCode()) {
@@ -297,14 +310,21 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
     extraAdvances.clear();
     copiedOtherwise_.clear();
     codeStarts_.clear();
-    const bool byCode = font.drawsByCode();
+    scales_.clear();
+    const bool fitted = font.standsIn();
+    // A font that stands in shows a character that it has no glyph for as another.
+    const bool mayCopyOtherwise = font.drawsByCode() || fitted;
     for (size_t i = 0; i < shown.size(); ++i) {
         const double wanted = shown[i].advance / size * kUnitsPerEm;
         codeStarts_.push_back(codes.size());
-        extraAdvances.push_back(wanted - font.encode(shown[i], wanted, codes));
-        if (byCode && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
-            copiedOtherwise_.push_back(i);
-        }
+        const double own = font.encode(shown[i], wanted, codes);
+        const bool otherwise =
+            mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i]);
+        if (otherwise) copiedOtherwise_.push_back(i);
+        // A glyph shown for another keeps its shape. The scaling stretches what moves the glyph on after it as well.
+        const double scale = fitted && !otherwise ? scaleToFit(shown[i], own, size) : 1;
+        if (fitted) scales_.push_back(scale);
+        extraAdvances.push_back(wanted / scale - own);
     }
     codeStarts_.push_back(codes.size());
     // What follows the last glyph only moves the text position, which the next text sets anew.
@@ -344,26 +364,65 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::withoutNotdef(cons
     return shown_;
 }
 
+double woxPDFTextWriter::scaleToFit(const Glyph& glyph, double width, double size) {
+    // A glyph within a hundredth of its width keeps its shape, as a face of the same metrics has it; beyond a half or
+    // twice its width it would no longer look like itself, and the rest is left as space.
+    constexpr double kClose = 0.01, kNarrowest = 0.5, kWidest = 2;
+    if (glyph.inputWidth <= 0 || width <= 0) return 1;
+    const double scale = glyph.inputWidth / size * kUnitsPerEm / width;
+    if (std::abs(scale - 1) <= kClose) return 1;
+    // As written, in hundredths of a percent, so that what follows each glyph makes up for the rounding.
+    constexpr double kWritten = 10000;
+    return std::round(std::clamp(scale, kNarrowest, kWidest) * kWritten) / kWritten;
+}
+
 void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const {
+    if (scales_.empty()) return showCodes(content, codeSize, glyphs, 0, glyphs.size());
+    // The glyphs of one scaling are shown together; the text after the run is drawn unscaled.
+    constexpr double kPercent = 100;
+    for (size_t first = 0; first < glyphs.size();) {
+        size_t end = first + 1;
+        while (end < glyphs.size() && scales_[end] == scales_[first]) ++end;
+        content.setHorizontalScaling(scales_[first] * kPercent);
+        showCodes(content, codeSize, glyphs, first, end);
+        first = end;
+    }
+    content.setHorizontalScaling(kPercent);
+}
+
+void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs,
+                                 size_t first, size_t end) const {
     const std::string_view codes = codes_;
     const std::span<const double> extraAdvances = extraAdvances_;
-    if (copiedOtherwise_.empty()) return content.showText(codes, codeSize, extraAdvances);
-    const auto codesOf = [&](size_t first, size_t end) {
-        return codes.substr(codeStarts_[first], codeStarts_[end] - codeStarts_[first]);
+    const auto codesOf = [&](size_t from, size_t to) {
+        return codes.substr(codeStarts_[from], codeStarts_[to] - codeStarts_[from]);
     };
-    // The glyphs between those that the font's map would copy as another text are shown together.
-    size_t shown = 0;
-    for (const size_t i : copiedOtherwise_) {
+    // The glyphs between those that the font's map would copy as another text are shown together. The question
+    // marks of a font that stands in share a span where they follow one another, so that readers find one word in
+    // a run of the characters that they stand for.
+    const bool joined = !scales_.empty();
+    size_t shown = first;
+    for (size_t k = 0; k < copiedOtherwise_.size(); ++k) {
+        const size_t i = copiedOtherwise_[k];
+        if (i < first || i >= end) continue;
         if (i > shown) content.showText(codesOf(shown, i), codeSize, extraAdvances.subspan(shown, i - shown));
-        const Glyph& glyph = glyphs[i];
-        const std::u32string actual =
-            glyph.letters.empty() ? std::u32string(1, glyph.unicode) : std::u32string(glyph.letters);
-        content.showText(codesOf(i, i + 1), codeSize, extraAdvances.subspan(i, 1), actual);
-        shown = i + 1;
+        size_t last = i;
+        while (joined && k + 1 < copiedOtherwise_.size() && copiedOtherwise_[k + 1] == last + 1 && last + 1 < end) {
+            last = copiedOtherwise_[++k];
+        }
+        std::u32string actual;
+        for (size_t g = i; g <= last; ++g) {
+            const Glyph& glyph = glyphs[g];
+            if (glyph.letters.empty()) {
+                actual += glyph.unicode;
+            } else {
+                actual += glyph.letters;
+            }
+        }
+        content.showText(codesOf(i, last + 1), codeSize, extraAdvances.subspan(i, last + 1 - i), actual);
+        shown = last + 1;
     }
-    if (shown < glyphs.size()) {
-        content.showText(codesOf(shown, glyphs.size()), codeSize, extraAdvances.subspan(shown));
-    }
+    if (shown < end) content.showText(codesOf(shown, end), codeSize, extraAdvances.subspan(shown, end - shown));
 }
 
 std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxTextObject& text,

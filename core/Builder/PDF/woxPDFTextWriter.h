@@ -99,6 +99,12 @@ private:
     /// Shows the codes that `draw` encoded; those of glyphs that the font's map would copy as another text each in
     /// a span of their actual text.
     void showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const;
+    /// The same for the glyphs from `first` to before `end`.
+    void showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs, size_t first,
+                   size_t end) const;
+    /// How much wider than `width`, the font's own in thousandths of the em, a glyph of a font that stands in is drawn
+    /// to fill the width that the input gives it at `size`.
+    static double scaleToFit(const Glyph& glyph, double width, double size);
     /// Writes text that only readers see, over the image of its part of the page, in a font of blank glyphs.
     const std::string& writeInvisible(woxTextObject& text, woxCoordinateSystem& position);
     /// How much wider than the font draws them the text's glyphs are, 1 for none.
@@ -118,6 +124,8 @@ private:
     std::vector<Glyph> unseen_;
     std::string codes_;
     std::vector<double> extraAdvances_;
+    /// The horizontal scaling of each glyph of a font that stands in; empty for other fonts.
+    std::vector<double> scales_;
     /// Where the codes of each glyph begin in `codes_`, and where the last ends.
     std::vector<size_t> codeStarts_;
     /// The glyphs whose codes the font maps to another text than theirs.

@@ -306,6 +306,10 @@ void Content::setWordSpacing(double spacing) {
     if (change(state_.wordSpacing, spacing)) put({spacing}, "Tw", 4);
 }
 
+void Content::setHorizontalScaling(double percent) {
+    if (change(state_.horizontalScaling, percent)) put({percent}, "Tz", 2);
+}
+
 void Content::setTextRender(TextRender render) {
     if (change(state_.textRender, render)) put({static_cast<double>(render)}, "Tr", 0);
 }

@@ -65,6 +65,8 @@ public:
     void setCharacterSpacing(double spacing);
     /// Applies to the single-byte code 32 alone.
     void setWordSpacing(double spacing);
+    /// How wide glyphs and their advances are drawn, in percent of their widths.
+    void setHorizontalScaling(double percent);
     void setTextRender(TextRender render);
     /// Places the next text. Needed again after anything but text or a setting.
     void setTextMatrix(const Matrix& matrix);
@@ -113,6 +115,7 @@ private:
         double fontSize = 0;
         double characterSpacing = 0;
         double wordSpacing = 0;
+        double horizontalScaling = 100;
         TextRender textRender = TextRender::Fill;
         bool transformed = false;  ///< Positions are those of a transformation, not of the page.
     };

@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <GfxState.h>
+#include <OutputDev.h>
+#include <PDFDoc.h>
 #include <ft2build.h>
+#include <goo/GooString.h>
 #include FT_FREETYPE_H
 
 #include "deplibs/wox/common/woxText.h"
+#include "pdfext/woxXPDFParams.h"
 #include "tests/core/Parser/PDFParser/PdfPageFile.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
@@ -854,12 +859,13 @@ TEST(EmbeddedFonts, PDFAOutputListsTheGlyphsOfASubsetAndRepairsOrReplacesADamage
         int status;
         const char* shown;
         const char* said = "the program is damaged";
-        bool otherShapes = false;  ///< Of a standard font that stands in for glyphs that the input's reader draws.
+        /// Of a standard font that stands in, each glyph fitted to its width, for glyphs that the input's reader draws.
+        bool otherShapes = false;
     } cases[] = {
         {"a Type 1 subset in segments", pageWithProgram("Type1", "FontFile", embedded(type1Dict, pfb), widths), 0,
          "Paid 12"},
-        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2,
-         "Paid 12"},
+        {"a CFF program cut short", pageWithProgram("Type1", "FontFile3", embedded(cffDict, cut), widths), 2, "Paid 12",
+         "the program is damaged", true},
         {"a Type 1 program whose encoding gives a code an empty name",
          pageWithProgram("Type1", "FontFile", embedded(plainDict(emptyName), emptyName), widths,
                          "/Encoding /WinAnsiEncoding"),
@@ -926,6 +932,138 @@ TEST(EmbeddedFonts, PDFAOutputGivesACIDFontTheWidthsOfItsGlyphsInTheUnitsOfTheir
     const std::string objects =
         test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
     EXPECT_TRUE(std::regex_search(objects, std::regex(R"(/W \[\s*1\s*\[\s*500\s*\])")));
+}
+
+/// A glyph as a reader draws it: where it starts and how far the reader moves on after it, in points, and what the
+/// font maps it to.
+struct DrawnGlyph {
+    double x = 0, advance = 0;
+    char32_t unicode = 0;
+};
+
+/// Records the glyphs of a page as the PDF library draws them.
+class GlyphRecorder : public OutputDev {
+public:
+    bool upsideDown() override { return false; }
+    bool useDrawChar() override { return true; }
+    bool interpretType3Chars() override { return false; }
+    void drawChar(GfxState* /*state*/, double x, double /*y*/, double dx, double /*dy*/, double /*originX*/,
+                  double /*originY*/, CharCode /*code*/, int /*nBytes*/, const Unicode* u, int uLen) override {
+        glyphs.push_back({x, dx, uLen > 0 ? static_cast<char32_t>(u[0]) : 0});
+    }
+    std::vector<DrawnGlyph> glyphs;
+};
+
+std::vector<DrawnGlyph> drawnGlyphsOf(const std::string& pdf) {
+    if (!woxXPDFParams::current()) woxXPDFParams::create(nullptr, "/");
+    PDFDoc document(std::make_unique<GooString>(pdf));
+    GlyphRecorder recorder;
+    if (document.isOk()) document.displayPage(&recorder, 1, 72, 72, 0, true, false, false);
+    return std::move(recorder.glyphs);
+}
+
+/// The characters and their widths of a line in a face wider than the standard faces: a CJK face's Latin letters.
+struct WideLine {
+    std::u32string text;
+    std::vector<int> widths;
+};
+const WideLine kWideLine = {U"Hello World", {859, 549, 324, 324, 594, 258, 1047, 594, 454, 324, 617}};
+constexpr double kWideLineSize = 16;
+
+/// The line at 16 points in a CID font by Identity-H of the program, whose character ids 1 on stand for its
+/// characters and have its widths.
+std::string wideLineInCIDFont(const std::string& program, const std::string& fileDict, const WideLine& line) {
+    test::PdfPageFile pdf;
+    std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Adobe-Identity-UCS def /CMapType 2 "
+        "def 1 begincodespacerange <0000> <FFFF> endcodespacerange " +
+        std::to_string(line.text.size()) + " beginbfchar\n";
+    std::string codes, widths;
+    for (size_t i = 0; i < line.text.size(); ++i) {
+        toUnicode += formatText("<%04zX> <%04X>\n", i + 1, static_cast<unsigned>(line.text[i]));
+        codes += formatText("%04zX", i + 1);
+        widths += " " + std::to_string(line.widths[i]);
+    }
+    toUnicode += "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    const std::string unicode = std::to_string(pdf.addStream("", toUnicode));
+    const std::string file = std::to_string(pdf.addStream(fileDict, program));
+    const std::string glyphs = std::to_string(pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /GHIJKL+Hanzi /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /W [1 [" +
+        widths + "]] /FontDescriptor " + descriptor(pdf, "GHIJKL+Hanzi", "/FontFile3 " + file + " 0 R") + " 0 R >>"));
+    const int font = pdf.add(
+        "<< /Type /Font /Subtype /Type0 /BaseFont /GHIJKL+Hanzi /Encoding /Identity-H "
+        "/DescendantFonts [" +
+        glyphs + " 0 R] /ToUnicode " + unicode + " 0 R >>");
+    return pdf.text("/Font << /F " + std::to_string(font) + " 0 R >>",
+                    formatText("BT /F %g Tf 10 140 Td <%s> Tj ET", kWideLineSize, codes.c_str()));
+}
+
+// A standard font that stood in for a damaged program set each glyph in its own width at the input's place, so that
+// the letters of a word stood apart, to the eye and to readers ("H e llo W or ld").
+TEST(EmbeddedFonts, AStandardFontThatStandsInSetsTheGlyphsOfAWordEdgeToEdgeAtTheInputsWidths) {
+    const std::string noProgram(4096, 'x');
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<const char*> roads;
+    } cases[] = {
+        {"a CID-keyed CFF program whose font dictionary lacks its private dictionary",
+         wideLineInCIDFont(cffOfASquare(true, false), "/Subtype /CIDFontType0C", kWideLine),
+         {"-PDFA"}},
+        {"a CID font of no program at all",
+         wideLineInCIDFont(noProgram, "/Subtype /CIDFontType0C", kWideLine),
+         {"-PDF", "-c", "-PDFA"}},
+    };
+    for (const auto& [name, input, roads] : cases) {
+        for (const char* road : roads) {
+            SCOPED_TRACE(std::string(name) + " " + road);
+            const test::Converter converter;
+            const ConvertedPage page = convertAndCompare(converter, input, road);
+            EXPECT_EQ(page.result.status, 2) << page.said;
+            EXPECT_THAT(page.said, HasSubstr("a standard font stands in"));
+            EXPECT_EQ(page.pdfaFindings, "");
+            EXPECT_THAT(page.text, HasSubstr("Hello World"));
+            const std::vector<DrawnGlyph> glyphs = drawnGlyphsOf(converter.onlyOutput());
+            ASSERT_EQ(glyphs.size(), kWideLine.text.size());
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(glyphs[i].unicode, kWideLine.text[i]);
+                if (kWideLine.text[i] == U' ') continue;
+                // Within the hundredth by which a face of the same metrics may differ.
+                const double width = kWideLine.widths[i] * kWideLineSize / 1000;
+                EXPECT_NEAR(glyphs[i].advance, width, width / 100);
+                if (i + 1 < glyphs.size()) {
+                    EXPECT_NEAR(glyphs[i + 1].x - glyphs[i].x, width, 0.01);
+                }
+            }
+        }
+    }
+}
+
+// A standard font showed the characters it has no glyph for, such as Japanese, as question marks, which readers then
+// read too.
+TEST(EmbeddedFonts, AStandardFontThatStandsInShowsACharacterItLacksAsAQuestionMarkThatReadersReadAsTheCharacter) {
+    const WideLine japanese = {U"準会場 Ok", {1000, 1000, 1000, 224, 760, 540}};
+    const std::string input = wideLineInCIDFont(std::string(4096, 'x'), "/Subtype /CIDFontType0C", japanese);
+    onEveryPDFRoad(input, [&](const ConvertedPage& page) {
+        EXPECT_EQ(page.result.status, 2) << page.said;
+        EXPECT_THAT(page.said, AllOf(HasSubstr("no glyph for the character U+6E96; it shows as ?"), HasSubstr("U+4F1A"),
+                                     HasSubstr("U+5834")));
+        EXPECT_EQ(page.pdfaFindings, "");
+        EXPECT_THAT(page.text, HasSubstr("準会場 Ok"));
+    });
+    const test::Converter converter;
+    convertAndCompare(converter, input, "-PDFA");
+    const std::vector<DrawnGlyph> glyphs = drawnGlyphsOf(converter.onlyOutput());
+    ASSERT_EQ(glyphs.size(), japanese.text.size());
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // Its own shape, at the place of the character.
+        EXPECT_EQ(glyphs[i].unicode, U'?');
+        EXPECT_LT(glyphs[i].advance, japanese.widths[i] * kWideLineSize / 1000 * 0.7);
+        EXPECT_NEAR(glyphs[i + 1].x - glyphs[i].x, japanese.widths[i] * kWideLineSize / 1000, 0.01);
+    }
 }
 
 TEST(EmbeddedFonts, TextDrawnAsAnImageKeepsTheGlyphsThatReachBeyondTheirAdvance) {
