@@ -311,7 +311,9 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
     copiedOtherwise_.clear();
     codeStarts_.clear();
     scales_.clear();
-    const bool fitted = font.standsIn();
+    // Only the glyphs of a font of PDF input have widths of the input to be fitted to.
+    const bool fitted =
+        font.standsIn() && std::ranges::any_of(shown, [](const Glyph& glyph) { return glyph.inputWidth > 0; });
     // A font that stands in shows a character that it has no glyph for as another.
     const bool mayCopyOtherwise = font.drawsByCode() || fitted;
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -321,9 +323,13 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
         const bool otherwise =
             mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i]);
         if (otherwise) copiedOtherwise_.push_back(i);
+        if (!fitted) {
+            extraAdvances.push_back(wanted - own);
+            continue;
+        }
         // A glyph shown for another keeps its shape. The scaling stretches what moves the glyph on after it as well.
-        const double scale = fitted && !otherwise ? scaleToFit(shown[i], own, size) : 1;
-        if (fitted) scales_.push_back(scale);
+        const double scale = otherwise ? 1 : scaleToFit(shown[i], own, size);
+        scales_.push_back(scale);
         extraAdvances.push_back(wanted / scale - own);
     }
     codeStarts_.push_back(codes.size());

@@ -124,7 +124,7 @@ private:
     std::vector<Glyph> unseen_;
     std::string codes_;
     std::vector<double> extraAdvances_;
-    /// The horizontal scaling of each glyph of a font that stands in; empty for other fonts.
+    /// The horizontal scaling of each glyph of a run fitted to the input's widths; empty for another run.
     std::vector<double> scales_;
     /// Where the codes of each glyph begin in `codes_`, and where the last ends.
     std::vector<size_t> codeStarts_;
