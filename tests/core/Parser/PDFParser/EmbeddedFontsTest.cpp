@@ -955,10 +955,15 @@ public:
 };
 
 std::vector<DrawnGlyph> drawnGlyphsOf(const std::string& pdf) {
-    if (!woxXPDFParams::current()) woxXPDFParams::create(nullptr, "/");
-    PDFDoc document(std::make_unique<GooString>(pdf));
+    // The library's settings of the tests that come after are theirs to make.
+    const bool ownSettings = !woxXPDFParams::current();
+    if (ownSettings) woxXPDFParams::create(nullptr, "/");
     GlyphRecorder recorder;
-    if (document.isOk()) document.displayPage(&recorder, 1, 72, 72, 0, true, false, false);
+    {
+        PDFDoc document(std::make_unique<GooString>(pdf));
+        if (document.isOk()) document.displayPage(&recorder, 1, 72, 72, 0, true, false, false);
+    }
+    if (ownSettings) woxXPDFParams::destroy();
     return std::move(recorder.glyphs);
 }
 
