@@ -68,6 +68,7 @@ void Content::save() {
     leaveText();
     brackets_.emplace_back(state_);
     state_.mayMoveOrigin = true;
+    state_.savedAt = operators_.size();
     put("q");
 }
 
@@ -81,6 +82,7 @@ void Content::transform(const Matrix& matrix) {
     // What follows is in the space of the matrix, from its origin.
     state_.origin = {};
     state_.mayMoveOrigin = false;
+    state_.savedAt = kNowhere;
     state_.transformed = true;
 }
 
@@ -417,10 +419,20 @@ void Content::moveOrigin(Point p) {
     state_.mayMoveOrigin = false;
     Place& origin = state_.origin;
     const Place at{toPlace(p.x), toPlace(p.y)};
+    const size_t savedAt = std::exchange(state_.savedAt, kNowhere);
     if (at.x == origin.x && at.y == origin.y) return;
+    const size_t end = operators_.size();
     operators_ += "1 0 0 1 ";
     putPlaces({{at.x - origin.x, at.y - origin.y}}, "cm");
     origin = at;
+    if (savedAt == kNowhere) return;
+    // Only settings follow the `q`, which a translation leaves as they are: it moves to before the `q`, and the state
+    // that the `q` saved keeps the new origin after the restore.
+    std::rotate(operators_.begin() + static_cast<std::ptrdiff_t>(savedAt),
+                operators_.begin() + static_cast<std::ptrdiff_t>(end), operators_.end());
+    const auto saved =
+        std::find_if(brackets_.rbegin(), brackets_.rend(), [](const Bracket& b) { return b.has_value(); });
+    saved->value().origin = at;
 }
 
 Content::Place Content::fromOrigin(Point p) const {
@@ -503,6 +515,7 @@ void Content::putResource(char kind, Ref object, std::vector<Ref>& used) {
 }
 
 void Content::enterText() {
+    state_.savedAt = kNowhere;
     if (change(inText_, true)) put("BT");
 }
 
@@ -513,7 +526,10 @@ void Content::leaveText() {
 void Content::closeBracket() {
     leaveText();
     const Bracket& bracket = brackets_.back();
-    if (bracket) state_ = *bracket;
+    if (bracket) {
+        state_ = *bracket;
+        state_.savedAt = kNowhere;  // it has placed what the restored state held
+    }
     put(bracket ? "Q" : "EMC");
     brackets_.pop_back();
 }

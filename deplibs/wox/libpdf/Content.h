@@ -29,6 +29,10 @@ enum class TextRender { Fill = 0, Invisible = 3 };
 /// of a point that the operators carry, so that it stands where the same numbers from the page's corner would place
 /// it. Forms repeat their shapes, each in a state of its own with its clip, in many places; shapes written from where
 /// they stand compress several times better. Restoring the state restores the origin.
+///
+/// Where the state has placed nothing before its first path, the translation goes before the state is saved and moves
+/// the origin of the state around it, from where the last one stood: the cells of a table, each a few shapes in states
+/// of their own, are then written as the same moves and shapes, and so is the text placed among them.
 class Content {
 public:
     void save();
@@ -99,6 +103,8 @@ private:
         int64_t y = 0;
     };
 
+    static constexpr size_t kNowhere = SIZE_MAX;
+
     struct State {
         Place origin;                ///< where the operators' positions are counted from, on the caller's page
         bool mayMoveOrigin = false;  ///< in a saved state whose origin no path or transformation has set
@@ -115,6 +121,8 @@ private:
         double wordSpacing = 0;
         TextRender textRender = TextRender::Fill;
         bool transformed = false;  ///< Positions are those of a transformation, not of the page.
+        /// Where the `q` of a saved state stands while the state has placed nothing, or `kNowhere`.
+        size_t savedAt = kNowhere;
     };
     /// A saved state, or nothing for marked content.
     using Bracket = std::optional<State>;
