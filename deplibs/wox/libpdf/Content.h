@@ -22,7 +22,7 @@ enum class TextRender { Fill = 0, Invisible = 3 };
 /// The drawing operators of a page or a pattern cell, in points with y upward.
 ///
 /// It opens and closes text objects by itself and drops settings that change nothing, so callers simply set all
-/// that an object needs. Settings come before the path that they paint.
+/// that an object needs. A setting made while a path is being made is written before the path.
 ///
 /// Callers give every position on the page. Within a saved state the operators carry them from where the state's
 /// first path begins: a translation moves the origin there, and what follows is written from it in the thousandths
@@ -142,6 +142,9 @@ private:
     /// A position of the caller's page as the operators write it, from the origin.
     Place fromOrigin(Point p) const;
 
+    /// Writes a setting with `put`, before the path being made if there is one.
+    template <typename Put>
+    void putSetting(Put put);
     /// Appends what `write` writes from the place that it is given, at most `most` characters, to the end that it
     /// gives back: one append for an operator, in place of one for each piece.
     template <typename Write>
@@ -167,9 +170,9 @@ private:
     bool inPath_ = false;
     bool exceedsRealLimit_ = false;
     std::optional<PathCut> cut_;
-    /// The path being made, kept only to be cut, and where its operators begin and end.
+    /// The path being made, kept only to be cut, and where its operators begin.
     PathSteps path_;
-    size_t pathStart_ = 0, pathEnd_ = 0;
+    size_t pathStart_ = 0;
     bool pathBeyondLimits_ = false;
     std::vector<Ref> fonts_, images_, patterns_;
 };

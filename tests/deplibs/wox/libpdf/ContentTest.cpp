@@ -103,6 +103,27 @@ TEST(PdfContent, MovesTheOriginFromOneSavedStateToTheNextWhereTheStateHasPlacedN
     EXPECT_EQ(content.finish(), "1 0 0 1 56.692 708.383 cm\n" + top + cell + top + cell);
 }
 
+// An area's pen and fill were set between its path and its paint, where a path takes no other operators.
+TEST(PdfContent, WritesASettingMadeWhileAPathIsMadeBeforeThePathInItsState) {
+    Content content;
+    content.save();
+    content.moveTo({10, 20});
+    content.lineTo({30, 20});
+    content.setLineWidth(2);
+    content.setStrokeColor(Color::rgb(1, 0, 0));
+    const double dash[] = {3, 2};
+    content.setDash(dash);
+    content.fillAndStroke();
+    content.setLineWidth(3);  // after the paint: in its place
+    content.restore();
+    content.rectangle({0, 0}, 5, 5);
+    content.setFillPattern(Ref{4});
+    content.fill();
+    EXPECT_EQ(content.finish(),
+              "1 0 0 1 10 20 cm\nq\n2 w\n1 0 0 RG\n[3 2]0 d\n0 0 m\n20 0 l\nB\n3 w\nQ\n"
+              "/Pattern cs /P4 scn\n-10 -20 5 5 re\nf\n");
+}
+
 TEST(PdfContent, MovesTheOriginWithinTheSavedStateWhereItHasPlacedSomethingBeforeItsFirstPath) {
     Content text;
     text.save();
