@@ -404,6 +404,7 @@ void Content::beginPath(Point p) {
     leaveText();
     if (inPath_) return;
     moveOrigin(p);
+    state_.savedAt = kNowhere;  // the state has placed a path, from the origin that it has now
     inPath_ = true;
     pathStart_ = operators_.size();
     path_.clear();
@@ -415,7 +416,7 @@ void Content::moveOrigin(Point p) {
     state_.mayMoveOrigin = false;
     Place& origin = state_.origin;
     const Place at{toPlace(p.x), toPlace(p.y)};
-    const size_t savedAt = std::exchange(state_.savedAt, kNowhere);
+    const size_t savedAt = state_.savedAt;
     if (at.x == origin.x && at.y == origin.y) return;
     const size_t end = operators_.size();
     operators_ += "1 0 0 1 ";

@@ -136,6 +136,18 @@ TEST(PdfContent, MovesTheOriginWithinTheSavedStateWhereItHasPlacedSomethingBefor
     text.stroke();
     EXPECT_EQ(text.finish(), "q\nBT\n1 0 0 1 10 20 Tm\n(a)Tj\nET\n1 0 0 1 100 200 cm\n0 0 m\nS\nQ\n1 2 m\nS\n");
 
+    // What is kept of a path that begins beyond the box lies far from where it begins: it moves no origin.
+    Content cut;
+    cut.keepWithin({0, 0, 612, 792});
+    cut.save();
+    cut.moveTo({-40000, 100});
+    cut.lineTo({100, 100});
+    cut.stroke();
+    cut.moveTo({200, 300});
+    cut.stroke();
+    cut.restore();
+    EXPECT_EQ(cut.finish(), "q\n-792 100 m\n100 100 l\nS\n1 0 0 1 200 300 cm\n0 0 m\nS\nQ\n");
+
     Content image;
     image.save();
     image.drawImage(Ref{7}, Matrix{50, 0, 0, 20, 110, 220});
