@@ -26,6 +26,17 @@ zpdf::Point plus(zpdf::Point p, zpdf::Point v, double factor) {
     return {p.x + v.x * factor, p.y + v.y * factor};
 }
 
+/// A position where the content writes it, in its thousandths of a point.
+double onGrid(double value) {
+    return std::round(value * 1000) / 1000;
+}
+
+/// Whether the content writes the points alike.
+bool samePlace(zpdf::Point a, zpdf::Point b) {
+    constexpr double kGrid = 0.0005;
+    return std::fabs(a.x - b.x) < kGrid && std::fabs(a.y - b.y) < kGrid;
+}
+
 /// Traces the path of a marker's symbol about its centre, `w` and `h` being half its width and height; true for a
 /// symbol that is filled.
 bool traceSymbol(zpdf::Content& content, MarkerSymbol symbol, zpdf::Point c, double w, double h) {
@@ -153,10 +164,7 @@ bool woxPDFGraphicsWriter::fills(const woxAreaObject& area) {
 }
 
 void woxPDFGraphicsWriter::closeFilledFigure() {
-    // Points that the content writes alike, in its thousandths of a point, are one point.
-    constexpr double kGrid = 0.0005;
-    const bool back = current_ && figureStart_ && std::fabs(current_->x - figureStart_->x) < kGrid &&
-                      std::fabs(current_->y - figureStart_->y) < kGrid;
+    const bool back = current_ && figureStart_ && samePlace(*current_, *figureStart_);
     if (area_ && back && fills(*area_)) closePath();
     figureStart_.reset();
 }
@@ -203,7 +211,6 @@ void woxPDFGraphicsWriter::writeRule(woxLineObject& rule, _woxFloatPoint start) 
     if (along.x * across.x + along.y * across.y == 0) {
         // The axes lie along the sheet's edges, so the rule is a rectangle from its origin to the opposite corner.
         // Both corners land where the four points of a path would, in the content's thousandths of a point.
-        const auto onGrid = [](double value) { return std::round(value * 1000) / 1000; };
         const zpdf::Point corner{onGrid(origin.x), onGrid(origin.y)};
         content.rectangle(corner, onGrid(opposite.x) - corner.x, onGrid(opposite.y) - corner.y);
     } else {
@@ -435,6 +442,18 @@ bool isRectilinear(const woxPDFGraphicsWriter::ClipFigure& figure) {
     return from.x == figure.start.x || from.y == figure.start.y;
 }
 
+/// The box of four corners that lie on the axes through one another in turn, as producers write a rectangle.
+std::optional<zpdf::Rect> boxOf(std::span<const zpdf::Point> corners) {
+    if (corners.size() != 4) return std::nullopt;
+    const auto alongX = [](zpdf::Point a, zpdf::Point b) { return samePlace({a.x, 0}, {b.x, 0}); };
+    const auto alongY = [](zpdf::Point a, zpdf::Point b) { return samePlace({0, a.y}, {0, b.y}); };
+    const zpdf::Point a = corners[0], b = corners[1], c = corners[2], d = corners[3];
+    const bool upright = alongX(a, b) && alongY(b, c) && alongX(c, d) && alongY(d, a);
+    const bool flat = alongY(a, b) && alongX(b, c) && alongY(c, d) && alongX(d, a);
+    if (!upright && !flat) return std::nullopt;
+    return zpdf::Rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+
 }  // namespace
 
 // Producers clip to the "infinite" rectangle of their coordinates, such as -257698014 -257697208 515396064 515396064,
@@ -448,17 +467,36 @@ void woxPDFGraphicsWriter::beginClip(std::span<const ClipPath> paths) {
     const double width = canvas_.widthInPoints(), height = canvas_.heightInPoints();
     // Each clip narrows the one before it, so one path after the other leaves what lies inside all of them.
     for (const ClipPath& path : paths) {
+        const std::span figures = std::span(path.figures).first(path.used);
+        // The direction of a rectangle's corners counts where the non-zero rule meets other figures.
+        const bool alone = std::ranges::count_if(figures, [](const ClipFigure& f) { return !f.segments.empty(); }) == 1;
         bool any = false;
-        for (const ClipFigure& figure : std::span(path.figures).first(path.used)) {
+        for (const ClipFigure& figure : figures) {
             if (figure.segments.empty()) continue;
+            any = true;
             const bool rectilinear = isRectilinear(figure);
             const auto place = [&](_woxFloatPoint native) {
                 const zpdf::Point point = at(native);
                 if (!rectilinear) return point;
                 return zpdf::Point{std::clamp(point.x, -width, 2 * width), std::clamp(point.y, -height, 2 * height)};
             };
+            // The close draws a last segment that comes back to the start.
+            std::span<const ClipFigure::Segment> segments = figure.segments;
+            const ClipFigure::Segment& last = segments.back();
+            if (!last.curve && samePlace(place(last.points[0]), place(figure.start))) {
+                segments = segments.first(segments.size() - 1);
+            }
+            if (rectilinear && segments.size() == 3 && (alone || path.evenOdd)) {
+                const zpdf::Point corners[] = {place(figure.start), place(segments[0].points[0]),
+                                               place(segments[1].points[0]), place(segments[2].points[0])};
+                if (const std::optional<zpdf::Rect> box = boxOf(corners)) {
+                    const zpdf::Point corner{onGrid(box->left), onGrid(box->bottom)};
+                    content.rectangle(corner, onGrid(box->right) - corner.x, onGrid(box->top) - corner.y);
+                    continue;
+                }
+            }
             content.moveTo(place(figure.start));
-            for (const ClipFigure::Segment& segment : figure.segments) {
+            for (const ClipFigure::Segment& segment : segments) {
                 if (segment.curve) {
                     content.curveTo(at(segment.points[0]), at(segment.points[1]), at(segment.points[2]));
                 } else {
@@ -466,7 +504,6 @@ void woxPDFGraphicsWriter::beginClip(std::span<const ClipPath> paths) {
                 }
             }
             content.closePath();
-            any = true;
         }
         if (any) content.clip(path.evenOdd ? zpdf::FillRule::EvenOdd : zpdf::FillRule::NonZero);
     }

@@ -68,6 +68,7 @@ void Content::save() {
     leaveText();
     brackets_.emplace_back(state_);
     state_.mayMoveOrigin = true;
+    state_.savedAt = operators_.size();
     put("q");
 }
 
@@ -81,34 +82,37 @@ void Content::transform(const Matrix& matrix) {
     // What follows is in the space of the matrix, from its origin.
     state_.origin = {};
     state_.mayMoveOrigin = false;
+    state_.savedAt = kNowhere;
     state_.transformed = true;
 }
 
 void Content::setFillColor(const Color& color) {
-    if (change(state_.fillColor, color)) putColor(color, false);
+    if (change(state_.fillColor, color)) putSetting([&] { putColor(color, false); });
 }
 
 void Content::setStrokeColor(const Color& color) {
-    if (change(state_.strokeColor, color)) putColor(color, true);
+    if (change(state_.strokeColor, color)) putSetting([&] { putColor(color, true); });
 }
 
 void Content::setFillPattern(Ref pattern) {
     state_.fillColor.reset();
-    operators_ += "/Pattern cs ";
-    putResource(kPattern, pattern, patterns_);
-    put("scn");
+    putSetting([&] {
+        operators_ += "/Pattern cs ";
+        putResource(kPattern, pattern, patterns_);
+        put("scn");
+    });
 }
 
 void Content::setLineWidth(double width) {
-    if (change(state_.lineWidth, width)) put({width}, "w");
+    if (change(state_.lineWidth, width)) putSetting([&] { put({width}, "w"); });
 }
 
 void Content::setLineCap(LineCap cap) {
-    if (change(state_.lineCap, cap)) put({static_cast<double>(toNumber(cap))}, "J");
+    if (change(state_.lineCap, cap)) putSetting([&] { put({static_cast<double>(toNumber(cap))}, "J"); });
 }
 
 void Content::setLineJoin(LineJoin join) {
-    if (change(state_.lineJoin, join)) put({static_cast<double>(toNumber(join))}, "j");
+    if (change(state_.lineJoin, join)) putSetting([&] { put({static_cast<double>(toNumber(join))}, "j"); });
 }
 
 void Content::setDash(std::span<const double> lengths, double phase) {
@@ -128,33 +132,32 @@ void Content::setDash(std::span<const double> lengths, double phase) {
     }
     const bool otherPhase = change(state_.dashPhase, phase);
     if (!change(state_.dash, dash) && !otherPhase) return;
-    operators_ += '[';
-    for (size_t i = 0; i < dash.size(); ++i) {
-        if (i > 0) operators_ += ' ';
-        if (std::abs(dash[i]) > kLargestPdfA1Real) noteBeyondLimits();
-        appendReal(operators_, dash[i]);
-    }
-    operators_ += ']';
-    put({phase}, "d");
+    putSetting([&] {
+        operators_ += '[';
+        for (size_t i = 0; i < dash.size(); ++i) {
+            if (i > 0) operators_ += ' ';
+            if (std::abs(dash[i]) > kLargestPdfA1Real) noteBeyondLimits();
+            appendReal(operators_, dash[i]);
+        }
+        operators_ += ']';
+        put({phase}, "d");
+    });
 }
 
 void Content::moveTo(Point p) {
     beginPath(p);
     record(PathStep::Kind::Move, p);
     putPlaces({fromOrigin(p)}, "m");
-    pathEnd_ = operators_.size();
 }
 
 void Content::lineTo(Point p) {
     record(PathStep::Kind::Line, p);
     putPlaces({fromOrigin(p)}, "l");
-    pathEnd_ = operators_.size();
 }
 
 void Content::curveTo(Point control1, Point control2, Point end) {
     if (cut_) path_.push_back({PathStep::Kind::Curve, {control1, control2, end}});
     putPlaces({fromOrigin(control1), fromOrigin(control2), fromOrigin(end)}, "c");
-    pathEnd_ = operators_.size();
 }
 
 void Content::rectangle(Point corner, double width, double height) {
@@ -166,13 +169,11 @@ void Content::rectangle(Point corner, double width, double height) {
     record(PathStep::Kind::Close, corner);
     const Place at = fromOrigin(corner);
     put({toPoints(at.x), toPoints(at.y), width, height}, "re");
-    pathEnd_ = operators_.size();
 }
 
 void Content::closePath() {
     record(PathStep::Kind::Close, {});
     put("h");
-    pathEnd_ = operators_.size();
 }
 
 void Content::stroke() {
@@ -225,10 +226,7 @@ void Content::paint(Paint paint, FillRule rule) {
 }
 
 void Content::putCut(Paint paint, FillRule rule) {
-    // Settings that came after the path go before the one that replaces it.
-    const std::string settings = operators_.substr(pathEnd_);
     operators_.resize(pathStart_);
-    operators_ += settings;
     const bool evenOdd = rule == FillRule::EvenOdd;
     // A fill and a stroke of one path are cut apart: a fill closes what a stroke leaves open.
     if (paint == Paint::Fill || paint == Paint::FillAndStroke) {
@@ -410,8 +408,9 @@ void Content::beginPath(Point p) {
     leaveText();
     if (inPath_) return;
     moveOrigin(p);
+    state_.savedAt = kNowhere;  // the state has placed a path, from the origin that it has now
     inPath_ = true;
-    pathStart_ = pathEnd_ = operators_.size();
+    pathStart_ = operators_.size();
     path_.clear();
 }
 
@@ -421,14 +420,35 @@ void Content::moveOrigin(Point p) {
     state_.mayMoveOrigin = false;
     Place& origin = state_.origin;
     const Place at{toPlace(p.x), toPlace(p.y)};
+    const size_t savedAt = state_.savedAt;
     if (at.x == origin.x && at.y == origin.y) return;
+    const size_t end = operators_.size();
     operators_ += "1 0 0 1 ";
     putPlaces({{at.x - origin.x, at.y - origin.y}}, "cm");
     origin = at;
+    if (savedAt == kNowhere) return;
+    // Only settings follow the `q`, which a translation leaves as they are: it moves to before the `q`, and the state
+    // that the `q` saved keeps the new origin after the restore.
+    std::rotate(operators_.begin() + static_cast<std::ptrdiff_t>(savedAt),
+                operators_.begin() + static_cast<std::ptrdiff_t>(end), operators_.end());
+    const auto saved =
+        std::find_if(brackets_.rbegin(), brackets_.rend(), [](const Bracket& b) { return b.has_value(); });
+    saved->value().origin = at;
 }
 
 Content::Place Content::fromOrigin(Point p) const {
     return {toPlace(p.x) - state_.origin.x, toPlace(p.y) - state_.origin.y};
+}
+
+template <typename Put>
+void Content::putSetting(Put put) {
+    const size_t end = operators_.size();
+    put();
+    if (!inPath_) return;
+    // A path takes no other operators between its own and its paint, and it is made alike in any state.
+    std::rotate(operators_.begin() + static_cast<std::ptrdiff_t>(pathStart_),
+                operators_.begin() + static_cast<std::ptrdiff_t>(end), operators_.end());
+    pathStart_ += operators_.size() - end;
 }
 
 template <typename Write>
@@ -507,6 +527,7 @@ void Content::putResource(char kind, Ref object, std::vector<Ref>& used) {
 }
 
 void Content::enterText() {
+    state_.savedAt = kNowhere;
     if (change(inText_, true)) put("BT");
 }
 
@@ -517,7 +538,10 @@ void Content::leaveText() {
 void Content::closeBracket() {
     leaveText();
     const Bracket& bracket = brackets_.back();
-    if (bracket) state_ = *bracket;
+    if (bracket) {
+        state_ = *bracket;
+        state_.savedAt = kNowhere;  // it has placed what the restored state held
+    }
     put(bracket ? "Q" : "EMC");
     brackets_.pop_back();
 }

@@ -22,13 +22,17 @@ enum class TextRender { Fill = 0, Invisible = 3 };
 /// The drawing operators of a page or a pattern cell, in points with y upward.
 ///
 /// It opens and closes text objects by itself and drops settings that change nothing, so callers simply set all
-/// that an object needs. Settings come before the path that they paint.
+/// that an object needs. A setting made while a path is being made is written before the path.
 ///
 /// Callers give every position on the page. Within a saved state the operators carry them from where the state's
 /// first path begins: a translation moves the origin there, and what follows is written from it in the thousandths
 /// of a point that the operators carry, so that it stands where the same numbers from the page's corner would place
 /// it. Forms repeat their shapes, each in a state of its own with its clip, in many places; shapes written from where
 /// they stand compress several times better. Restoring the state restores the origin.
+///
+/// Where the state has placed nothing before its first path, the translation goes before the state is saved and moves
+/// the origin of the state around it, from where the last one stood: the cells of a table, each a few shapes in states
+/// of their own, are then written as the same moves and shapes, and so is the text placed among them.
 class Content {
 public:
     void save();
@@ -101,6 +105,8 @@ private:
         int64_t y = 0;
     };
 
+    static constexpr size_t kNowhere = SIZE_MAX;
+
     struct State {
         Place origin;                ///< where the operators' positions are counted from, on the caller's page
         bool mayMoveOrigin = false;  ///< in a saved state whose origin no path or transformation has set
@@ -118,6 +124,8 @@ private:
         double horizontalScaling = 100;
         TextRender textRender = TextRender::Fill;
         bool transformed = false;  ///< Positions are those of a transformation, not of the page.
+        /// Where the `q` of a saved state stands while the state has placed nothing, or `kNowhere`.
+        size_t savedAt = kNowhere;
     };
     /// A saved state, or nothing for marked content.
     using Bracket = std::optional<State>;
@@ -137,6 +145,9 @@ private:
     /// A position of the caller's page as the operators write it, from the origin.
     Place fromOrigin(Point p) const;
 
+    /// Writes a setting with `put`, before the path being made if there is one.
+    template <typename Put>
+    void putSetting(Put put);
     /// Appends what `write` writes from the place that it is given, at most `most` characters, to the end that it
     /// gives back: one append for an operator, in place of one for each piece.
     template <typename Write>
@@ -162,9 +173,9 @@ private:
     bool inPath_ = false;
     bool exceedsRealLimit_ = false;
     std::optional<PathCut> cut_;
-    /// The path being made, kept only to be cut, and where its operators begin and end.
+    /// The path being made, kept only to be cut, and where its operators begin.
     PathSteps path_;
-    size_t pathStart_ = 0, pathEnd_ = 0;
+    size_t pathStart_ = 0;
     bool pathBeyondLimits_ = false;
     std::vector<Ref> fonts_, images_, patterns_;
 };

@@ -150,5 +150,32 @@ TEST(ClipPathsRoad, BordersClippedToTheirMitresStayVectors) {
     }
 }
 
+// Clips came out with the segment back to the start that their close draws, and rectangles as four segments.
+TEST(ClipPathsRoad, ClipsAreWrittenWithoutASegmentThatTheirCloseDrawsAndRectanglesAsSuch) {
+    const struct {
+        const char* name;
+        const char* clip;
+        const char* written;
+    } cases[] = {
+        {"a rectangle back at its start", "100 690 m 300 690 l 300 710 l 100 710 l 100 690 l h W n",
+         "1 0 0 1 100 690 cm\nq\n0 0 200 20 re\nW n\n"},
+        {"a rectangle the other way round", "300 710 m 300 690 l 100 690 l 100 710 l h W n",
+         "1 0 0 1 100 690 cm\nq\n0 0 200 20 re\nW n\n"},
+        {"a diamond back at its start", "300 600 m 500 800 l 300 1000 l 100 800 l 300 600 l h W n",
+         "1 0 0 1 300 600 cm\nq\n0 0 m\n200 200 l\n0 400 l\n-200 200 l\nh\nW n\n"},
+        {"a triangle left open", "100 650 m 500 650 l 300 800 l W n",
+         "1 0 0 1 100 650 cm\nq\n0 0 m\n400 0 l\n200 150 l\nh\nW n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input =
+            PdfText::letterPage("", std::string("q ") + c.clip + " 0 G 2 w 220 700 m 260 700 l S Q").text();
+        const Converter converter;
+        const ProcessResult result = converter.convert(input, {"-dpc"}, "clip.pdf");
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_THAT(readFile(converter.onlyOutput()), ::testing::HasSubstr(c.written));
+    }
+}
+
 }  // namespace
 }  // namespace test

@@ -73,9 +73,88 @@ TEST(PdfContent, WritesTheShapesOfASavedStateFromWhereTheFirstBegins) {
     content.stroke();
     EXPECT_EQ(content.finish(),
               "56.692 708.383 m\n177.164 708.383 l\nS\n"
-              "q\n1 0 0 1 56.692 708.383 cm\n0 0 m\n-0.6 0.6 l\nh\nW n\n120.472 -16 2 -3 re\nf\n"
+              "1 0 0 1 56.692 708.383 cm\nq\n0 0 m\n-0.6 0.6 l\nh\nW n\n120.472 -16 2 -3 re\nf\n"
               "BT\n1 0 0 1 2.6 3.617 Tm\n(a)Tj\nET\n"
-              "q\n1 0 0 1 3.308 -8.383 cm\n0 0 m\nn\nQ\n0.308 0.617 m\nS\nQ\n1 2 m\nS\n");
+              "1 0 0 1 3.308 -8.383 cm\nq\n0 0 m\nn\nQ\n-3 9 m\nS\nQ\n-55.692 -706.383 m\nS\n");
+}
+
+// Each border of a table's cells is a stroke clipped in a state of its own. Written from the page's corner, every
+// state began with a translation of its own, and the page compressed half as well as from one border to the next.
+TEST(PdfContent, MovesTheOriginFromOneSavedStateToTheNextWhereTheStateHasPlacedNothingBeforeIt) {
+    Content content;
+    const auto border = [&](Point from, Point to) {
+        content.save();
+        content.setLineWidth(1.2);  // a setting between the save and the path stays in the state
+        content.moveTo(from);
+        content.lineTo(to);
+        content.stroke();
+        content.restore();
+    };
+    for (const double left : {56.692, 177.164}) {
+        border({left, 708.383}, {left + 120.472, 708.383});
+        border({left + 120.472, 708.383}, {left + 120.472, 692.383});
+        content.setTextMatrix(Matrix::translation(left + 2.6, 698.084));
+        content.showText("a");
+    }
+    const std::string cell =
+        "1 0 0 1 120.472 0 cm\nq\n1.2 w\n0 0 m\n0 -16 l\nS\nQ\nBT\n1 0 0 1 -117.872 -10.299 Tm\n(a)Tj\nET\n";
+    // The second cell begins where the first one's last border did.
+    const std::string top = "q\n1.2 w\n0 0 m\n120.472 0 l\nS\nQ\n";
+    EXPECT_EQ(content.finish(), "1 0 0 1 56.692 708.383 cm\n" + top + cell + top + cell);
+}
+
+// An area's pen and fill were set between its path and its paint, where a path takes no other operators.
+TEST(PdfContent, WritesASettingMadeWhileAPathIsMadeBeforeThePathInItsState) {
+    Content content;
+    content.save();
+    content.moveTo({10, 20});
+    content.lineTo({30, 20});
+    content.setLineWidth(2);
+    content.setStrokeColor(Color::rgb(1, 0, 0));
+    const double dash[] = {3, 2};
+    content.setDash(dash);
+    content.fillAndStroke();
+    content.setLineWidth(3);  // after the paint: in its place
+    content.restore();
+    content.rectangle({0, 0}, 5, 5);
+    content.setFillPattern(Ref{4});
+    content.fill();
+    EXPECT_EQ(content.finish(),
+              "1 0 0 1 10 20 cm\nq\n2 w\n1 0 0 RG\n[3 2]0 d\n0 0 m\n20 0 l\nB\n3 w\nQ\n"
+              "/Pattern cs /P4 scn\n-10 -20 5 5 re\nf\n");
+}
+
+TEST(PdfContent, MovesTheOriginWithinTheSavedStateWhereItHasPlacedSomethingBeforeItsFirstPath) {
+    Content text;
+    text.save();
+    text.setTextMatrix(Matrix::translation(10, 20));
+    text.showText("a");
+    text.moveTo({100, 200});
+    text.stroke();
+    text.restore();
+    text.moveTo({1, 2});
+    text.stroke();
+    EXPECT_EQ(text.finish(), "q\nBT\n1 0 0 1 10 20 Tm\n(a)Tj\nET\n1 0 0 1 100 200 cm\n0 0 m\nS\nQ\n1 2 m\nS\n");
+
+    // What is kept of a path that begins beyond the box lies far from where it begins: it moves no origin.
+    Content cut;
+    cut.keepWithin({0, 0, 612, 792});
+    cut.save();
+    cut.moveTo({-40000, 100});
+    cut.lineTo({100, 100});
+    cut.stroke();
+    cut.moveTo({200, 300});
+    cut.stroke();
+    cut.restore();
+    EXPECT_EQ(cut.finish(), "q\n-792 100 m\n100 100 l\nS\n1 0 0 1 200 300 cm\n0 0 m\nS\nQ\n");
+
+    Content image;
+    image.save();
+    image.drawImage(Ref{7}, Matrix{50, 0, 0, 20, 110, 220});
+    image.moveTo({100, 200});
+    image.stroke();
+    image.restore();
+    EXPECT_EQ(image.finish(), "q\nq\n50 0 0 20 110 220 cm\n/I7 Do\nQ\n1 0 0 1 100 200 cm\n0 0 m\nS\nQ\n");
 }
 
 TEST(PdfContent, RoundsPositionsAndShownAdvancesHalfAwayFromZero) {
@@ -105,7 +184,7 @@ TEST(PdfContent, PlacesImagesAndTransformationsOfASavedStateFromItsOrigin) {
     content.stroke();
     content.restore();
     EXPECT_EQ(content.finish(),
-              "q\n1 0 0 1 100 200 cm\n0 0 m\nn\n"
+              "1 0 0 1 100 200 cm\nq\n0 0 m\nn\n"
               "q\n50 0 0 20 10 20 cm\n/I7 Do\nQ\n"
               "0 1 -1 0 200 200 cm\n5 6 m\nS\nQ\n");
 }
