@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/Parser/PDFParser/woxPDFLibraryMember.h"
@@ -77,6 +76,8 @@ constexpr int kOperatorsPerDump = 20000;
 constexpr int kOperatorsPerAbortCheck = 10;
 /// Longer names and operators than the library's token buffer holds are cut with a warning; these stay well inside.
 constexpr size_t kLongestToken = 100;
+/// The operands and operations whose room is kept from one page to the next.
+constexpr size_t kKeptOperands = size_t{1} << 18;
 /// Deeper arrays and dictionaries than any content needs are left to the library, which limits them its own way.
 constexpr int kDeepestNesting = 32;
 
@@ -108,6 +109,36 @@ int hexValue(char c) {
 
 enum class Token { End, Value, Command, ArrayStart, ArrayEnd, DictStart, DictEnd, Unread };
 
+/// A value as the lexer reads it, made into the library's object only where it is kept, and an operator's name.
+struct Lexeme {
+    enum class Kind : uint8_t { Integer, Real, Boolean, Null, Name, String, Composite };
+
+    Kind kind = Kind::Null;
+    int integer = 0;
+    double real = 0;
+    bool boolean = false;
+    /// An operator's name in the text, or a name's characters with a zero after them.
+    std::string_view word;
+    std::array<char, kLongestToken + 1> name;
+    std::string bytes;
+    /// An array or a dictionary.
+    Object composite;
+
+    /// Appends the value as the library's object to `objects`, or adds it to the array or the dictionary's key.
+    template <typename Add>
+    void addTo(Add&& add) {
+        switch (kind) {
+        case Kind::Integer: return add(integer);
+        case Kind::Real: return add(real);
+        case Kind::Boolean: return add(boolean);
+        case Kind::Null: return add(objNull);
+        case Kind::Name: return add(objName, name.data());
+        case Kind::String: return add(new GooString(std::move(bytes)));
+        case Kind::Composite: return add(std::move(composite));
+        }
+    }
+};
+
 /// The library's lexer over the content, token by token, with where the library's stream stands after each. A token
 /// that ends where the next character tells it (a number, name or operator) has that character read too, unless its
 /// stream ends first; a token never runs from one stream into the next.
@@ -117,8 +148,8 @@ public:
         streamEnd_ = starts_.empty() ? text_.size() : starts_.front();
     }
 
-    /// The next token; a value or operator is left in `value`, whose text an operator keeps in `word`.
-    Token next(Object& value, std::string_view& word) {
+    /// The next token; a value or operator is left in `value`.
+    Token next(Lexeme& value) {
         if (!skipSpace()) return Token::End;
         const char c = text_[at_];
         ++at_;
@@ -145,7 +176,7 @@ public:
         default: break;
         }
         if (isDigit(c) || c == '+' || c == '-' || c == '.') return number(c, value);
-        return keywordOrCommand(value, word);
+        return keywordOrCommand(value);
     }
 
     /// Where the library's stream stands after the last token.
@@ -183,7 +214,7 @@ private:
     /// A regular character follows, within this stream.
     bool regularAhead() const { return at_ < streamEnd_ && classOf(text_[at_]) == CharClass::Regular; }
 
-    Token number(char first, Object& value) {
+    Token number(char first, Lexeme& value) {
         bool negative = false;
         bool digits = false;
         int whole = 0;
@@ -198,7 +229,7 @@ private:
             const char c = text_[at_];
             if (isDigit(c)) {
                 // The library carries on in 64 bits or as a real: left to it.
-                if (whole > (INT_MAX - (c - '0')) / 10.0) return Token::Unread;
+                if (whole > (INT_MAX - (c - '0')) / 10) return Token::Unread;
                 whole = whole * 10 + (c - '0');
                 digits = true;
                 ++at_;
@@ -211,7 +242,8 @@ private:
         }
         if (!fraction) {
             if (!digits) return Token::Unread;
-            value = Object(negative ? -whole : whole);
+            value.kind = Lexeme::Kind::Integer;
+            value.integer = negative ? -whole : whole;
             return ended(Token::Value, true);
         }
         // The library's own sum, digit by digit, so that each number comes out the same to the bit.
@@ -225,11 +257,12 @@ private:
         }
         // A minus sign within the digits, which the library skips with a warning.
         if (!digits || (at_ < streamEnd_ && text_[at_] == '-')) return Token::Unread;
-        value = Object(negative ? -real : real);
+        value.kind = Lexeme::Kind::Real;
+        value.real = negative ? -real : real;
         return ended(Token::Value, true);
     }
 
-    Token name(Object& value) {
+    Token name(Lexeme& value) {
         const size_t start = at_;
         while (regularAhead()) {
             // An escaped character, which the library decodes or warns of.
@@ -238,19 +271,23 @@ private:
         }
         const size_t length = at_ - start;
         if (length == 0 || length > kLongestToken) return Token::Unread;
-        value = Object(objName, std::string(text_.data() + start, length).c_str());
+        std::memcpy(value.name.data(), text_.data() + start, length);
+        value.name[length] = '\0';
+        value.kind = Lexeme::Kind::Name;
         return ended(Token::Value, true);
     }
 
-    Token keywordOrCommand(Object& value, std::string_view& word) {
+    Token keywordOrCommand(Lexeme& value) {
         const size_t start = at_ - 1;
         while (regularAhead()) ++at_;
-        word = std::string_view(text_.data() + start, at_ - start);
+        const std::string_view word(text_.data() + start, at_ - start);
+        value.word = word;
         if (word.size() > kLongestToken) return Token::Unread;
         if (word == "true" || word == "false") {
-            value = Object(word == "true");
+            value.kind = Lexeme::Kind::Boolean;
+            value.boolean = word == "true";
         } else if (word == "null") {
-            value = Object(objNull);
+            value.kind = Lexeme::Kind::Null;
         } else {
             return ended(Token::Command, true);
         }
@@ -259,8 +296,9 @@ private:
 
     /// A literal string within this stream, with the escapes that the library reads without a word; a raw carriage
     /// return, a line continued and any other escape are left to it.
-    Token literalString(Object& value) {
-        std::string bytes;
+    Token literalString(Lexeme& value) {
+        std::string& bytes = value.bytes;
+        bytes.clear();
         int depth = 1;
         while (true) {
             if (at_ >= streamEnd_) return Token::Unread;
@@ -297,12 +335,13 @@ private:
             }
             bytes.push_back(c);
         }
-        value = Object(new GooString(std::move(bytes)));
+        value.kind = Lexeme::Kind::String;
         return ended(Token::Value, false);
     }
 
-    Token hexString(Object& value) {
-        std::string bytes;
+    Token hexString(Lexeme& value) {
+        std::string& bytes = value.bytes;
+        bytes.clear();
         int high = -1;
         while (true) {
             if (at_ >= streamEnd_) return Token::Unread;
@@ -319,7 +358,7 @@ private:
             }
         }
         if (high >= 0) bytes.push_back(static_cast<char>(high << 4));
-        value = Object(new GooString(std::move(bytes)));
+        value.kind = Lexeme::Kind::String;
         return ended(Token::Value, false);
     }
 
@@ -335,11 +374,15 @@ private:
 /// the tokens, since it reads two tokens ahead of the object it gives.
 class ContentParser {
 public:
-    ContentParser(std::span<const char> text, std::span<const size_t> starts, XRef* xref)
-        : lexer_(text, starts), xref_(xref) {}
+    /// Keeps the positions in `positions`, which it clears.
+    ContentParser(std::span<const char> text, std::span<const size_t> starts, XRef* xref,
+                  std::vector<Goffset>& positions)
+        : lexer_(text, starts), xref_(xref), positions_(positions) {
+        positions_.clear();
+    }
 
-    Token next(Object& value, std::string_view& word, int depth = 0) {
-        const Token token = lexer_.next(value, word);
+    Token next(Lexeme& value, int depth = 0) {
+        const Token token = lexer_.next(value);
         if (token != Token::Unread && token != Token::End) positions_.push_back(lexer_.position());
         if (token == Token::ArrayStart) return array(value, depth);
         if (token == Token::DictStart) return dictionary(value, depth);
@@ -353,39 +396,47 @@ public:
 private:
     // Within an array or dictionary only values are taken: an operator there, or a dictionary's key that is not a
     // name, the library keeps or skips with a warning.
-    Token array(Object& value, int depth) {
+    Token array(Lexeme& value, int depth) {
         if (depth >= kDeepestNesting) return Token::Unread;
-        auto* elements = new Array(xref_);
-        value = Object(elements);
-        Object element;
-        std::string_view word;
+        Object made(new Array(xref_));
+        Array& elements = *made.getArray();
+        Lexeme element;
         while (true) {
-            const Token token = next(element, word, depth + 1);
-            if (token == Token::ArrayEnd) return Token::Value;
+            const Token token = next(element, depth + 1);
+            if (token == Token::ArrayEnd) break;
             if (token != Token::Value) return Token::Unread;
-            elements->add(std::move(element));
+            element.addTo(
+                [&](auto&&... arguments) { elements.add(Object(std::forward<decltype(arguments)>(arguments)...)); });
         }
+        value.kind = Lexeme::Kind::Composite;
+        value.composite = std::move(made);
+        return Token::Value;
     }
 
-    Token dictionary(Object& value, int depth) {
+    Token dictionary(Lexeme& value, int depth) {
         if (depth >= kDeepestNesting) return Token::Unread;
-        auto* entries = new Dict(xref_);
-        value = Object(entries);
-        Object key;
-        Object entry;
-        std::string_view word;
+        Object made(new Dict(xref_));
+        Dict& entries = *made.getDict();
+        Lexeme key;
+        Lexeme entry;
         while (true) {
-            const Token token = next(key, word, depth + 1);
-            if (token == Token::DictEnd) return Token::Value;
-            if (token != Token::Value || !key.isName()) return Token::Unread;
-            if (next(entry, word, depth + 1) != Token::Value) return Token::Unread;
-            entries->add(key.getName(), std::move(entry));
+            const Token token = next(key, depth + 1);
+            if (token == Token::DictEnd) break;
+            if (token != Token::Value || key.kind != Lexeme::Kind::Name) return Token::Unread;
+            if (next(entry, depth + 1) != Token::Value) return Token::Unread;
+            entry.addTo([&](auto&&... arguments) {
+                entries.add(static_cast<const char*>(key.name.data()),
+                            Object(std::forward<decltype(arguments)>(arguments)...));
+            });
         }
+        value.kind = Lexeme::Kind::Composite;
+        value.composite = std::move(made);
+        return Token::Value;
     }
 
     ContentLexer lexer_;
     XRef* xref_;
-    std::vector<Goffset> positions_;
+    std::vector<Goffset>& positions_;
 };
 
 /// The operators that the library reads from its own parser or takes for something else than an operator.
@@ -399,38 +450,40 @@ woxPDFContentOperations::woxPDFContentOperations() = default;
 woxPDFContentOperations::~woxPDFContentOperations() = default;
 
 void woxPDFContentOperations::clear() {
+    commandSlots_ = {};
     commands_.clear();
     operations_.clear();
     operands_.clear();
+    // The room of a page of usual size stays for the next page; what a rare large one took goes back.
+    if (operands_.capacity() > kKeptOperands) operands_ = std::vector<Object>();
+    if (operations_.capacity() > kKeptOperands) operations_ = std::vector<Operation>();
 }
 
 bool woxPDFContentOperations::read(std::span<const char> text, std::span<const size_t> starts, XRef* xref) {
     clear();
-    ContentParser parser(text, starts, xref);
-    std::unordered_map<std::string_view, uint32_t> commandIndex;
-    std::vector<size_t> commandTokens;
+    ContentParser parser(text, starts, xref, tokenPositions_);
     uint32_t firstOperand = 0;
-    Object value;
-    std::string_view word;
+    Lexeme value;
     bool whole = false;
     while (true) {
-        const Token token = parser.next(value, word);
+        const Token token = parser.next(value);
         if (token == Token::End) {
             // Operands with no operator after them, which the library warns of.
             whole = operands_.size() == firstOperand;
             break;
         }
         if (token == Token::Value) {
-            operands_.push_back(std::move(value));
+            value.addTo([this](auto&&... arguments) {
+                operands_.emplace_back(std::forward<decltype(arguments)>(arguments)...);
+            });
             if (operands_.size() - firstOperand > kMostOperands) break;
             continue;
         }
-        if (token != Token::Command || leftToLibrary(word)) break;
-        const auto [found, added] = commandIndex.try_emplace(word, static_cast<uint32_t>(commands_.size()));
-        if (added) commands_.emplace_back(objCmd, std::string(word).c_str());
+        if (token != Token::Command || leftToLibrary(value.word)) break;
         const auto count = static_cast<uint32_t>(operands_.size()) - firstOperand;
-        operations_.push_back({found->second, firstOperand, count, -1});
-        commandTokens.push_back(parser.tokens() - 1);
+        // The operator's token, until its position is known.
+        operations_.push_back(
+            {commandNumber(value.word), firstOperand, count, static_cast<Goffset>(parser.tokens() - 1)});
         firstOperand = static_cast<uint32_t>(operands_.size());
     }
     if (!whole) {
@@ -438,11 +491,38 @@ bool woxPDFContentOperations::read(std::span<const char> text, std::span<const s
         return false;
     }
     // While an operator runs, the library's parser has read the two tokens after it.
-    for (size_t i = 0; i < operations_.size(); ++i) {
-        const size_t ahead = commandTokens[i] + 2;
-        operations_[i].position = ahead < parser.tokens() ? parser.positionAfter(ahead) : -1;
+    for (Operation& operation : operations_) {
+        const auto ahead = static_cast<size_t>(operation.position) + 2;
+        operation.position = ahead < parser.tokens() ? parser.positionAfter(ahead) : -1;
     }
     return true;
+}
+
+// A page uses a few dozen operators, most of them again and again; each is found by its name packed into a number,
+// which no two names share, since no name holds a zero byte.
+uint32_t woxPDFContentOperations::commandNumber(std::string_view word) {
+    if (word.size() <= sizeof(uint64_t)) {
+        uint64_t key = 0;
+        std::memcpy(&key, word.data(), word.size());
+        for (size_t slot = (key * 0x9E3779B97F4A7C15ULL) >> 58;; slot = (slot + 1) % kCommandSlots) {
+            if (commandSlots_[slot].key == key) return commandSlots_[slot].number;
+            if (commandSlots_[slot].key == 0) {
+                // Half full at most, so that a search ends soon.
+                if (commands_.size() >= kCommandSlots / 2) break;
+                commandSlots_[slot] = {key, addCommand(word)};
+                return commandSlots_[slot].number;
+            }
+        }
+    }
+    for (uint32_t i = 0; i < commands_.size(); ++i) {
+        if (commands_[i].getCmd() == word) return i;
+    }
+    return addCommand(word);
+}
+
+uint32_t woxPDFContentOperations::addCommand(std::string_view word) {
+    commands_.emplace_back(objCmd, std::string(word).c_str());
+    return static_cast<uint32_t>(commands_.size() - 1);
 }
 
 bool woxPDFContentOperations::libraryTracesOperators(const Gfx& gfx) {

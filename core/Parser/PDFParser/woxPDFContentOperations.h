@@ -13,10 +13,12 @@
 
 #include <Object.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 class Gfx;
@@ -54,7 +56,20 @@ public:
     const Object& command(const Operation& operation) const { return commands_[operation.command]; }
 
 private:
+    static constexpr size_t kCommandSlots = 64;
+    struct CommandSlot {
+        uint64_t key = 0;
+        uint32_t number = 0;
+    };
+
+    uint32_t commandNumber(std::string_view word);
+    uint32_t addCommand(std::string_view word);
+
+    /// Each operator once.
     std::vector<Object> commands_;
+    std::array<CommandSlot, kCommandSlots> commandSlots_{};
     std::vector<Operation> operations_;
     std::vector<Object> operands_;
+    /// Where the library's stream stands after each token, while the content is read.
+    std::vector<Goffset> tokenPositions_;
 };
