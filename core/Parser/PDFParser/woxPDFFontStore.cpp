@@ -86,10 +86,10 @@ Object descriptorOf(const Object& font) {
 woxPDFFontStore::woxPDFFontStore() = default;
 woxPDFFontStore::~woxPDFFontStore() = default;
 
-// The library reads an embedded program through its own inflater a byte at a time, which took a fifth of a one-page
-// run. While it builds the font, the program's object is held in its table as the inflated bytes, under the stored
-// dictionary without its filter, which the library reads for the program's type; they are let go of as soon as the
-// font is built, so that no program stays in memory for the document.
+// The library reads an embedded program through its own inflater a byte at a time, which costs a one-page input more
+// than drawing its text. While it builds the font, the program's object is held in its table as the inflated bytes,
+// under the stored dictionary without its filter, which the library reads for the program's type; they are let go of as
+// soon as the font is built, so that no program stays in memory for the document.
 std::vector<std::pair<Ref, Object>> woxPDFFontStore::holdInflatedPrograms(XRef* xref, const Object& font) {
     std::vector<std::pair<Ref, Object>> held;
     const Object descriptor = descriptorOf(font);
