@@ -24,6 +24,8 @@ woxIPSPageContents::~woxIPSPageContents() = default;
 
 void woxIPSPageContents::release() {
     contents_ = Object();
+    operations_.clear();
+    starts_.clear();
     text_.clear();
     if (text_.capacity() > kKeptRoom) text_ = {};
     inflater_.trim();
@@ -47,7 +49,11 @@ bool woxIPSPageContents::drawInflated(Page* page, OutputDev& device, const woxPa
     fonts_.useDocument(page->getDoc());
     const std::unique_ptr<Gfx> gfx = fonts_.createGfx(*page, device, request, xref);
     gfx->saveState();
-    gfx->display(&contents_);
+    if (!woxPDFContentOperations::libraryTracesOperators(*gfx) && operations_.read(text_, starts_, xref)) {
+        operations_.run(*gfx, text_, xref);
+    } else {
+        gfx->display(&contents_);
+    }
     gfx->restoreState();
     release();
     const std::vector<Annot*>& annots = page->getAnnots()->getAnnots();
@@ -76,6 +82,7 @@ bool woxIPSPageContents::inflateContents(Page& page, XRef* xref) {
         Object piece = stored.arrayGet(i);
         const size_t start = text_.size();
         if (!piece.isStream() || !inflateStream(*piece.getStream())) return false;
+        if (i > 0) starts_.push_back(start);
         pieces.emplace_back(start, text_.size() - start);
     }
     auto* streams = new Array(xref);

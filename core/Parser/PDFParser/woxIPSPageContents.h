@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Parser/PDFParser/woxFlateInflater.h"
+#include "core/Parser/PDFParser/woxPDFContentOperations.h"
 #include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "pdfext/woxDeviceFailure.h"
 
@@ -76,6 +77,9 @@ private:
 
     woxFlateInflater inflater_;
     woxInflatedBytes text_;
+    /// Where each stream after the first begins in the text.
+    std::vector<size_t> starts_;
     Object contents_;
+    woxPDFContentOperations operations_;
     woxPDFFontStore fonts_;
 };

@@ -6,6 +6,7 @@
 #include <Object.h>
 #include <OutputDev.h>
 #include <Page.h>
+#include <Stream.h>
 #include <XRef.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
+#include "core/Parser/PDFParser/woxPDFHeldObjects.h"
 #include "core/Parser/PDFParser/woxPDFLibraryMember.h"
 
 namespace {
@@ -42,7 +44,73 @@ template struct Grant<GfxResourcesOf, &Gfx::res, GfxResourcesTag>;
 template struct Grant<FontDictOf, &GfxResources::fonts, FontDictTag>;
 template struct Grant<FontsOf, &GfxFontDict::fonts, FontsTag>;
 
+/// The entries of a font descriptor that name an embedded program, in the order the library looks for them.
+constexpr const char* kProgramKeys[] = {"FontFile", "FontFile2", "FontFile3"};
+/// The most that a program may inflate to here; a larger one the library reads as it is stored.
+constexpr size_t kLargestProgram = size_t{64} << 20;
+
+/// Bytes that a memory stream over them owns, made before the stream that reads them.
+struct OwnedBytes {
+    std::vector<char> bytes;
+};
+
+/// The library's memory stream over bytes of its own, which stay as long as the stream does, however the library
+/// shares or copies it.
+class OwnedMemStream final : private OwnedBytes, public MemStream {
+public:
+    OwnedMemStream(std::vector<char> owned, Object&& dict)
+        : OwnedBytes{std::move(owned)},
+          MemStream(bytes.data(), 0, static_cast<Goffset>(bytes.size()), std::move(dict)) {}
+
+    BaseStream* copy() override { return new OwnedMemStream(bytes, dict.copy()); }
+    Stream* makeSubStream(Goffset start, bool limited, Goffset length, Object&& subDict) override {
+        const auto size = static_cast<Goffset>(bytes.size());
+        const Goffset from = std::clamp<Goffset>(start, 0, size);
+        const Goffset to = !limited || length > size - from ? size : from + std::max<Goffset>(length, 0);
+        return new OwnedMemStream(std::vector<char>(bytes.begin() + from, bytes.begin() + to), std::move(subDict));
+    }
+};
+
+/// The descriptor of a simple font, or of the descendant of a composite one.
+Object descriptorOf(const Object& font) {
+    Object descriptor = font.dictLookup("FontDescriptor");
+    if (descriptor.isDict()) return descriptor;
+    const Object descendants = font.dictLookup("DescendantFonts");
+    if (!descendants.isArray() || descendants.arrayGetLength() < 1) return Object();
+    const Object descendant = descendants.arrayGet(0);
+    return descendant.isDict() ? descendant.dictLookup("FontDescriptor") : Object();
+}
+
 }  // namespace
+
+woxPDFFontStore::woxPDFFontStore() = default;
+woxPDFFontStore::~woxPDFFontStore() = default;
+
+// The library reads an embedded program through its own inflater a byte at a time, which costs a one-page input more
+// than drawing its text. While it builds the font, the program's object is held in its table as the inflated bytes,
+// under the stored dictionary without its filter, which the library reads for the program's type; they are let go of as
+// soon as the font is built, so that no program stays in memory for the document.
+std::vector<std::pair<Ref, Object>> woxPDFFontStore::holdInflatedPrograms(XRef* xref, const Object& font) {
+    std::vector<std::pair<Ref, Object>> held;
+    const Object descriptor = descriptorOf(font);
+    if (!descriptor.isDict()) return held;
+    for (const char* key : kProgramKeys) {
+        const Object& named = descriptor.dictLookupNF(key);
+        if (!named.isRef()) continue;
+        const Object stored = named.fetch(xref);
+        program_.clear();
+        if (!stored.isStream() || !inflater_.inflate(*stored.getStream(), program_, kLargestProgram)) continue;
+        Dict* dict = stored.streamGetDict()->copy(xref);
+        dict->remove("Filter");
+        dict->set("Length", Object(static_cast<int>(program_.size())));
+        Object inflated(static_cast<Stream*>(
+            new OwnedMemStream(std::vector<char>(program_.begin(), program_.end()), Object(dict))));
+        if (holdObject(*xref, named.getRef(), inflated)) held.emplace_back(named.getRef(), std::move(inflated));
+    }
+    program_.clear();
+    inflater_.trim();
+    return held;
+}
 
 size_t woxPDFFontStore::KeyHash::operator()(const Key& key) const {
     const auto& [num, gen, tag] = key;
@@ -69,7 +137,9 @@ std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref 
         if (!dict.isDict()) return nullptr;
     }
     // As the library's font dictionary builds it: a font it cannot use counts as none.
+    const std::vector<std::pair<Ref, Object>> programs = holdInflatedPrograms(xref, dict);
     std::shared_ptr<GfxFont> made = GfxFont::makeFont(xref, tag, ref, dict.getDict());
+    for (const auto& [program, inflated] : programs) letGoOfObject(*xref, program, inflated);
     if (made && !made->isOk()) made.reset();
     lru_.push_front({key, made, std::move(dict)});
     index_.emplace(std::move(key), lru_.begin());

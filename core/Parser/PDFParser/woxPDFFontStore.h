@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxFlateInflater.h"
+
 class Gfx;
 class GfxFont;
 class OutputDev;
@@ -33,6 +35,11 @@ public:
     /// dropped, so that a spool whose every document brings fonts of its own does not keep them all. As many as the
     /// facts of fonts kept beside them.
     static constexpr size_t kKeptFonts = 64;
+
+    woxPDFFontStore();
+    ~woxPDFFontStore();
+    woxPDFFontStore(const woxPDFFontStore&) = delete;
+    woxPDFFontStore& operator=(const woxPDFFontStore&) = delete;
 
     /// Forgets the fonts of another document; a store is only ever asked of one.
     void useDocument(const PDFDoc* document);
@@ -67,10 +74,15 @@ private:
     Object readAheadOf(Ref ref) const;
     /// The font kept under the object and name, or built from its dictionary, which is fetched when null.
     std::shared_ptr<GfxFont> font(XRef* xref, const char* tag, Ref ref, Object dict);
+    /// Holds the font's embedded programs that inflate here in the library's table as their inflated bytes; the
+    /// caller lets go of those returned once the library has built the font.
+    std::vector<std::pair<Ref, Object>> holdInflatedPrograms(XRef* xref, const Object& font);
 
     const PDFDoc* document_ = nullptr;
     std::list<Entry> lru_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
     const PDFDoc* readAheadDocument_ = nullptr;
     std::vector<std::pair<Ref, Object>> readAhead_;
+    woxFlateInflater inflater_;
+    woxInflatedBytes program_;
 };

@@ -14,9 +14,10 @@ XRefEntry* entryOf(XRef& xref, const Ref ref) {
     return entry;
 }
 
-/// Whether two objects are one dictionary or array, shared rather than equal.
+/// Whether two objects are one dictionary, array or stream, shared rather than equal.
 bool sameContainer(const Object& one, const Object& other) {
     if (one.isDict() && other.isDict()) return one.getDict() == other.getDict();
+    if (one.isStream() && other.isStream()) return one.getStream() == other.getStream();
     if (one.isArray() && other.isArray()) return one.getArray() == other.getArray();
     return false;
 }

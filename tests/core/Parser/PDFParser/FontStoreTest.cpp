@@ -5,15 +5,18 @@
 #include <PDFDoc.h>
 #include <Page.h>
 #include <Stream.h>
+#include <XRef.h>
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Parser/PDFParser/woxPDFFontStore.h"
 #include "tests/support/Converter.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 
 namespace {
@@ -164,6 +167,48 @@ TEST_F(FontStore, TakesTheDictionariesReadAheadOfItsOwnDocumentOnly) {
         ASSERT_TRUE(kept.isDict());
         EXPECT_TRUE(kept.dictLookup("BaseFont").isName(own ? "Courier" : "Helvetica"));
         EXPECT_TRUE(store.dictOf(other.get(), helvetica).isNone());
+    }
+}
+
+// The store hands the library an embedded program inflated in one call while it builds the font. The library reads
+// the program's type from the stored dictionary, and a program it reads otherwise (here one that is not compressed)
+// it reads as stored; either way it builds the font from the same bytes, and no program stays held once it has.
+TEST_F(FontStore, BuildsAFontFromItsEmbeddedProgramAsStoredAndHoldsNoProgramAfter) {
+    const std::string program = test::readFile(test::programPath("extfont/StandardSymbolsPS.otf"));
+    struct Case {
+        const char* name;
+        std::string stream;
+    };
+    const Case cases[] = {
+        {"compressed", test::pdfStream("/Subtype /OpenType /Filter /FlateDecode", test::deflated(program))},
+        {"as it is", test::pdfStream("/Subtype /OpenType", program)},
+    };
+    for (const Case& stored : cases) {
+        SCOPED_TRACE(stored.name);
+        test::PdfText pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R >> >> >>");
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Symbols /FontDescriptor 5 0 R >>");
+        pdf.add(
+            "<< /Type /FontDescriptor /FontName /Symbols /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+            "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile3 6 0 R >>");
+        pdf.add(stored.stream);
+        const std::string text = pdf.text();
+        const std::unique_ptr<PDFDoc> document = openInMemory(text);
+        woxPDFFontStore store;
+        store.useDocument(document.get());
+        const auto fonts = fontsOfPage(store, *document, 1);
+        ASSERT_EQ(fonts.size(), 1U);
+        ASSERT_THAT(fonts[0], NotNull());
+        EXPECT_EQ(fonts[0]->getType(), fontType1COT);
+        Ref embedded;
+        ASSERT_TRUE(fonts[0]->getEmbeddedFontID(&embedded));
+        EXPECT_EQ(embedded, (Ref{6, 0}));
+        EXPECT_TRUE(document->getXRef()->getEntry(6)->obj.isNull());
+        const std::optional<std::vector<unsigned char>> read = fonts[0]->readEmbFontFile(document->getXRef());
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(std::string(read->begin(), read->end()) == program);
     }
 }
 

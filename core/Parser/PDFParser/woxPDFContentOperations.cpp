@@ -1,0 +1,579 @@
+#include "core/Parser/PDFParser/woxPDFContentOperations.h"
+
+#include <Array.h>
+#include <Dict.h>
+#include <Gfx.h>
+#include <GlobalParams.h>
+#include <OutputDev.h>
+#include <Parser.h>
+#include <Stream.h>
+#include <goo/GooString.h>
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+
+namespace {
+
+// The drawing state runs one operator through `execOp` and keeps what its own run of a content needs in private
+// members; these are named here so that a change of the library's headers fails to compile.
+using ExecOpOf = void (Gfx::*)(Object*, Object[], int);
+using ParserOf = Parser* Gfx::*;
+using IntOf = int Gfx::*;
+using FlagOf = bool Gfx::*;
+using ConstFlagOf = const bool Gfx::*;
+using AbortCheckOf = bool (*Gfx::*)(void*);
+using AbortDataOf = void* Gfx::*;
+using DeviceOf = OutputDev* Gfx::*;
+
+struct ExecOpTag {
+    friend ExecOpOf memberOf(ExecOpTag);
+};
+struct ParserTag {
+    friend ParserOf memberOf(ParserTag);
+};
+struct UpdateLevelTag {
+    friend IntOf memberOf(UpdateLevelTag);
+};
+struct CommandAbortedTag {
+    friend FlagOf memberOf(CommandAbortedTag);
+};
+struct PrintCommandsTag {
+    friend ConstFlagOf memberOf(PrintCommandsTag);
+};
+struct ProfileCommandsTag {
+    friend ConstFlagOf memberOf(ProfileCommandsTag);
+};
+struct AbortCheckTag {
+    friend AbortCheckOf memberOf(AbortCheckTag);
+};
+struct AbortDataTag {
+    friend AbortDataOf memberOf(AbortDataTag);
+};
+struct DeviceTag {
+    friend DeviceOf memberOf(DeviceTag);
+};
+
+template struct Grant<ExecOpOf, &Gfx::execOp, ExecOpTag>;
+template struct Grant<ParserOf, &Gfx::parser, ParserTag>;
+template struct Grant<IntOf, &Gfx::updateLevel, UpdateLevelTag>;
+template struct Grant<FlagOf, &Gfx::commandAborted, CommandAbortedTag>;
+template struct Grant<ConstFlagOf, &Gfx::printCommands, PrintCommandsTag>;
+template struct Grant<ConstFlagOf, &Gfx::profileCommands, ProfileCommandsTag>;
+template struct Grant<AbortCheckOf, &Gfx::abortCheckCbk, AbortCheckTag>;
+template struct Grant<AbortDataOf, &Gfx::abortCheckCbkData, AbortDataTag>;
+template struct Grant<DeviceOf, &Gfx::out, DeviceTag>;
+
+/// The most operands that the library keeps for one operator.
+constexpr uint32_t kMostOperands = maxArgs;
+/// The library dumps the device after this many operators, and asks whether to stop after this many more.
+constexpr int kOperatorsPerDump = 20000;
+constexpr int kOperatorsPerAbortCheck = 10;
+/// Longer names and operators than the library's token buffer holds are cut with a warning; these stay well inside.
+constexpr size_t kLongestToken = 100;
+/// The operands and operations whose room is kept from one page to the next.
+constexpr size_t kKeptOperands = size_t{1} << 18;
+/// Deeper arrays and dictionaries than any content needs are left to the library, which limits them its own way.
+constexpr int kDeepestNesting = 32;
+
+enum class CharClass : uint8_t { Regular, Space, Delimiter };
+
+constexpr std::array<CharClass, 256> kCharClasses = [] {
+    std::array<CharClass, 256> classes{};
+    for (const unsigned char space : {'\0', '\t', '\n', '\f', '\r', ' '}) classes[space] = CharClass::Space;
+    for (const unsigned char delimiter : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) {
+        classes[delimiter] = CharClass::Delimiter;
+    }
+    return classes;
+}();
+
+CharClass classOf(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)];
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+enum class Token { End, Value, Command, ArrayStart, ArrayEnd, DictStart, DictEnd, Unread };
+
+/// A value as the lexer reads it, made into the library's object only where it is kept, and an operator's name.
+struct Lexeme {
+    enum class Kind : uint8_t { Integer, Real, Boolean, Null, Name, String, Composite };
+
+    Kind kind = Kind::Null;
+    int integer = 0;
+    double real = 0;
+    bool boolean = false;
+    /// An operator's name in the text, or a name's characters with a zero after them.
+    std::string_view word;
+    std::array<char, kLongestToken + 1> name;
+    std::string bytes;
+    /// An array or a dictionary.
+    Object composite;
+
+    /// Appends the value as the library's object to `objects`, or adds it to the array or the dictionary's key.
+    template <typename Add>
+    void addTo(Add&& add) {
+        switch (kind) {
+        case Kind::Integer: return add(integer);
+        case Kind::Real: return add(real);
+        case Kind::Boolean: return add(boolean);
+        case Kind::Null: return add(objNull);
+        case Kind::Name: return add(objName, name.data());
+        case Kind::String: return add(new GooString(std::move(bytes)));
+        case Kind::Composite: return add(std::move(composite));
+        }
+    }
+};
+
+/// The library's lexer over the content, token by token, with where the library's stream stands after each. A token
+/// that ends where the next character tells it (a number, name or operator) has that character read too, unless its
+/// stream ends first; a token never runs from one stream into the next.
+class ContentLexer {
+public:
+    ContentLexer(std::span<const char> text, std::span<const size_t> starts) : text_(text), starts_(starts) {
+        streamEnd_ = starts_.empty() ? text_.size() : starts_.front();
+    }
+
+    /// The next token; a value or operator is left in `value`.
+    Token next(Lexeme& value) {
+        if (!skipSpace()) return Token::End;
+        const char c = text_[at_];
+        ++at_;
+        switch (c) {
+        case '(': return literalString(value);
+        case '<':
+            if (at_ < streamEnd_ && text_[at_] == '<') {
+                ++at_;
+                return ended(Token::DictStart, false);
+            }
+            return hexString(value);
+        case '>':
+            if (at_ < streamEnd_ && text_[at_] == '>') {
+                ++at_;
+                return ended(Token::DictEnd, false);
+            }
+            return Token::Unread;
+        case '[': return ended(Token::ArrayStart, false);
+        case ']': return ended(Token::ArrayEnd, false);
+        case '/': return name(value);
+        case ')':
+        case '{':
+        case '}': return Token::Unread;
+        default: break;
+        }
+        if (isDigit(c) || c == '+' || c == '-' || c == '.') return number(c, value);
+        return keywordOrCommand(value);
+    }
+
+    /// Where the library's stream stands after the last token.
+    Goffset position() const { return position_; }
+
+private:
+    /// Skips white space and comments, which run on from one stream into the next as the library reads them; false
+    /// at the end of the content.
+    bool skipSpace() {
+        bool comment = false;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (comment) {
+                if (c == '\r' || c == '\n') comment = false;
+            } else if (c == '%') {
+                comment = true;
+            } else if (classOf(c) != CharClass::Space) {
+                break;
+            }
+            ++at_;
+        }
+        while (at_ >= streamEnd_ && streamEnd_ < text_.size()) {
+            ++stream_;
+            streamEnd_ = stream_ < starts_.size() ? starts_[stream_] : text_.size();
+        }
+        return at_ < text_.size();
+    }
+
+    /// Records where the stream stands after a token: past the character that ended it, where it looked at one.
+    Token ended(Token token, bool looked) {
+        position_ = static_cast<Goffset>(looked && at_ < streamEnd_ ? at_ + 1 : at_);
+        return token;
+    }
+
+    /// A regular character follows, within this stream.
+    bool regularAhead() const { return at_ < streamEnd_ && classOf(text_[at_]) == CharClass::Regular; }
+
+    Token number(char first, Lexeme& value) {
+        bool negative = false;
+        bool digits = false;
+        int whole = 0;
+        if (first == '-') {
+            negative = true;
+        } else if (isDigit(first)) {
+            whole = first - '0';
+            digits = true;
+        }
+        bool fraction = first == '.';
+        while (!fraction && at_ < streamEnd_) {
+            const char c = text_[at_];
+            if (isDigit(c)) {
+                // The library carries on in 64 bits or as a real: left to it.
+                if (whole > (INT_MAX - (c - '0')) / 10) return Token::Unread;
+                whole = whole * 10 + (c - '0');
+                digits = true;
+                ++at_;
+            } else if (c == '.') {
+                fraction = true;
+                ++at_;
+            } else {
+                break;
+            }
+        }
+        if (!fraction) {
+            if (!digits) return Token::Unread;
+            value.kind = Lexeme::Kind::Integer;
+            value.integer = negative ? -whole : whole;
+            return ended(Token::Value, true);
+        }
+        // The library's own sum, digit by digit, so that each number comes out the same to the bit.
+        double real = whole;
+        double scale = 0.1;
+        while (at_ < streamEnd_ && isDigit(text_[at_])) {
+            real = real + scale * (text_[at_] - '0');
+            scale *= 0.1;
+            digits = true;
+            ++at_;
+        }
+        // A minus sign within the digits, which the library skips with a warning.
+        if (!digits || (at_ < streamEnd_ && text_[at_] == '-')) return Token::Unread;
+        value.kind = Lexeme::Kind::Real;
+        value.real = negative ? -real : real;
+        return ended(Token::Value, true);
+    }
+
+    Token name(Lexeme& value) {
+        const size_t start = at_;
+        while (regularAhead()) {
+            // An escaped character, which the library decodes or warns of.
+            if (text_[at_] == '#') return Token::Unread;
+            ++at_;
+        }
+        const size_t length = at_ - start;
+        if (length == 0 || length > kLongestToken) return Token::Unread;
+        std::memcpy(value.name.data(), text_.data() + start, length);
+        value.name[length] = '\0';
+        value.kind = Lexeme::Kind::Name;
+        return ended(Token::Value, true);
+    }
+
+    Token keywordOrCommand(Lexeme& value) {
+        const size_t start = at_ - 1;
+        while (regularAhead()) ++at_;
+        const std::string_view word(text_.data() + start, at_ - start);
+        value.word = word;
+        if (word.size() > kLongestToken) return Token::Unread;
+        if (word == "true" || word == "false") {
+            value.kind = Lexeme::Kind::Boolean;
+            value.boolean = word == "true";
+        } else if (word == "null") {
+            value.kind = Lexeme::Kind::Null;
+        } else {
+            return ended(Token::Command, true);
+        }
+        return ended(Token::Value, true);
+    }
+
+    /// A literal string within this stream, with the escapes that the library reads without a word; a raw carriage
+    /// return, a line continued and any other escape are left to it.
+    Token literalString(Lexeme& value) {
+        std::string& bytes = value.bytes;
+        bytes.clear();
+        int depth = 1;
+        while (true) {
+            if (at_ >= streamEnd_) return Token::Unread;
+            char c = text_[at_++];
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (--depth == 0) break;
+            } else if (c == '\r') {
+                return Token::Unread;
+            } else if (c == '\\') {
+                if (at_ >= streamEnd_) return Token::Unread;
+                c = text_[at_++];
+                switch (c) {
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'b': c = '\b'; break;
+                case 'f': c = '\f'; break;
+                case '\\':
+                case '(':
+                case ')': break;
+                default: {
+                    if (c < '0' || c > '7') return Token::Unread;
+                    int code = c - '0';
+                    for (int more = 0; more < 2 && at_ < streamEnd_ && text_[at_] >= '0' && text_[at_] <= '7'; ++more) {
+                        code = code * 8 + (text_[at_++] - '0');
+                    }
+                    if (code > 0xFF) return Token::Unread;
+                    c = static_cast<char>(code);
+                    break;
+                }
+                }
+            }
+            bytes.push_back(c);
+        }
+        value.kind = Lexeme::Kind::String;
+        return ended(Token::Value, false);
+    }
+
+    Token hexString(Lexeme& value) {
+        std::string& bytes = value.bytes;
+        bytes.clear();
+        int high = -1;
+        while (true) {
+            if (at_ >= streamEnd_) return Token::Unread;
+            const char c = text_[at_++];
+            if (c == '>') break;
+            if (classOf(c) == CharClass::Space) continue;
+            const int digit = hexValue(c);
+            if (digit < 0) return Token::Unread;
+            if (high < 0) {
+                high = digit;
+            } else {
+                bytes.push_back(static_cast<char>(high << 4 | digit));
+                high = -1;
+            }
+        }
+        if (high >= 0) bytes.push_back(static_cast<char>(high << 4));
+        value.kind = Lexeme::Kind::String;
+        return ended(Token::Value, false);
+    }
+
+    std::span<const char> text_;
+    std::span<const size_t> starts_;
+    size_t at_ = 0;
+    size_t stream_ = 0;
+    size_t streamEnd_ = 0;
+    Goffset position_ = 0;
+};
+
+/// The library's parser over the lexer: arrays and dictionaries of values, and where its stream stands after each of
+/// the tokens, since it reads two tokens ahead of the object it gives.
+class ContentParser {
+public:
+    /// Keeps the positions in `positions`, which it clears.
+    ContentParser(std::span<const char> text, std::span<const size_t> starts, XRef* xref,
+                  std::vector<Goffset>& positions)
+        : lexer_(text, starts), xref_(xref), positions_(positions) {
+        positions_.clear();
+    }
+
+    Token next(Lexeme& value, int depth = 0) {
+        const Token token = lexer_.next(value);
+        if (token != Token::Unread && token != Token::End) positions_.push_back(lexer_.position());
+        if (token == Token::ArrayStart) return array(value, depth);
+        if (token == Token::DictStart) return dictionary(value, depth);
+        return token;
+    }
+
+    /// The number of tokens read so far, and where the stream stood after each.
+    size_t tokens() const { return positions_.size(); }
+    Goffset positionAfter(size_t token) const { return positions_[token]; }
+
+private:
+    // Within an array or dictionary only values are taken: an operator there, or a dictionary's key that is not a
+    // name, the library keeps or skips with a warning.
+    Token array(Lexeme& value, int depth) {
+        if (depth >= kDeepestNesting) return Token::Unread;
+        Object made(new Array(xref_));
+        Array& elements = *made.getArray();
+        Lexeme element;
+        while (true) {
+            const Token token = next(element, depth + 1);
+            if (token == Token::ArrayEnd) break;
+            if (token != Token::Value) return Token::Unread;
+            element.addTo(
+                [&](auto&&... arguments) { elements.add(Object(std::forward<decltype(arguments)>(arguments)...)); });
+        }
+        value.kind = Lexeme::Kind::Composite;
+        value.composite = std::move(made);
+        return Token::Value;
+    }
+
+    Token dictionary(Lexeme& value, int depth) {
+        if (depth >= kDeepestNesting) return Token::Unread;
+        Object made(new Dict(xref_));
+        Dict& entries = *made.getDict();
+        Lexeme key;
+        Lexeme entry;
+        while (true) {
+            const Token token = next(key, depth + 1);
+            if (token == Token::DictEnd) break;
+            if (token != Token::Value || key.kind != Lexeme::Kind::Name) return Token::Unread;
+            if (next(entry, depth + 1) != Token::Value) return Token::Unread;
+            entry.addTo([&](auto&&... arguments) {
+                entries.add(static_cast<const char*>(key.name.data()),
+                            Object(std::forward<decltype(arguments)>(arguments)...));
+            });
+        }
+        value.kind = Lexeme::Kind::Composite;
+        value.composite = std::move(made);
+        return Token::Value;
+    }
+
+    ContentLexer lexer_;
+    XRef* xref_;
+    std::vector<Goffset>& positions_;
+};
+
+/// The operators that the library reads from its own parser or takes for something else than an operator.
+bool leftToLibrary(std::string_view command) {
+    return command == "BI" || command == "ID" || command == "EI" || command == "R";
+}
+
+}  // namespace
+
+woxPDFContentOperations::woxPDFContentOperations() = default;
+woxPDFContentOperations::~woxPDFContentOperations() = default;
+
+void woxPDFContentOperations::clear() {
+    commandSlots_ = {};
+    commands_.clear();
+    operations_.clear();
+    operands_.clear();
+    // The room of a page of usual size stays for the next page; what a rare large one took goes back.
+    if (operands_.capacity() > kKeptOperands) operands_ = std::vector<Object>();
+    if (operations_.capacity() > kKeptOperands) operations_ = std::vector<Operation>();
+}
+
+bool woxPDFContentOperations::read(std::span<const char> text, std::span<const size_t> starts, XRef* xref) {
+    clear();
+    ContentParser parser(text, starts, xref, tokenPositions_);
+    uint32_t firstOperand = 0;
+    Lexeme value;
+    bool whole = false;
+    while (true) {
+        const Token token = parser.next(value);
+        if (token == Token::End) {
+            // Operands with no operator after them, which the library warns of.
+            whole = operands_.size() == firstOperand;
+            break;
+        }
+        if (token == Token::Value) {
+            value.addTo([this](auto&&... arguments) {
+                operands_.emplace_back(std::forward<decltype(arguments)>(arguments)...);
+            });
+            if (operands_.size() - firstOperand > kMostOperands) break;
+            continue;
+        }
+        if (token != Token::Command || leftToLibrary(value.word)) break;
+        const auto count = static_cast<uint32_t>(operands_.size()) - firstOperand;
+        // The operator's token, until its position is known.
+        operations_.push_back(
+            {commandNumber(value.word), firstOperand, count, static_cast<Goffset>(parser.tokens() - 1)});
+        firstOperand = static_cast<uint32_t>(operands_.size());
+    }
+    if (!whole) {
+        clear();
+        return false;
+    }
+    // While an operator runs, the library's parser has read the two tokens after it.
+    for (Operation& operation : operations_) {
+        const auto ahead = static_cast<size_t>(operation.position) + 2;
+        operation.position = ahead < parser.tokens() ? parser.positionAfter(ahead) : -1;
+    }
+    return true;
+}
+
+// A page uses a few dozen operators, most of them again and again; each is found by its name packed into a number,
+// which no two names share, since no name holds a zero byte.
+uint32_t woxPDFContentOperations::commandNumber(std::string_view word) {
+    if (word.size() <= sizeof(uint64_t)) {
+        uint64_t key = 0;
+        std::memcpy(&key, word.data(), word.size());
+        for (size_t slot = (key * 0x9E3779B97F4A7C15ULL) >> 58;; slot = (slot + 1) % kCommandSlots) {
+            if (commandSlots_[slot].key == key) return commandSlots_[slot].number;
+            if (commandSlots_[slot].key == 0) {
+                // Half full at most, so that a search ends soon.
+                if (commands_.size() >= kCommandSlots / 2) break;
+                commandSlots_[slot] = {key, addCommand(word)};
+                return commandSlots_[slot].number;
+            }
+        }
+    }
+    for (uint32_t i = 0; i < commands_.size(); ++i) {
+        if (commands_[i].getCmd() == word) return i;
+    }
+    return addCommand(word);
+}
+
+uint32_t woxPDFContentOperations::addCommand(std::string_view word) {
+    commands_.emplace_back(objCmd, std::string(word).c_str());
+    return static_cast<uint32_t>(commands_.size() - 1);
+}
+
+bool woxPDFContentOperations::libraryTracesOperators(const Gfx& gfx) {
+    return gfx.*memberOf(PrintCommandsTag{}) || gfx.*memberOf(ProfileCommandsTag{});
+}
+
+void woxPDFContentOperations::run(Gfx& gfx, std::span<const char> text, XRef* xref) {
+    // A parser over the content that only tells the library's messages where they are.
+    auto* where = new MemStream(text.data(), 0, static_cast<Goffset>(text.size()), Object(objNull));
+    const auto positions = std::make_unique<Parser>(xref, where, false);
+
+    Parser*& parser = gfx.*memberOf(ParserTag{});
+    int& updateLevel = gfx.*memberOf(UpdateLevelTag{});
+    bool& commandAborted = gfx.*memberOf(CommandAbortedTag{});
+    bool (*const abortCheck)(void*) = gfx.*memberOf(AbortCheckTag{});
+    void* const abortData = gfx.*memberOf(AbortDataTag{});
+    OutputDev* const device = gfx.*memberOf(DeviceTag{});
+    const ExecOpOf execOp = memberOf(ExecOpTag{});
+
+    // The library's own parser of the content, if any, is back in place however this ends.
+    const auto restore = [outer = parser](Parser** at) { *at = outer; };
+    const std::unique_ptr<Parser*, decltype(restore)> restored(&parser, restore);
+    gfx.pushStateGuard();
+    updateLevel = 1;
+    int lastAbortCheck = 0;
+    for (Operation& operation : operations_) {
+        if (operation.position >= 0) {
+            parser = positions.get();
+            where->setPos(operation.position);
+        } else {
+            parser = nullptr;
+        }
+        commandAborted = false;
+        Object* operands = operands_.data() + operation.firstOperand;
+        (gfx.*execOp)(&commands_[operation.command], operands, static_cast<int>(operation.operandCount));
+        for (uint32_t i = 0; i < operation.operandCount; ++i) operands[i].setToNull();
+        if (++updateLevel >= kOperatorsPerDump) {
+            device->dump();
+            updateLevel = 0;
+            lastAbortCheck = 0;
+        }
+        if (commandAborted) {
+            commandAborted = false;
+            break;
+        }
+        if (abortCheck && updateLevel - lastAbortCheck > kOperatorsPerAbortCheck) {
+            if (abortCheck(abortData)) break;
+            lastAbortCheck = updateLevel;
+        }
+    }
+    gfx.popStateGuard();
+    if (updateLevel > 0) device->dump();
+    clear();
+}
