@@ -53,14 +53,17 @@ struct DecodedString {
     std::vector<double>& widths;
     std::vector<double>& heights;
 
-    /// Sizes each array of one entry per character; the sequence of letters grows as it is filled.
-    void resizeCharacters(size_t count) const {
-        codePoints.resize(count);
-        charIDs.resize(count);
-        unicodes.resize(count);
-        sequenceStarts.resize(count);
-        widths.resize(count);
-        heights.resize(count);
+    /// Empties every array and gives it room for `count` characters, which a string of `count` bytes has at most.
+    /// A record used for string after string keeps its room, so that this allocates only for a longer string.
+    void clearFor(size_t count) const {
+        for (std::vector<uint32_t>* values : {&codePoints, &charIDs, &unicodes, &sequence, &sequenceStarts}) {
+            values->clear();
+            values->reserve(count);
+        }
+        for (std::vector<double>* values : {&widths, &heights}) {
+            values->clear();
+            values->reserve(count);
+        }
     }
 };
 
@@ -91,17 +94,12 @@ struct Spacing {
     }
 };
 
-/// Puts the characters of `bytes` into `decoded`, which the record has emptied.
+/// Puts the characters of `bytes` into `decoded`.
 void decodeCharacters(const GfxState& state, const GfxFont& font, const std::string& bytes, DecodedString decoded) {
-    // A string has at most one character per byte: the arrays of one entry per character are sized for that, filled
-    // in place, and cut to the characters found.
-    const size_t capacity = bytes.size();
-    decoded.resizeCharacters(capacity);
-    decoded.sequence.reserve(capacity);
+    decoded.clearFor(bytes.size());
     const Spacing spacing(state, font);
     const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
     int remaining = static_cast<int>(bytes.size());
-    size_t count = 0;
     while (remaining > 0) {
         CharCode code = 0;
         const Unicode* u = nullptr;
@@ -110,22 +108,23 @@ void decodeCharacters(const GfxState& state, const GfxFont& font, const std::str
         int n = font.getNextChar(reinterpret_cast<const char*>(cursor), remaining, &code, &u, &uLen, &dx, &dy, &originX,
                                  &originY);
         n = std::clamp(n, 1, remaining);
-        decoded.codePoints[count] = codePointOf(cursor, n);
-        decoded.charIDs[count] = code;
-        decoded.unicodes[count] = uLen > 0 && u ? u[0] : 0;
-        decoded.sequenceStarts[count] = static_cast<uint32_t>(decoded.sequence.size());
+        decoded.codePoints.push_back(codePointOf(cursor, n));
+        decoded.charIDs.push_back(code);
+        decoded.unicodes.push_back(uLen > 0 && u ? u[0] : 0);
+        decoded.sequenceStarts.push_back(static_cast<uint32_t>(decoded.sequence.size()));
         if (uLen > 0 && u) {
             const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
             decoded.sequence.insert(decoded.sequence.end(), letters.begin(), letters.end());
         } else {
             decoded.sequence.push_back(0);
         }
-        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &decoded.widths[count], &decoded.heights[count]);
-        ++count;
+        double width = 0, height = 0;
+        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &width, &height);
+        decoded.widths.push_back(width);
+        decoded.heights.push_back(height);
         cursor += n;
         remaining -= n;
     }
-    decoded.resizeCharacters(count);
 }
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
@@ -192,12 +191,13 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     } else {
         bytes_.clear();
     }
-    sequence_.clear();
     if (const GfxFont* font = state ? state->getFont().get() : nullptr) {
         decodeCharacters(*state, *font, bytes_,
                          {codePoints_, charIDs_, unicodes_, sequence_, sequenceStarts_, widths_, heights_});
     } else {
-        for (std::vector<uint32_t>* values : {&codePoints_, &charIDs_, &unicodes_, &sequenceStarts_}) values->clear();
+        for (std::vector<uint32_t>* values : {&codePoints_, &charIDs_, &unicodes_, &sequence_, &sequenceStarts_}) {
+            values->clear();
+        }
         widths_.clear();
         heights_.clear();
     }

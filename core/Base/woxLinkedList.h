@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -33,6 +36,76 @@ void insertAtEnd(int position);
 void invalidRemoval();
 void nothingToRemove();
 }  // namespace woxListWarning
+
+/// Where the links of one `woxLinkedList` live: blocks that the list owns, each twice as large as the one before up
+/// to a limit, so that a page of thousands of small objects does not allocate and free each link by itself. A link
+/// that leaves the list waits among the spares for the next one that comes in. Blocks never move, so a link stays
+/// where it is while it is in the list.
+template <typename Node>
+class woxNodeStore {
+public:
+    woxNodeStore() = default;
+    woxNodeStore(const woxNodeStore&) = delete;
+    woxNodeStore& operator=(const woxNodeStore&) = delete;
+    ~woxNodeStore() { clear(); }
+
+    template <typename T>
+    Node* make(T* element) {
+        if (Node* spare = spares_) {
+            spares_ = spare->getNextNodePtr();
+            return new (spare) Node(element);
+        }
+        if (!newest_ || newest_->used == newest_->capacity) addBlock();
+        return new (newest_->slot(newest_->used++)) Node(element);
+    }
+
+    void recycle(Node* node) {
+        node->setNextNodePtr(spares_);
+        spares_ = node;
+    }
+
+    /// Frees every block; no link may be in use.
+    void clear() {
+        while (newest_) newest_ = std::move(newest_->older);
+        spares_ = nullptr;
+    }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Node>);
+    static constexpr uint32_t kFirstBlock = 8;
+    static constexpr uint32_t kLargestBlock = 512;
+
+    struct Block;
+    struct FreeBlock {
+        void operator()(Block* block) const {
+            block->~Block();
+            ::operator delete(block);
+        }
+    };
+    using BlockPointer = std::unique_ptr<Block, FreeBlock>;
+
+    /// The links follow the block's header in the one allocation.
+    struct Block {
+        BlockPointer older;
+        uint32_t capacity = 0;
+        uint32_t used = 0;
+
+        void* slot(uint32_t index) {
+            return reinterpret_cast<std::byte*>(this) + sizeof(Block) + size_t{index} * sizeof(Node);
+        }
+    };
+    static_assert(sizeof(Block) % alignof(Node) == 0 && alignof(Node) <= alignof(std::max_align_t));
+
+    void addBlock() {
+        const uint32_t capacity = newest_ ? std::min(newest_->capacity * 2, kLargestBlock) : kFirstBlock;
+        void* memory = ::operator new (sizeof(Block) + size_t{capacity} * sizeof(Node));
+        BlockPointer block(new (memory) Block{std::move(newest_), capacity, 0});
+        newest_ = std::move(block);
+    }
+
+    BlockPointer newest_;
+    Node* spares_ = nullptr;
+};
 
 /// A singly linked list of pointers, walked with `for (T* element : list)` or node by node.
 ///
@@ -189,6 +262,7 @@ public:
 
     void removeAll() {
         while (first_) dispose(unlinkAfter(nullptr));
+        nodes_.clear();
     }
 
 private:
@@ -204,7 +278,7 @@ private:
     }
 
     void linkAfter(Node* previous, T* element) {
-        Node* node = std::make_unique<Node>(element).release();
+        Node* node = nodes_.make(element);
         node->setNextNodePtr(nodeAfter(previous));
         setNodeAfter(previous, node);
         if (previous == last_) {
@@ -215,14 +289,16 @@ private:
         ++count_;
     }
 
-    /// Frees the node and gives its element.
+    /// Gives the node back to the store and gives its element.
     T* unlinkAfter(Node* previous) {
-        const std::unique_ptr<Node> node(nodeAfter(previous));
+        Node* node = nodeAfter(previous);
+        T* element = node->getInfo();
         setNodeAfter(previous, node->getNextNodePtr());
-        if (node.get() == last_) last_ = previous;
+        if (node == last_) last_ = previous;
         cursor_ = nullptr;
         --count_;
-        return node->getInfo();
+        nodes_.recycle(node);
+        return element;
     }
 
     void dispose(T* element) const {
@@ -239,7 +315,8 @@ private:
         return cursor_;
     }
 
-    // The nodes are owned by the list, not by one another: freeing them by recursion would overflow the stack.
+    // The nodes are owned by the list's store, not by one another.
+    woxNodeStore<Node> nodes_;
     Node* first_ = nullptr;
     Node* last_ = nullptr;
     int count_ = 0;

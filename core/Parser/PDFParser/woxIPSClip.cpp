@@ -1,6 +1,7 @@
 #include "core/Parser/PDFParser/woxIPSClip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -105,12 +106,17 @@ std::unique_ptr<woxAreaObject> woxIPSClip::makeClipArea(GfxState* state, woxArea
 std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::pathClipOf(GfxState* state, woxAreaObject::eFillType fillType) {
     auto clip = std::make_shared<PathClip>(PathClip{std::unique_ptr<GfxState>(state->copy(true)), fillType});
     const GfxPath* path = state->getPath();
+    // The corners of a path of one subpath of four or five points, on the device, for the test below.
+    constexpr int kMostCorners = 5;
+    std::array<std::pair<double, double>, kMostCorners> corners{};
+    const bool fewCorners = path->getNumSubpaths() == 1 && path->getSubpath(0)->getNumPoints() <= kMostCorners;
     bool any = false;
     for (int i = 0; i < path->getNumSubpaths(); ++i) {
         const GfxSubpath* subpath = path->getSubpath(i);
         for (int j = 0; j < subpath->getNumPoints(); ++j) {
             double x = 0, y = 0;
             state->transform(subpath->getX(j), subpath->getY(j), &x, &y);
+            if (fewCorners) corners[static_cast<size_t>(j)] = {x, y};
             const _woxFloatPoint point{static_cast<float>(x), static_cast<float>(y)};
             clip->box = any ? _BBox{{std::min(clip->box.min.x, point.x), std::min(clip->box.min.y, point.y)},
                                     {std::max(clip->box.max.x, point.x), std::max(clip->box.max.y, point.y)}}
@@ -119,21 +125,16 @@ std::shared_ptr<const woxIPSClip::PathClip> woxIPSClip::pathClipOf(GfxState* sta
         }
     }
     // Four corners, the first perhaps repeated at the end, each side along an axis of the device.
-    if (path->getNumSubpaths() == 1) {
+    if (fewCorners) {
         const GfxSubpath* subpath = path->getSubpath(0);
-        int corners = subpath->getNumPoints();
-        const auto pointAt = [&](int i) {
-            double x = 0, y = 0;
-            state->transform(subpath->getX(i % corners), subpath->getY(i % corners), &x, &y);
-            return std::pair{x, y};
-        };
-        if (corners == 5 && pointAt(0) == pointAt(4)) corners = 4;
+        int count = subpath->getNumPoints();
+        if (count == 5 && corners[0] == corners[4]) count = 4;
         constexpr double kSlack = 0.5;
-        bool upright = corners == 4;
-        for (int i = 0; upright && i < corners; ++i) {
+        bool upright = count == 4;
+        for (int i = 0; upright && i < count; ++i) {
             if (subpath->getCurve(i)) upright = false;
-            const auto [x0, y0] = pointAt(i);
-            const auto [x1, y1] = pointAt(i + 1);
+            const auto [x0, y0] = corners[static_cast<size_t>(i)];
+            const auto [x1, y1] = corners[static_cast<size_t>((i + 1) % count)];
             upright = upright && (std::fabs(x0 - x1) <= kSlack || std::fabs(y0 - y1) <= kSlack);
         }
         clip->uprightRectangle = upright;

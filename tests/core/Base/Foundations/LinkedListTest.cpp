@@ -111,6 +111,33 @@ TEST(LinkedList, DeletesOnlyWhatItOwns) {
     EXPECT_EQ(counted.use_count(), 3);
 }
 
+TEST(LinkedList, KeepsItsNodesInPlaceAsItGrowsAndGivesRemovedOnesToNewElements) {
+    woxLinkedList<int> list(true);
+    for (int i = 0; i < 1000; ++i) list.add(std::make_unique<int>(i));
+    const woxLinkedList<int>::Node* first = list.getFirst();
+    const woxLinkedList<int>::Node* last = list.getLast();
+    for (int i = 1000; i < 20'000; ++i) list.add(std::make_unique<int>(i));
+    EXPECT_EQ(list.getFirst(), first);
+    EXPECT_EQ(*first->getInfo(), 0);
+    EXPECT_EQ(*last->getInfo(), 999);
+
+    // Every other element out, then as many in again: the list keeps its order and its count.
+    list.removeIf([](const int* value) { return *value % 2 != 0; });
+    for (int i = 0; i < 10'000; ++i) list.add(std::make_unique<int>(-i));
+    ASSERT_EQ(list.getCount(), 20'000);
+    int position = 0;
+    for (const int* value : list) {
+        ASSERT_EQ(*value, position < 10'000 ? 2 * position : -(position - 10'000)) << position;
+        ++position;
+    }
+
+    list.removeAll();
+    EXPECT_TRUE(list.isEmpty());
+    list.add(std::make_unique<int>(7));
+    EXPECT_EQ(*list.getElementAt(0), 7);
+    EXPECT_EQ(list.getFirst(), list.getLast());
+}
+
 TEST(LinkedList, WalksAMillionElementsByPosition) {
     woxLinkedList<int> list(true);
     for (int i = 0; i < 1'000'000; ++i) list.add(std::make_unique<int>(i));
