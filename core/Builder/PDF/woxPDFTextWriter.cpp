@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -295,13 +296,15 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
     extraAdvances.clear();
+    widths_.clear();
     copiedOtherwise_.clear();
     codeStarts_.clear();
     const bool byCode = font.drawsByCode();
     for (size_t i = 0; i < shown.size(); ++i) {
         const double wanted = shown[i].advance / size * kUnitsPerEm;
         codeStarts_.push_back(codes.size());
-        extraAdvances.push_back(wanted - font.encode(shown[i], wanted, codes));
+        widths_.push_back(font.encode(shown[i], wanted, codes));
+        extraAdvances.push_back(wanted - widths_.back());
         if (byCode && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i])) {
             copiedOtherwise_.push_back(i);
         }
@@ -347,22 +350,32 @@ const std::vector<woxPDFTextWriter::Glyph>& woxPDFTextWriter::withoutNotdef(cons
 void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const std::vector<Glyph>& glyphs) const {
     const std::string_view codes = codes_;
     const std::span<const double> extraAdvances = extraAdvances_;
-    if (copiedOtherwise_.empty()) return content.showText(codes, codeSize, extraAdvances);
+    // What the font's widths move a reader on over the glyphs, by which the next text may go on from them.
+    const auto widthOf = [&](size_t first, size_t end) {
+        return std::accumulate(widths_.begin() + static_cast<ptrdiff_t>(first),
+                               widths_.begin() + static_cast<ptrdiff_t>(end), 0.0);
+    };
+    if (copiedOtherwise_.empty()) {
+        return content.showText(codes, codeSize, extraAdvances, widthOf(0, glyphs.size()));
+    }
     const auto codesOf = [&](size_t first, size_t end) {
         return codes.substr(codeStarts_[first], codeStarts_[end] - codeStarts_[first]);
     };
     // The glyphs between those that the font's map would copy as another text are shown together.
     size_t shown = 0;
     for (const size_t i : copiedOtherwise_) {
-        if (i > shown) content.showText(codesOf(shown, i), codeSize, extraAdvances.subspan(shown, i - shown));
+        if (i > shown) {
+            content.showText(codesOf(shown, i), codeSize, extraAdvances.subspan(shown, i - shown), widthOf(shown, i));
+        }
         const Glyph& glyph = glyphs[i];
         const std::u32string actual =
             glyph.letters.empty() ? std::u32string(1, glyph.unicode) : std::u32string(glyph.letters);
-        content.showText(codesOf(i, i + 1), codeSize, extraAdvances.subspan(i, 1), actual);
+        content.showText(codesOf(i, i + 1), codeSize, extraAdvances.subspan(i, 1), actual, widthOf(i, i + 1));
         shown = i + 1;
     }
     if (shown < glyphs.size()) {
-        content.showText(codesOf(shown, glyphs.size()), codeSize, extraAdvances.subspan(shown));
+        content.showText(codesOf(shown, glyphs.size()), codeSize, extraAdvances.subspan(shown),
+                         widthOf(shown, glyphs.size()));
     }
 }
 

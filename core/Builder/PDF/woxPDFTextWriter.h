@@ -118,6 +118,8 @@ private:
     std::vector<Glyph> unseen_;
     std::string codes_;
     std::vector<double> extraAdvances_;
+    /// The width that the font gives each glyph, in thousandths of the em.
+    std::vector<double> widths_;
     /// Where the codes of each glyph begin in `codes_`, and where the last ends.
     std::vector<size_t> codeStarts_;
     /// The glyphs whose codes the font maps to another text than theirs.
