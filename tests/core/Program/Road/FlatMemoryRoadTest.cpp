@@ -57,10 +57,11 @@ std::string pdfStatements(int pages) {
 }
 
 /// The same with private data of their producer on the pages, as layout programs leave it: one object that each
-/// page's dictionary names. A road that keeps what the PDF library made of each page keeps a copy of the data for
-/// each, though the file holds it once. Each statement has its bookmark, whose target the library tells by making
-/// every page before the first is drawn.
-std::string pdfStatementsWithPrivateData(int pages) {
+/// page's dictionary names, or a copy of it in each page's dictionary where `ownCopy` is set. A road that keeps what
+/// the PDF library made of each page keeps a copy of the data for each, though the file holds it once; one that keeps
+/// the dictionaries that it read to number the pages keeps every copy. Each statement has its bookmark, whose target
+/// the library tells by making every page before the first is drawn.
+std::string pdfStatementsWithPrivateData(int pages, bool ownCopy) {
     std::string data;
     for (int value = 0; value < 4000; ++value) data += std::to_string(value % 1000) + " ";
     const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
@@ -82,12 +83,22 @@ std::string pdfStatementsWithPrivateData(int pages) {
                 (number > 0 ? "/Prev" + ref(item - 1) : "") + (number + 1 < pages ? "/Next" + ref(item + 1) : "") +
                 "/Dest [" + ref(firstPage + number) + "/Fit] >>");
     }
+    const std::string pieceInfo = ownCopy ? "<< /Layout << /Private [" + data + "] >> >>" : ref(5);
     for (int number = 0; number < pages; ++number) {
         pdf.add(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-            "/Contents 4 0 R /PieceInfo 5 0 R >>");
+            "/Contents 4 0 R /PieceInfo " +
+            pieceInfo + " >>");
     }
     return pdf.text();
+}
+
+std::string pdfStatementsWithPrivateData(int pages) {
+    return pdfStatementsWithPrivateData(pages, false);
+}
+
+std::string pdfStatementsWithPrivateDataOfTheirOwn(int pages) {
+    return pdfStatementsWithPrivateData(pages, true);
 }
 
 /// A PDF of a catalog and a tree of `pages` pages, the first of them object `firstPage` and each after it
@@ -236,27 +247,29 @@ TEST(PeakMemory, IsThatOfTheProgramAloneHoweverMuchTheTestHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, FlatMemory,
-    testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
-                    Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
-                    Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
-                    Road{"LineDataToPDF", lineDataStatements, "input.txt", {"-PDF"}, lineDataSettings},
-                    Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
-                    Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
-                    Road{"PDFWithBoxesOnEachPageToPDF", pdfStatementsWithBoxes, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithBoxesOnEachPageToAFP", pdfStatementsWithBoxes, "input.pdf", {"-AFP"}},
-                    Road{"PDFWithPrivateDataOnEachPageToPDF", pdfStatementsWithPrivateData, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithPrivateDataOnEachPageToAFP", pdfStatementsWithPrivateData, "input.pdf", {"-AFP"}},
-                    Road{"PDFWithPrivateDataOnEachPageToRenderedTIFF",
-                         pdfStatementsWithPrivateData,
-                         "input.pdf",
-                         {"-TIFF", "-G4", "-pr:100", "-nco"}},
-                    // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
-                    // in memory up to a budget of megabytes.
-                    Road{"PDFWithAFontOnEachPageToRenderedTIFF",
-                         pdfStatementsWithEmbeddedFonts,
-                         "input.pdf",
-                         {"-TIFF", "-G4", "-pr:100", "-nco"}}),
+    testing::Values(
+        Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
+        Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
+        Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
+        Road{"LineDataToPDF", lineDataStatements, "input.txt", {"-PDF"}, lineDataSettings},
+        Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
+        Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
+        Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
+        Road{"PDFWithBoxesOnEachPageToPDF", pdfStatementsWithBoxes, "input.pdf", {"-PDF"}},
+        Road{"PDFWithBoxesOnEachPageToAFP", pdfStatementsWithBoxes, "input.pdf", {"-AFP"}},
+        Road{"PDFWithPrivateDataOnEachPageToPDF", pdfStatementsWithPrivateData, "input.pdf", {"-PDF"}},
+        Road{"PDFWithPrivateDataOnEachPageToAFP", pdfStatementsWithPrivateData, "input.pdf", {"-AFP"}},
+        Road{"PDFWithPrivateDataOfTheirOwnToPDF", pdfStatementsWithPrivateDataOfTheirOwn, "input.pdf", {"-PDF"}},
+        Road{"PDFWithPrivateDataOnEachPageToRenderedTIFF",
+             pdfStatementsWithPrivateData,
+             "input.pdf",
+             {"-TIFF", "-G4", "-pr:100", "-nco"}},
+        // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
+        // in memory up to a budget of megabytes.
+        Road{"PDFWithAFontOnEachPageToRenderedTIFF",
+             pdfStatementsWithEmbeddedFonts,
+             "input.pdf",
+             {"-TIFF", "-G4", "-pr:100", "-nco"}}),
     [](const auto& road) { return std::string(road.param.name); });
 
 /// Long statements, each page with text of its own and a font of its own, as a spool of documents joined into one
