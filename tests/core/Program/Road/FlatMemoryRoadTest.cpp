@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -299,6 +300,48 @@ std::string pdfStatementsOfTheirOwn(int pages) {
 TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheFileAndOfTheFontsOfPagesGoneBy) {
     expectLongRunWithin(10, [](Converter& converter, int pages) {
         return converter.convert(pdfStatementsOfTheirOwn(pages), {"-PDF"}, "input.pdf");
+    });
+}
+
+/// Pages of lines that never repeat in each of a few fonts, as a manual's are, beside a shading, which the page must
+/// draw as an image: the text it might hide is then measured with the fonts' programs.
+std::string pdfManualPagesWithShadings(int pages) {
+    constexpr const char* kFonts[] = {"Helvetica", "Times-Roman", "Courier", "Helvetica-Bold"};
+    constexpr int kLinesOfAFont = 16;
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
+    // The page tree and the fonts, then a page and its content for each page.
+    constexpr int kFirstPage = 3 + static_cast<int>(std::size(kFonts));
+    PdfText pdf = pdfWithPageTree(pages, kFirstPage, 2);
+    std::string fonts;
+    for (size_t font = 0; font < std::size(kFonts); ++font) {
+        fonts += "/F" + std::to_string(font) +
+                 ref(pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(kFonts[font]) + " >>"));
+    }
+    const std::string resources =
+        "<< /Font << " + fonts +
+        ">> /Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [400 0 500 0] /Function << "
+        "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    for (int number = 0; number < pages; ++number) {
+        std::string lines = "q 400 600 100 100 re W n /Sh0 sh Q BT\n";
+        int line = 0;
+        for (size_t font = 0; font < std::size(kFonts); ++font) {
+            for (int row = 0; row < kLinesOfAFont; ++row, ++line) {
+                lines += "/F" + std::to_string(font) + " 6 Tf 1 0 0 1 30 " + std::to_string(780 - 9 * line) +
+                         " Tm (Page " + std::to_string(number) + " line " + std::to_string(line) + ") Tj\n";
+            }
+        }
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources " + resources + " /Contents" +
+                ref(pdf.next() + 1) + ">>");
+        pdf.addStream("", lines + "ET");
+    }
+    return pdf.text();
+}
+
+// What a road keeps to measure the runs of a font again is bounded well below what the many fonts of a long manual
+// would grow by.
+TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheRunsMeasuredInEachFont) {
+    expectLongRunWithin(10, [](Converter& converter, int pages) {
+        return converter.convert(pdfManualPagesWithShadings(pages), {"-PDF"}, "input.pdf");
     });
 }
 
