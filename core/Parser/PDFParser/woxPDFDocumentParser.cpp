@@ -410,6 +410,7 @@ void woxPDFDocumentParser::finalize() {
     libraryPages_.reset();
     formFields_.reset();
     destNameTree_.reset();
+    pagesHeldForTheLibrary_.clear();
     pdfDoc_.reset();
     pageNumbers_.clear();
     woxXPDFParams::destroy();

@@ -7,7 +7,10 @@
 // puts back the one it found; whoever uses the library in between, to render a PDF container of a page for example,
 // installs its own and gives the parser's back.
 
+#include <Object.h>
+
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +39,6 @@ class woxPDFPageParser;
 class woxString;
 class woxPDFAction;
 struct woxPDFDestination;
-class Object;
 namespace de::tarn::utils {
 template <typename T>
 class DLinkedList;
@@ -201,6 +203,9 @@ private:
     int pageOf(const woxPDFDestination& destination);
     /// Fills `pageNumbers_` from the page tree.
     void numberPages();
+    /// Lets go of the page dictionaries that `numberPages` kept for the library, of the pages up to `pageNumber`,
+    /// which the library has made.
+    void letGoOfPagesMadeUpTo(long pageNumber);
     /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
     std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
     /// The destination that the document names so, in its /Dests or its name tree; null for a name it lacks.
@@ -226,6 +231,14 @@ private:
     bool textInImagesSaid_ = false;
     /// From page reference to page number, made on first need.
     std::unordered_map<long long, int> pageNumbers_;
+    /// A page dictionary held as read in the library's table, until the library makes the page.
+    struct HeldPage {
+        long number;
+        Ref ref;
+        Object dictionary;
+    };
+    /// In the order of the pages.
+    std::deque<HeldPage> pagesHeldForTheLibrary_;
     /// The names of the catalog's name tree of destinations, read on first need.
     mutable std::unique_ptr<NameTree> destNameTree_;
 };
