@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,13 +321,16 @@ std::string pngChunk(const std::string& type, const std::string& data) {
     return u32(static_cast<int64_t>(data.size())) + typed + u32(static_cast<int64_t>(crc));
 }
 
-std::string widePng() {
+/// At `dotsPerInch`, or without a stated resolution.
+std::string widePng(int dotsPerInch = 0) {
     const std::string row = std::string(1, '\0') + wideRow(false);  // each row unfiltered
     std::string rows;
     rows.reserve(row.size() * kWideHeight);
     for (uint32_t y = 0; y < kWideHeight; ++y) rows += row;
+    const auto perMetre = static_cast<int64_t>(std::lround(dotsPerInch / 0.0254));
+    const std::string resolution = dotsPerInch ? pngChunk("pHYs", u32(perMetre) + u32(perMetre) + u8(1)) : "";
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", u32(kWideWidth) + u32(kWideHeight) + hex("08 02 00 00 00")) +
-           pngChunk("IDAT", deflated(rows)) + pngChunk("IEND", "");
+           resolution + pngChunk("IDAT", deflated(rows)) + pngChunk("IEND", "");
 }
 
 std::string wideBmp() {
@@ -365,16 +369,18 @@ std::string wideTiff() {
 }
 
 // A picture file is read into one bitmap that the page takes as it is, where the decoder's picture, its bitmap and
-// the page each held a copy, and where a TIFF file was mapped whole: a picture of 229 MiB is converted in under
-// 700 MB. The output's own coding of the picture reserves room of its size that it does not touch, so the address
-// space is bounded more loosely than the peak.
+// the page each held a copy, and where a TIFF file was mapped whole; a page image draws it from that bitmap, where it
+// decoded a copy of it first: a picture of 229 MiB is converted in under 700 MB. The output's own coding of the picture
+// reserves room of its size that it does not touch, so the address space is bounded more loosely than the peak.
 TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
     const struct {
         const char* name;
         std::function<std::string()> make;
         std::vector<const char*> roads;
     } inputs[] = {
-        {"wide.png", widePng, {"-c", "-PDFA", "-of:HTML"}},
+        {"wide.png", [] { return widePng(); }, {"-c", "-PDFA", "-of:HTML"}},
+        // At the page image's resolution, so that the page has the picture's own pixels.
+        {"wide-240.png", [] { return widePng(240); }, {"-TIFF", "-PNG"}},
         {"wide.bmp", wideBmp, {"-c"}},
         {"wide.tif", wideTiff, {"-c"}},
     };
@@ -391,8 +397,11 @@ TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
             EXPECT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_THAT(result.out + result.err, Not(HasSubstr("arning")));
             EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
-            if (std::string_view(road) == "-of:HTML") {
+            const std::string_view name = road;
+            if (name == "-of:HTML") {
                 EXPECT_EQ(converter.outputs().size(), 2U);
+            } else if (name == "-TIFF" || name == "-PNG") {
+                EXPECT_EQ(converter.outputs().size(), 1U);
             } else {
                 EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
             }
