@@ -259,18 +259,36 @@ std::string afpOfGroupFour(int side) {
     return afp::document(afp::page("P1", image));
 }
 
+/// An AFP page of an object container that holds `tiff`, included in an area of 1,983 pixels square at 240 dpi.
+std::string afpOfContainedTiff(const std::string& tiff) {
+    const std::string tiffClassification = triplet(
+        TripletId::ObjectClassification, hex("00 01 0000 0000") + hex("06072B12000401010E") + std::string(7, '\0'));
+    std::string data;
+    constexpr size_t kMostPerField = 32000;
+    for (size_t at = 0; at < tiff.size(); at += kMostPerField) {
+        data += field(FieldId::ObjectContainerData, tiff.substr(at, kMostPerField));
+    }
+    const std::string container = enclosed(FieldId::BeginObjectContainer, "OBJ1", data, tiffClassification);
+    const std::string include = field(
+        FieldId::IncludeObject,
+        name("OBJ1") + hex("00 92") + u24(0) + u24(0) + hex("0000 2D00") + u24(0xFFFFFF) + u24(0xFFFFFF) + u8(1) +
+            tiffClassification + triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+            triplet(TripletId::ObjectAreaSize, u8(2) + u24(1983) + u24(1983)));
+    return afp::resourceGroup(container) + afp::document(afp::page("P1", include));
+}
+
 // A Group 4 image of 46,000 pixels square, 5.9 KB, that a page image shows in 1,983 pixels: its copy for the page
-// image holds no more than those, where it took gigabytes.
+// image holds no more than those, and so does the picture that HTML output saves of it, where they took gigabytes.
 TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
     static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000),
-                             afp = afpOfGroupFour(46000);
+                             afp = afpOfGroupFour(46000), contained = afpOfContainedTiff(tiff);
     struct Input {
         const std::string& bytes;
         const char* name;
         int pageWidth;
     };
-    for (const Input& input :
-         {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040}, Input{afp, "input.afp", 0}})
+    for (const Input& input : {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040},
+                               Input{afp, "input.afp", 0}, Input{contained, "contained.afp", 0}})
         for (const char* road : {"-TIFF", "-PNG", "-of:HTML"}) {
             SCOPED_TRACE(input.name + std::string(" ") + road);
             const Converter converter;
