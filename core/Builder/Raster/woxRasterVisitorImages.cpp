@@ -231,8 +231,8 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             if (!decodeIOCA(*image, source)) return;
             break;
         case WOXIMG_IMGTYPE::Dib: {
-            const woxImgDIBPtr bitmap = woxImgDIBUtils::copyDIB(woxBytes(source.begin(), source.end()));
-            if (bitmap) keepBitmap(*image, input ? *input : _woxImgInfo{}, *bitmap);
+            woxImgDIBPtr bitmap = woxImgDIBUtils::copyDIB(woxBytes(source.begin(), source.end()));
+            if (bitmap) keepBitmap(*image, input ? *input : _woxImgInfo{}, std::move(bitmap));
             break;
         }
         default: {
@@ -240,9 +240,12 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             woxImgProcessor processor(input, source, palette);
             processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
             if (const _woxImgDIB* bitmap = processor.getDIBData()) {
-                const woxImgDIBPtr grey = greyUnlessColour(processor, *bitmap);
-                keepBitmap(*image, *input, grey ? *grey : *bitmap);
-                if (grey) image->setOPColorTable(grey->palette());
+                if (woxImgDIBPtr grey = greyUnlessColour(processor, *bitmap)) {
+                    image->setOPColorTable(grey->palette());
+                    keepBitmap(*image, *input, std::move(grey));
+                } else {
+                    keepBitmap(*image, *input, *bitmap);
+                }
             }
             break;
         }
