@@ -180,8 +180,7 @@ void woxRasterVisitor::finalizePage() {
         return;
     }
 
-    const _woxImgDIB& page = thresholded ? *thresholded : *bitmap;
-    encodePage(page, thresholded != nullptr);
+    encodePage(thresholded ? *thresholded : *bitmap, thresholded != nullptr);
     if (currentPage_ && pageLogging()) logContainerEnd(currentPage_);
     if (ini_->isSinglePageOutput()) saveImage();
     implementor_->deletePageObjects();
@@ -262,7 +261,7 @@ void woxRasterVisitor::writePassThroughPage() {
     if (ini_->isSinglePageOutput()) saveImage();
 }
 
-void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
+void woxRasterVisitor::encodePage(_woxImgDIB& bitmap, bool thresholded) {
     imageFile_.onFile([&] {
         if (ini_->isDevTest()) {
             woxImgDIBUtils::writeDIB(
@@ -277,7 +276,7 @@ void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
                 rotated = imageFile_.processor().rotateDIB(&bitmap, toLibraryRotation(turn), filter);
             }
         }
-        const _woxImgDIB& encoded = rotated ? *rotated : bitmap;
+        _woxImgDIB& encoded = rotated ? *rotated : bitmap;
         woxImgProcessor& processor = imageFile_.processor();
         if (ini_->isColor()) {
             processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::Rgb);
@@ -299,7 +298,7 @@ void woxRasterVisitor::encodePage(const _woxImgDIB& bitmap, bool thresholded) {
         if (ini_->isBWSamplerDither()) processor.setParameter(WOXIMG_PARAM::DitherMethod, ini_->getDitherMethodId());
         processor.setParameter(WOXIMG_PARAM::SwapRgbToBgr, 1);
         processor.pageInitialize(nullptr);
-        processor.encode(&encoded);
+        processor.encodeInPlace(encoded);
         processor.pageFinalize();
     });
 }

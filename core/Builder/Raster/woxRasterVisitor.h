@@ -210,7 +210,8 @@ private:
     /// The size in pixels afterwards.
     _woxFloatPoint resizeToOutputSize(_woxFloatPoint size);
     void resizeToOutputScale(_woxFloatPoint size, const _ScaleSize& scale);
-    void encodePage(const _woxImgDIB& bitmap, bool thresholded);
+    /// Writes the page's bitmap, which is not needed afterwards and may be changed on the way.
+    void encodePage(_woxImgDIB& bitmap, bool thresholded);
     /// A page of PDF input that need not be rendered and holds nothing but one image whose encoded data the
     /// output can take as they are.
     bool isPassThroughPage(woxPage& page) const;

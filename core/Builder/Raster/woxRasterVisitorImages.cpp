@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/DataStructures/Image/woxImageObject.h"
 #include "core/DataStructures/Image/woxImageSupport.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgDIBUtils.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -36,13 +38,41 @@ std::array<_woxRGBQuad, 2> bilevelPalette(const woxImageObject& image) {
     return {_woxRGBQuad{255, 255, 255, 255}, _woxRGBQuad{colour.blue, colour.green, colour.red, 0}};
 }
 
-/// Keeps the decoded rows of a bitmap as the image's output image.
-void keepBitmap(woxImageObject& image, const _woxImgInfo& source, const _woxImgDIB& bitmap) {
+void describeKeptRows(woxImageObject& image, const _woxImgInfo& source, const _woxImgDIB& bitmap) {
     _woxImgInfo info = source;
     describeRows(info, bitmap);
     image.setOPImgInfo(&info);
+}
+
+/// Keeps a copy of the decoded rows of a bitmap as the image's output image.
+void keepBitmap(woxImageObject& image, const _woxImgInfo& source, const _woxImgDIB& bitmap) {
+    describeKeptRows(image, source, bitmap);
     const woxByteSpan rows = bitmap.pixels();
     image.setOPImageBuffer(woxBytes(rows.begin(), rows.end()));
+}
+
+/// Keeps the decoded rows of a bitmap as the image's output image, in the memory that holds them.
+void keepBitmap(woxImageObject& image, const _woxImgInfo& source, woxImgDIBPtr bitmap) {
+    describeKeptRows(image, source, *bitmap);
+    const auto rowsAt = static_cast<std::ptrdiff_t>(bitmap->block().size() - bitmap->pixels().size());
+    woxBytes rows = std::move(*bitmap).releaseBlock();
+    rows.erase(rows.begin(), rows.begin() + rowsAt);
+    image.setOPImageBuffer(std::move(rows));
+}
+
+/// The bitmap that a page image draws of a picture, the caller's own: its decoded rows, in grey unless the output is
+/// in colour.
+woxImgDIBPtr bitmapForPage(woxImgProcessor& processor, bool colour) {
+    // A bitmap in memory turns grey without a decoded copy of it; it has no inks to set upright.
+    const _woxImgInfo& stored = *processor.getInfo();
+    if (!colour && stored.imageType == WOXIMG_IMGTYPE::Dib && stored.bitsPerPixel > 8) {
+        return processor.convertToGrayscale();
+    }
+    _woxImgDIB* bitmap = processor.getDIBData();
+    if (!bitmap) return nullptr;
+    uprightInks(*processor.getInfo(), *bitmap);
+    if (!colour && bitmap->bitCount() > 8) return processor.convertToGrayscale();
+    return processor.getDecoder()->takeDIB();
 }
 
 /// Keeps the bits of an IM or GOCA image as they are, as its output image of one bit per pel.
@@ -201,8 +231,8 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             if (!decodeIOCA(*image, source)) return;
             break;
         case WOXIMG_IMGTYPE::Dib: {
-            const woxImgDIBPtr bitmap = woxImgDIBUtils::copyDIB(woxBytes(source.begin(), source.end()));
-            if (bitmap) keepBitmap(*image, input ? *input : _woxImgInfo{}, *bitmap);
+            woxImgDIBPtr bitmap = woxImgDIBUtils::copyDIB(woxBytes(source.begin(), source.end()));
+            if (bitmap) keepBitmap(*image, input ? *input : _woxImgInfo{}, std::move(bitmap));
             break;
         }
         default: {
@@ -210,9 +240,12 @@ void woxRasterVisitor::createDIB(woxImageObject* image) {
             woxImgProcessor processor(input, source, palette);
             processor.setParameter(WOXIMG_PARAM::IgnoreDecompressionError, ignoresImageErrors(*ini_) ? 1 : 0);
             if (const _woxImgDIB* bitmap = processor.getDIBData()) {
-                const woxImgDIBPtr grey = greyUnlessColour(processor, *bitmap);
-                keepBitmap(*image, *input, grey ? *grey : *bitmap);
-                if (grey) image->setOPColorTable(grey->palette());
+                if (woxImgDIBPtr grey = greyUnlessColour(processor, *bitmap)) {
+                    image->setOPColorTable(grey->palette());
+                    keepBitmap(*image, *input, std::move(grey));
+                } else {
+                    keepBitmap(*image, *input, *bitmap);
+                }
             }
             break;
         }
@@ -335,22 +368,18 @@ void woxRasterVisitor::displayTIFFImage(woxImageObject* image) {
                 image->getImageType() == WOXIMG_IMGTYPE::Dib || !input
                     ? std::make_unique<woxImgProcessor>(data)
                     : std::make_unique<woxImgProcessor>(input, data, image->getColorTable());
-            _woxImgDIB* bitmap = processor->getDIBData();
-            if (!bitmap) return;
-            uprightInks(*processor->getInfo(), *bitmap);
-            woxImgDIBPtr grey;
-            if (!ini_->isColor() && bitmap->bitCount() > 8) grey = processor->convertToGrayscale();
-            _woxImgDIB& kept = grey ? *grey : *bitmap;
+            woxImgDIBPtr kept = bitmapForPage(*processor, ini_->isColor());
+            if (!kept) return;
             if (image->getFlip() != woxImgFlip{}) {
                 processor->setParameter(WOXIMG_PARAM::FlipImage, image->getFlip());
-                if (processor->flip(&kept) < 0) {
+                if (processor->flip(kept.get()) < 0) {
                     throwMessage(ErrorId::ImageLibraryMessage,
                                  formatText("Error while flipping the image. Image Name:%s  Page Nr:%d",
                                             orEmpty(image->getImgName()), currentPageNo_));
                 }
             }
-            keepBitmap(*image, input ? *input : _woxImgInfo{}, kept);
-            if (kept.bitCount() <= 8) image->setOPColorTable(kept.palette());
+            if (kept->bitCount() <= 8) image->setOPColorTable(kept->palette());
+            keepBitmap(*image, input ? *input : _woxImgInfo{}, std::move(kept));
         });
     }
     const int transparent = image->isTransparent() ? static_cast<int>(image->getTransparentIndex()) : kNoTransparency;

@@ -1,5 +1,7 @@
 // Saving the image of a container as a file, for scripts.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/Base/woxDiagnostics.h"
@@ -48,6 +50,32 @@ void encodeToFile(const woxIni& settings, woxImgProcessor& processor, const char
     processor.encode(path, grayOf(bitmap, processor.getParameters()).get(), type);
 }
 
+/// A copy of a large picture with no more pixels than its place on a page image shows, with a warning; null when it
+/// is saved with all of them.
+woxImgDIBPtr reducedForSaving(const woxContainerObject& container, woxImgProcessor& processor) {
+    constexpr double kPageImageResolution = 240;
+    const _woxImgInfo& info = *processor.getInfo();
+    // Its place in the pixels of a page image: its area, or its own size where a page draws it so, whichever is larger.
+    const double toPixels = container.getUnitsPerInch() > 0 ? kPageImageResolution / container.getUnitsPerInch() : 1;
+    double across = container.getSize().cx * toPixels, down = container.getSize().cy * toPixels;
+    if (info.xResolution > 0 && info.yResolution > 0) {
+        across = std::max(across, info.width * kPageImageResolution / info.xResolution);
+        down = std::max(down, info.height * kPageImageResolution / info.yResolution);
+    }
+    const int reduction = woxImgDIBUtils::reductionOf(info.width, info.height, across, down);
+    // CMYK is saved only as the image library converts it from the picture itself.
+    if (reduction < 2 || info.bitsPerPixel > 24) return nullptr;
+    // Read at the picture's own depth: its colours are given to the few pixels kept.
+    processor.setParameter(WOXIMG_PARAM::DecodePaletteAsRgb, 0);
+    woxImgDIBPtr reduced = woxImgDIBUtils::reducedCopy(decodeBitmap(processor), reduction);
+    warnLineAndLog(LogFlag::General,
+                   "Warning! Object container %s of %ld x %ld pixels is drawn with %d x %d, as many as its place on "
+                   "the page shows",
+                   container.getName() ? container.getName() : "", static_cast<long>(info.width),
+                   static_cast<long>(info.height), reduced->width(), reduced->height());
+    return reduced;
+}
+
 }  // namespace
 
 int woxContainerObject::saveAs(const char* fileName, const char* format, const _FormatParameters* parameters) {
@@ -65,9 +93,12 @@ int woxContainerObject::saveAs(const char* fileName, const char* format, const _
     const WOXIMG_ENCODETYPE type = saveTypeOf(format);
 
     try {
-        const std::unique_ptr<woxImgProcessor> processor = openData();
+        woxImgDIBPtr reduced;  // outlives the processor that reads it
+        std::unique_ptr<woxImgProcessor> processor = openData();
         if (!processor) return kNotSaved;
         prepareDecoding(*processor);
+        if (!parameters) reduced = reducedForSaving(*this, *processor);
+        if (reduced) processor = std::make_unique<woxImgProcessor>(WOXIMG_IMGTYPE::Dib, reduced->block());
         if (hasJPEGQuality(type)) processor->setParameter(WOXIMG_PARAM::JpegQuality, settings_.getJPEGQuality());
         if (parameters) applySaveRequest(settings_, *processor, *parameters, type, "Container", name_.orElse(""));
         encodeToFile(settings_, *processor, path.c_str(), type);

@@ -3,6 +3,9 @@
 #include "deplibs/wox/libimage/General/woxImgDIB.h"
 
 class woxImgParams;
+namespace wox::kit {
+struct Raster;
+}
 
 /// Turns a bitmap of 1, 4, 8 or 24 bits into 8-bit grey levels under a palette that rises from black.
 ///
@@ -17,7 +20,16 @@ public:
     void finalize() {}
     /// Raises TIL006 for null and TIL033 for another depth.
     woxImgDIBPtr convert(const _woxImgDIB* dib) const;
+    /// The same of rows that lie elsewhere, of a bitmap whose palette is that of `source`, or none where it has none.
+    woxImgDIBPtr convert(const wox::kit::Raster& source) const;
+    /// Where `convert` would keep the indexes of `dib`, gives it the palette of its conversion in place and says so;
+    /// any other bitmap is left as it is.
+    bool convertInPlace(_woxImgDIB& dib) const;
 
 private:
+    bool keepsIndexes(int bits, bool hasPalette) const;
+    /// The grey level of each index, under a palette or without one.
+    woxImgPalette graysOf(int bits, woxImgPaletteSpan palette) const;
+
     const woxImgParams* parameters_;
 };

@@ -126,6 +126,20 @@ woxByteSpan woxImgDIBDecoder::takeStoredLine() {
     return stored;
 }
 
+std::optional<wox::kit::Raster> woxImgDIBDecoder::storedRows(const woxImgParams* parameters) {
+    const int bits = info_->bitsPerPixel;
+    const bool madeRgb = bits == 32 && parameters && parameters->isOn(WOXIMG_PARAM::ConvertCmykToRgb);
+    if (bits <= 8 || madeRgb) return std::nullopt;
+    const woxByteSpan rows = allRows();
+    if (rows.empty()) return std::nullopt;
+    return wox::kit::Raster{.width = info_->width,
+                            .height = info_->height,
+                            .bits = bits,
+                            .pixels = rows.data(),
+                            .xDpi = info_->xResolution,
+                            .yDpi = info_->yResolution};
+}
+
 void woxImgDIBDecoder::decode(const woxImgParams* parameters) {
     imgTrace(kClass, "decode");
     if (dib_) return imgLogDebug("Image is already decoded");

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgBufferStream.h"
+#include "deplibs/wox/libimage/Kit/CxImage.h"
 
 /// Reads the block of a library bitmap from memory, rows in their stored order. The parameters can ask for palette
 /// or CMYK rows as RGB. Data that falls short raises TIL055.
@@ -31,6 +34,9 @@ public:
     /// The next row where it is stored, without a copy, or the empty span past the last row. It is what
     /// `readNextLine` delivers only of rows of 8 bits or more that are not made RGB.
     woxByteSpan takeStoredLine();
+    /// All rows where they are stored, without a copy, when decoding with `parameters` would deliver them unchanged:
+    /// rows of more than 8 bits that are not made RGB. Null otherwise.
+    std::optional<wox::kit::Raster> storedRows(const woxImgParams* parameters);
     size_t getScanLineSize() override;
     int getDecodeBPS() override;
     /// The rows, without header and palette.

@@ -239,6 +239,9 @@ public:
     void initialize(const _woxImgInfo* info);
     void pageInitialize(const _woxImgInfo* info);
     void encode(const _woxImgDIB* dib);
+    /// The same of a bitmap that is not needed afterwards: where it is written as its indexes under their grey levels,
+    /// it takes those as its palette rather than being copied.
+    void encodeInPlace(_woxImgDIB& dib);
     /// Header, palette and rows in one block.
     void encode(woxByteSpan packedDIB);
     void encode(woxImgDecoder* decoder);
@@ -316,6 +319,7 @@ private:
     void selectPage(int page);
 
     void encodePage(const _woxImgDIB* dib);
+    bool wantsGrayConversion(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib) const;
     static constexpr uint64_t kNoSizeLimit = UINT64_MAX;
 
     /// A result that would take `sizeLimit` bytes or more comes back as nothing: type None and no data.

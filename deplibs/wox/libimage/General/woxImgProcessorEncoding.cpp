@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "deplibs/wox/libimage/Converter/woxImgGrayscaleConverter.h"
 #include "deplibs/wox/libimage/Decoder/woxImgDecoder.h"
 #include "deplibs/wox/libimage/Encoder/woxImgEncoder.h"
 #include "deplibs/wox/libimage/General/woxImgBufferIOStream.h"
@@ -98,6 +99,17 @@ void woxImgProcessor::finalize() {
 void woxImgProcessor::encode(const _woxImgDIB* dib) {
     imgTrace(kClass, "encode( woxImgDIB* )");
     if (encoder_) encodePage(dib);
+}
+
+void woxImgProcessor::encodeInPlace(_woxImgDIB& dib) {
+    imgTrace(kClass, "encodeInPlace");
+    if (!encoder_) return;
+    // Resizing and flipping make a copy anyway.
+    if (!wantsResize() && !wantsFlip() && wantsGrayConversion(encoder_->getEncodeType(), dib) &&
+        woxImgGrayscaleConverter(&parameters_).convertInPlace(dib)) {
+        return encoder_->encode(&dib);
+    }
+    encodePage(&dib);
 }
 
 void woxImgProcessor::encode(woxByteSpan packedDIB) {
@@ -238,9 +250,11 @@ woxImgDIBPtr woxImgProcessor::doPreprocess(const _woxImgDIB* dib, WOXIMG_ENCODET
         if (flip(prepared.get()) < 0) return nullptr;
     }
     if (prepared) dib = prepared.get();
-    if (parameters_.colorSpace() == WOXIMG_COLORSPACE::GrayScale && needsGrayConversion(type, *dib) &&
-        !encoderDithersIndexes(type, *dib, parameters_)) {
-        return convertToGrayscale(dib, &parameters_);
-    }
+    if (wantsGrayConversion(type, *dib)) return convertToGrayscale(dib, &parameters_);
     return prepared;
+}
+
+bool woxImgProcessor::wantsGrayConversion(WOXIMG_ENCODETYPE type, const _woxImgDIB& dib) const {
+    return parameters_.colorSpace() == WOXIMG_COLORSPACE::GrayScale && needsGrayConversion(type, dib) &&
+           !encoderDithersIndexes(type, dib, parameters_);
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <optional>
 
 #include "deplibs/wox/common/woxEnum.h"
 #include "deplibs/wox/common/woxText.h"
@@ -6,6 +7,7 @@
 #include "deplibs/wox/libimage/Converter/woxImgConverters.h"
 #include "deplibs/wox/libimage/Converter/woxImgGrayscaleConverter.h"
 #include "deplibs/wox/libimage/Converter/woxImgTransformer.h"
+#include "deplibs/wox/libimage/Decoder/woxImgDIBDecoder.h"
 #include "deplibs/wox/libimage/General/woxImgException.h"
 #include "deplibs/wox/libimage/General/woxImgLog.h"
 #include "deplibs/wox/libimage/General/woxImgProcessor.h"
@@ -32,6 +34,12 @@ void writeResizeDebugFile(const char* name, const _woxImgDIB& dib) {
 }  // namespace
 
 woxImgDIBPtr woxImgProcessor::convertToGrayscale() {
+    // A bitmap in memory whose rows decoding would only copy turns grey where it lies.
+    if (auto* stored = dynamic_cast<woxImgDIBDecoder*>(decoder_.get()); stored && !stored->getDIBBuffer()) {
+        if (const std::optional<wox::kit::Raster> rows = stored->storedRows(&parameters_)) {
+            return woxImgGrayscaleConverter(&parameters_).convert(*rows);
+        }
+    }
     return convertToGrayscale(getDIBData(), &parameters_);
 }
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -258,18 +259,36 @@ std::string afpOfGroupFour(int side) {
     return afp::document(afp::page("P1", image));
 }
 
+/// An AFP page of an object container that holds `tiff`, included in an area of 1,983 pixels square at 240 dpi.
+std::string afpOfContainedTiff(const std::string& tiff) {
+    const std::string tiffClassification = triplet(
+        TripletId::ObjectClassification, hex("00 01 0000 0000") + hex("06072B12000401010E") + std::string(7, '\0'));
+    std::string data;
+    constexpr size_t kMostPerField = 32000;
+    for (size_t at = 0; at < tiff.size(); at += kMostPerField) {
+        data += field(FieldId::ObjectContainerData, tiff.substr(at, kMostPerField));
+    }
+    const std::string container = enclosed(FieldId::BeginObjectContainer, "OBJ1", data, tiffClassification);
+    const std::string include = field(
+        FieldId::IncludeObject,
+        name("OBJ1") + hex("00 92") + u24(0) + u24(0) + hex("0000 2D00") + u24(0xFFFFFF) + u24(0xFFFFFF) + u8(1) +
+            tiffClassification + triplet(TripletId::ObjectAreaMeasurementUnits, hex("00 00") + u16(2400) + u16(2400)) +
+            triplet(TripletId::ObjectAreaSize, u8(2) + u24(1983) + u24(1983)));
+    return afp::resourceGroup(container) + afp::document(afp::page("P1", include));
+}
+
 // A Group 4 image of 46,000 pixels square, 5.9 KB, that a page image shows in 1,983 pixels: its copy for the page
-// image holds no more than those, where it took gigabytes.
+// image holds no more than those, and so does the picture that HTML output saves of it, where they took gigabytes.
 TEST(ImageClaims, AGroupFourPageOfManyPixelsIsDrawnInThePixelsOfThePage) {
     static const std::string tiff = groupFourTiff(46000, 5568), pdf = pdfOfGroupFour(46000),
-                             afp = afpOfGroupFour(46000);
+                             afp = afpOfGroupFour(46000), contained = afpOfContainedTiff(tiff);
     struct Input {
         const std::string& bytes;
         const char* name;
         int pageWidth;
     };
-    for (const Input& input :
-         {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040}, Input{afp, "input.afp", 0}})
+    for (const Input& input : {Input{tiff, "input.tif", 1983}, Input{pdf, "input.pdf", 2040},
+                               Input{afp, "input.afp", 0}, Input{contained, "contained.afp", 0}})
         for (const char* road : {"-TIFF", "-PNG", "-of:HTML"}) {
             SCOPED_TRACE(input.name + std::string(" ") + road);
             const Converter converter;
@@ -320,13 +339,16 @@ std::string pngChunk(const std::string& type, const std::string& data) {
     return u32(static_cast<int64_t>(data.size())) + typed + u32(static_cast<int64_t>(crc));
 }
 
-std::string widePng() {
+/// At `dotsPerInch`, or without a stated resolution.
+std::string widePng(int dotsPerInch = 0) {
     const std::string row = std::string(1, '\0') + wideRow(false);  // each row unfiltered
     std::string rows;
     rows.reserve(row.size() * kWideHeight);
     for (uint32_t y = 0; y < kWideHeight; ++y) rows += row;
+    const auto perMetre = static_cast<int64_t>(std::lround(dotsPerInch / 0.0254));
+    const std::string resolution = dotsPerInch ? pngChunk("pHYs", u32(perMetre) + u32(perMetre) + u8(1)) : "";
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", u32(kWideWidth) + u32(kWideHeight) + hex("08 02 00 00 00")) +
-           pngChunk("IDAT", deflated(rows)) + pngChunk("IEND", "");
+           resolution + pngChunk("IDAT", deflated(rows)) + pngChunk("IEND", "");
 }
 
 std::string wideBmp() {
@@ -365,16 +387,18 @@ std::string wideTiff() {
 }
 
 // A picture file is read into one bitmap that the page takes as it is, where the decoder's picture, its bitmap and
-// the page each held a copy, and where a TIFF file was mapped whole: a picture of 229 MiB is converted in under
-// 700 MB. The output's own coding of the picture reserves room of its size that it does not touch, so the address
-// space is bounded more loosely than the peak.
+// the page each held a copy, and where a TIFF file was mapped whole; a page image draws it from that bitmap, where it
+// decoded a copy of it first: a picture of 229 MiB is converted in under 700 MB. The output's own coding of the picture
+// reserves room of its size that it does not touch, so the address space is bounded more loosely than the peak.
 TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
     const struct {
         const char* name;
         std::function<std::string()> make;
         std::vector<const char*> roads;
     } inputs[] = {
-        {"wide.png", widePng, {"-c", "-PDFA", "-of:HTML"}},
+        {"wide.png", [] { return widePng(); }, {"-c", "-PDFA", "-of:HTML"}},
+        // At the page image's resolution, so that the page has the picture's own pixels.
+        {"wide-240.png", [] { return widePng(240); }, {"-TIFF", "-PNG"}},
         {"wide.bmp", wideBmp, {"-c"}},
         {"wide.tif", wideTiff, {"-c"}},
     };
@@ -391,8 +415,11 @@ TEST(ImageClaims, ALargePictureFileIsHeldOnceByThePage) {
             EXPECT_EQ(result.status, 0) << result.out << result.err;
             EXPECT_THAT(result.out + result.err, Not(HasSubstr("arning")));
             EXPECT_LT(result.peakKilobytes, peakBoundKilobytes(700 * 1024));
-            if (std::string_view(road) == "-of:HTML") {
+            const std::string_view name = road;
+            if (name == "-of:HTML") {
                 EXPECT_EQ(converter.outputs().size(), 2U);
+            } else if (name == "-TIFF" || name == "-PNG") {
+                EXPECT_EQ(converter.outputs().size(), 1U);
             } else {
                 EXPECT_EQ(imagesDrawnIn(converter.onlyOutput()), 1);
             }

@@ -12,6 +12,7 @@
 #include "deplibs/wox/libimage/General/woxImgUtils.h"
 #include "tests/deplibs/wox/libimage/ImageLibraryTest.h"
 #include "tests/deplibs/wox/libioca/IocaSamples.h"
+#include "tests/support/Paths.h"
 #include "tests/support/Process.h"
 
 using test::imageErrorOf;
@@ -387,6 +388,63 @@ TEST_F(ImageProcessor, CodesAPageOfColouredIndexesToFaxAsItsTwinOfGreyLevels) {
             EXPECT_NE(twin.find('\0'), std::string::npos);
             EXPECT_NE(twin.find('\xFF'), std::string::npos);
         }
+    }
+}
+
+/// A bitmap of `bits` per pixel, of random rows under a random palette up to 8 bits.
+woxImgDIBPtr randomBitmap(int bits, std::mt19937& random) {
+    constexpr int kWidth = 45, kHeight = 23;
+    woxImgPalette colors(bits <= 8 ? size_t{1} << bits : 0);
+    for (_woxRGBQuad& color : colors) {
+        color = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), 0};
+    }
+    woxImgDIBPtr dib = woxImgDIBUtils::createDIB(kWidth, kHeight, bits, 200, 200, colors, WOXIMG_PHOTOMETRIC::Palette);
+    dib->setPalette(colors);
+    for (uint8_t& byte : dib->pixels()) byte = static_cast<uint8_t>(random());
+    return dib;
+}
+
+// A bitmap in memory turns grey where it lies, without a decoded copy, and must come out as the copy would.
+TEST_F(ImageProcessor, TurnsABitmapInMemoryGreyAsItsDecodedCopy) {
+    std::mt19937 random(11);
+    for (const int bits : {24, 32, 48}) {
+        SCOPED_TRACE(bits);
+        const woxImgDIBPtr dib = randomBitmap(bits, random);
+        woxImgProcessor decoded(dib->block());
+        const woxImgDIBPtr fromCopy = woxImgProcessor::convertToGrayscale(decoded.getDIBData(), nullptr);
+        woxImgProcessor inMemory(dib->block());
+        const woxImgDIBPtr inPlace = inMemory.convertToGrayscale();
+        ASSERT_TRUE(fromCopy && inPlace);
+        EXPECT_TRUE(std::ranges::equal(inPlace->block(), fromCopy->block()));
+    }
+}
+
+// A page that is not needed afterwards is written as its indexes under their greys without a copy of it; the file
+// must be the one that the copy gives.
+TEST_F(ImageProcessor, EncodesAPageInPlaceAsItEncodesACopy) {
+    std::mt19937 random(13);
+    const auto coded = [&](_woxImgDIB& page, WOXIMG_ENCODETYPE type, bool inPlace) {
+        const std::string path = dir / "page.out";
+        {
+            woxImgFileIOStream stream(path.c_str(), WOXIMG_SRM_OPRN_TYPE::Write);
+            woxImgProcessor processor(&stream, type);
+            processor.setParameter(WOXIMG_PARAM::ColorSpace, WOXIMG_COLORSPACE::GrayScale);
+            processor.setParameter(WOXIMG_PARAM::FillDataWithGrayscaleValue, 0);
+            processor.pageInitialize(nullptr);
+            inPlace ? processor.encodeInPlace(page) : processor.encode(&page);
+            processor.pageFinalize();
+            processor.finalize();
+        }
+        return test::readFile(path);
+    };
+    for (const WOXIMG_ENCODETYPE type : {Png, TiffLzw, TiffPackBits, TiffUncompressed, TiffG4}) {
+        SCOPED_TRACE(woxImgUtils::getEncodeTypeName(type));
+        const woxImgDIBPtr page = randomBitmap(8, random);
+        const _woxImgDIB before = *page;
+        const std::string fromCopy = coded(*page, type, false);
+        EXPECT_TRUE(std::ranges::equal(page->block(), before.block()));
+        EXPECT_TRUE(coded(*page, type, true) == fromCopy);
+        EXPECT_TRUE(std::ranges::equal(page->pixels(), before.pixels()));
     }
 }
 
