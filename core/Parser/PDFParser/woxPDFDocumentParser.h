@@ -7,11 +7,14 @@
 // puts back the one it found; whoever uses the library in between, to render a PDF container of a page for example,
 // installs its own and gives the parser's back.
 
+#include <Object.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Parser/PDFParser/woxPDFParser.h"
@@ -226,6 +229,17 @@ private:
     bool textInImagesSaid_ = false;
     /// From page reference to page number, made on first need.
     std::unordered_map<long long, int> pageNumbers_;
-    /// The names of the catalog's name tree of destinations, read on first need.
+    /// The value of the name in the catalog's name tree of destinations, found by the /Limits of its nodes: only
+    /// the nodes on the way to it are read. Null where they lead to none.
+    Object lookUpDestinationName(const GooString& name) const;
+    Object lookUpName(const Object& node, const std::string& name, std::unordered_set<long long>& seen) const;
+    /// The kid of a node of the name tree, read once.
+    const Object& nameTreeKid(const Array& kids, int index) const;
+
+    /// The nodes of the catalog's name tree of destinations that look-ups have read, by reference; the root as the
+    /// catalog gives it.
+    mutable std::unordered_map<long long, Object> destNameNodes_;
+    mutable std::optional<Object> destNameRoot_;
+    /// The names of the catalog's name tree of destinations, read whole where their /Limits lead to no name.
     mutable std::unique_ptr<NameTree> destNameTree_;
 };
