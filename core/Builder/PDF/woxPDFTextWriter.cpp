@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/Base/woxIni.h"
@@ -308,6 +309,7 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
     std::vector<double>& extraAdvances = extraAdvances_;
     codes.clear();
     extraAdvances.clear();
+    widths_.clear();
     copiedOtherwise_.clear();
     codeStarts_.clear();
     scales_.clear();
@@ -320,6 +322,7 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
         const double wanted = shown[i].advance / size * kUnitsPerEm;
         codeStarts_.push_back(codes.size());
         const double own = font.encode(shown[i], wanted, codes);
+        widths_.push_back(own);
         const bool otherwise =
             mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i]);
         if (otherwise) copiedOtherwise_.push_back(i);
@@ -403,6 +406,11 @@ void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const 
     const auto codesOf = [&](size_t from, size_t to) {
         return codes.substr(codeStarts_[from], codeStarts_[to] - codeStarts_[from]);
     };
+    // What the font's widths move a reader on over the glyphs, by which the next text may go on from them.
+    const auto widthOf = [&](size_t from, size_t to) {
+        return std::accumulate(widths_.begin() + static_cast<ptrdiff_t>(from),
+                               widths_.begin() + static_cast<ptrdiff_t>(to), 0.0);
+    };
     // The glyphs between those that the font's map would copy as another text are shown together. The question
     // marks of a font that stands in share a span where they follow one another, so that readers find one word in
     // a run of the characters that they stand for.
@@ -411,7 +419,9 @@ void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const 
     for (size_t k = 0; k < copiedOtherwise_.size(); ++k) {
         const size_t i = copiedOtherwise_[k];
         if (i < first || i >= end) continue;
-        if (i > shown) content.showText(codesOf(shown, i), codeSize, extraAdvances.subspan(shown, i - shown));
+        if (i > shown) {
+            content.showText(codesOf(shown, i), codeSize, extraAdvances.subspan(shown, i - shown), widthOf(shown, i));
+        }
         size_t last = i;
         while (joined && k + 1 < copiedOtherwise_.size() && copiedOtherwise_[k + 1] == last + 1 && last + 1 < end) {
             last = copiedOtherwise_[++k];
@@ -425,10 +435,13 @@ void woxPDFTextWriter::showCodes(zpdf::Content& content, size_t codeSize, const 
                 actual += glyph.letters;
             }
         }
-        content.showText(codesOf(i, last + 1), codeSize, extraAdvances.subspan(i, last + 1 - i), actual);
+        content.showText(codesOf(i, last + 1), codeSize, extraAdvances.subspan(i, last + 1 - i), actual,
+                         widthOf(i, last + 1));
         shown = last + 1;
     }
-    if (shown < end) content.showText(codesOf(shown, end), codeSize, extraAdvances.subspan(shown, end - shown));
+    if (shown < end) {
+        content.showText(codesOf(shown, end), codeSize, extraAdvances.subspan(shown, end - shown), widthOf(shown, end));
+    }
 }
 
 std::vector<woxPDFTextWriter::Glyph> woxPDFTextWriter::layOutChunk(const woxTextObject& text,

@@ -126,6 +126,8 @@ private:
     std::vector<double> extraAdvances_;
     /// The horizontal scaling of each glyph of a run fitted to the input's widths; empty for another run.
     std::vector<double> scales_;
+    /// The width that the font gives each glyph, in thousandths of the em.
+    std::vector<double> widths_;
     /// Where the codes of each glyph begin in `codes_`, and where the last ends.
     std::vector<size_t> codeStarts_;
     /// The glyphs whose codes the font maps to another text than theirs.

@@ -236,6 +236,10 @@ public:
     using MeasuredCorners = std::optional<std::array<float, 8>>;
     const MeasuredCorners* findMeasuredRun(std::string_view key) const;
     void keepMeasuredRun(std::string key, const MeasuredCorners& corners);
+    /// A small number for what stays alike over the runs measured in this font (the font file, the encoding, the
+    /// resolutions), for the keys of the measured runs, so that each key need not repeat it. A number stands for the
+    /// same text as long as the measured runs are kept.
+    uint32_t measuringContext(std::string_view context);
     /// The file of the font resource's glyphs, or null.
     const char* getFontProgramFile() const;
     /// The program that the external font folder, its aliases or the default faces give for the font, or empty.
@@ -359,6 +363,7 @@ private:
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     std::unordered_map<std::string, MeasuredCorners, KeyHash, std::equal_to<>> measuredRuns_;
+    std::vector<std::string> measuringContexts_;
 
     woxNullableText codedFontName_;
     woxNullableText codePageName_;

@@ -27,6 +27,7 @@ const EncodingTableResource* usableEncodingTable(const woxAFPFont& font) {
 void woxAFPFont::setFontResource(std::unique_ptr<FontResource> resource) {
     fontResource_ = std::move(resource);
     measuredRuns_.clear();
+    measuringContexts_.clear();
 }
 
 const woxAFPFont::MeasuredCorners* woxAFPFont::findMeasuredRun(std::string_view key) const {
@@ -35,10 +36,23 @@ const woxAFPFont::MeasuredCorners* woxAFPFont::findMeasuredRun(std::string_view 
 }
 
 void woxAFPFont::keepMeasuredRun(std::string key, const MeasuredCorners& corners) {
-    // A document that never repeats a run would grow the map without end.
-    constexpr size_t kMostRuns = 4096;
+    // A document that never repeats a run would grow the map without end, and a manual has dozens of fonts.
+    constexpr size_t kMostRuns = 1024;
     if (measuredRuns_.size() >= kMostRuns) measuredRuns_.clear();
     measuredRuns_.emplace(std::move(key), corners);
+}
+
+uint32_t woxAFPFont::measuringContext(std::string_view context) {
+    const auto found = std::ranges::find(measuringContexts_, context);
+    if (found != measuringContexts_.end()) return static_cast<uint32_t>(found - measuringContexts_.begin());
+    // A font is measured with one file and encoding or a few; the runs of contexts forgotten go with them.
+    constexpr size_t kMostContexts = 64;
+    if (measuringContexts_.size() >= kMostContexts) {
+        measuringContexts_.clear();
+        measuredRuns_.clear();
+    }
+    measuringContexts_.emplace_back(context);
+    return static_cast<uint32_t>(measuringContexts_.size() - 1);
 }
 
 const char* woxAFPFont::getFontProgramFile() const {

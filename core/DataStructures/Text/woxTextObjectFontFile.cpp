@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -97,23 +98,34 @@ Sample withoutSpaces(const woxTextObject& run) {
 }
 
 /// Everything but the font that the library reads to measure `count` characters of the sample: the font file, the
-/// encoding and its table, the size and resolutions, and the codes.
-std::string measuringKey(const woxAFPFont& font, const Sample& sample, size_t count, const char* fontFile, float size,
+/// encoding and its table, the size and resolutions, and the codes. What stays alike over the font's runs stands in
+/// the key as the font's number for it.
+std::string measuringKey(woxAFPFont& font, const Sample& sample, size_t count, const char* fontFile, float size,
                          const woxGDImplementor::TextMeasuring& measuring) {
     const auto* table = font.getEncodingTableResource(font.getEncoding());
-    std::string key = fontFile;
-    key += '\0';
-    key += orEmpty(font.getEncoding());
-    key += '\0';
-    const auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    append(table);
-    append(table ? table->getEncondingTableLength() : 0);
-    append(font.getFontType());
-    append(size);
-    append(measuring.resolution);
-    append(measuring.unitsPerInch);
-    append(count);
+    std::string context = fontFile;
+    context += '\0';
+    context += orEmpty(font.getEncoding());
+    context += '\0';
+    const auto appendTo = [](std::string& text, const auto& value) {
+        text.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    appendTo(context, table);
+    appendTo(context, table ? table->getEncondingTableLength() : 0);
+    appendTo(context, font.getFontType());
+    appendTo(context, measuring.resolution);
+    appendTo(context, measuring.unitsPerInch);
+
+    const uint32_t contextNumber = font.measuringContext(context);
     const size_t ids = sample.ids.empty() ? 0 : std::min(count, sample.ids.size());
+    const size_t characters = std::min(count, sample.text.size());
+    // The key is kept as long as the run is, and no longer than it needs to be.
+    std::string key;
+    key.reserve(sizeof contextNumber + sizeof size + sizeof count + sizeof ids + ids * sizeof(unsigned) + characters);
+    const auto append = [&key, &appendTo](const auto& value) { appendTo(key, value); };
+    append(contextNumber);
+    append(size);
+    append(count);
     append(ids);
     key.append(reinterpret_cast<const char*>(sample.ids.data()), ids * sizeof(unsigned));
     key.append(sample.text, 0, count);

@@ -1,4 +1,8 @@
+#include <Object.h>
+
+#include <Array.h>
 #include <Catalog.h>
+#include <Dict.h>
 #include <GlobalParams.h>
 #include <Link.h>
 #include <Outline.h>
@@ -11,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -96,8 +101,40 @@ Object catalogEntry(XRef* xref, const char* key) {
     return catalog.isDict() ? catalog.dictLookup(key) : Object(objNull);
 }
 
-/// Enough for most documents, and a few megabytes of dictionaries at most.
+/// Enough for most documents.
 constexpr int kPagesHeldForTheLibrary = 1000;
+/// What the held dictionaries may take together, as `heldBytes` counts them: a page's dictionary may carry megabytes
+/// of its producer's data.
+constexpr size_t kBytesHeldForTheLibrary = size_t{512} << 10;
+
+/// About what the library's objects of `object` take in memory, without those it refers to. The count stops once it
+/// passes `most`.
+size_t heldBytes(const Object& object, size_t most) {
+    // An entry of a dictionary is its key's text and its value.
+    constexpr size_t kBytesOfAnEntry = sizeof(std::string) + sizeof(Object);
+    size_t bytes = 0;
+    std::vector<const Object*> open{&object};
+    while (!open.empty() && bytes <= most) {
+        const Object& next = *open.back();
+        open.pop_back();
+        bytes += sizeof(Object);
+        if (next.isDict()) {
+            const Dict& dict = *next.getDict();
+            for (int i = 0; i < dict.getLength(); ++i) {
+                bytes += kBytesOfAnEntry + std::strlen(dict.getKey(i));
+                open.push_back(&dict.getValNF(i));
+            }
+        } else if (next.isArray()) {
+            const Array& array = *next.getArray();
+            for (int i = 0; i < array.getLength(); ++i) open.push_back(&array.getNF(i));
+        } else if (next.isString()) {
+            bytes += static_cast<size_t>(next.getString()->getLength());
+        } else if (next.isName()) {
+            bytes += std::strlen(next.getName());
+        }
+    }
+    return bytes;
+}
 
 long long refKey(Ref ref) {
     return (static_cast<long long>(ref.num) << 32) | static_cast<uint32_t>(ref.gen);
@@ -210,7 +247,8 @@ int woxPDFDocumentParser::pageOf(const woxPDFDestination& destination) {
 // The library tells the reference of a page only by making the page and every page before it, and holds what it made
 // until the document closes; the page tree tells it at the cost of its dictionaries. The pages are counted in the
 // library's order, up to the count it gives the document. The library reads the same dictionaries again when it makes
-// the pages, so those of the first pages are kept for it as read; the rest of a long spool is not held in memory.
+// the pages, so those of the first pages are kept for it as read until it has made them, as many as a budget of memory
+// holds; the rest of a long spool is not held in memory.
 void woxPDFDocumentParser::numberPages() {
     XRef* xref = pdfDoc_->getXRef();
     const int count = pdfDoc_->getNumPages();
@@ -220,6 +258,7 @@ void woxPDFDocumentParser::numberPages() {
     Object root = catalogEntry(xref, "Pages");
     if (root.isDict()) path.emplace_back(root.dictLookup("Kids"), 0);
     int number = 0;
+    size_t bytesHeld = 0;
     while (!path.empty() && number < count) {
         auto& [kids, next] = path.back();
         if (!kids.isArray() || next >= kids.arrayGetLength()) {
@@ -230,12 +269,28 @@ void woxPDFDocumentParser::numberPages() {
         if (!kidRef.isRef()) continue;
         Object kid = kidRef.fetch(xref);
         if (!kid.isDict()) continue;
-        if (number < kPagesHeldForTheLibrary) holdObject(*xref, kidRef.getRef(), kid);
+        bool held = false;
+        if (number < kPagesHeldForTheLibrary) {
+            const size_t bytes = heldBytes(kid, kBytesHeldForTheLibrary - bytesHeld);
+            held = bytesHeld + bytes <= kBytesHeldForTheLibrary && holdObject(*xref, kidRef.getRef(), kid);
+            if (held) bytesHeld += bytes;
+        }
         if (kid.isDict("Page") || !kid.getDict()->hasKey("Kids")) {
-            pageNumbers_.try_emplace(refKey(kidRef.getRef()), ++number);
+            if (pageNumbers_.try_emplace(refKey(kidRef.getRef()), number + 1).second && held)
+                pagesHeldForTheLibrary_.emplace_back(number + 1, kidRef.getRef(), kid.copy());
+            ++number;
         } else if (nodesSeen.insert(kidRef.getRefNum()).second) {
             path.emplace_back(kid.dictLookup("Kids"), 0);
         }
+    }
+}
+
+void woxPDFDocumentParser::letGoOfPagesMadeUpTo(long pageNumber) {
+    XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
+    while (!pagesHeldForTheLibrary_.empty() && pagesHeldForTheLibrary_.front().number <= pageNumber) {
+        const HeldPage& page = pagesHeldForTheLibrary_.front();
+        if (xref) letGoOfObject(*xref, page.ref, page.dictionary);
+        pagesHeldForTheLibrary_.pop_front();
     }
 }
 

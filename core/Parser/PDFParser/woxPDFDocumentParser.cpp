@@ -412,6 +412,7 @@ void woxPDFDocumentParser::finalize() {
     destNameTree_.reset();
     destNameNodes_.clear();
     destNameRoot_.reset();
+    pagesHeldForTheLibrary_.clear();
     pdfDoc_.reset();
     pageNumbers_.clear();
     woxXPDFParams::destroy();

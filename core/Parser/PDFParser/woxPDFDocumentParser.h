@@ -10,6 +10,7 @@
 #include <Object.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,6 @@ class woxPDFPageParser;
 class woxString;
 class woxPDFAction;
 struct woxPDFDestination;
-class Object;
 namespace de::tarn::utils {
 template <typename T>
 class DLinkedList;
@@ -204,10 +204,19 @@ private:
     int pageOf(const woxPDFDestination& destination);
     /// Fills `pageNumbers_` from the page tree.
     void numberPages();
+    /// Lets go of the page dictionaries that `numberPages` kept for the library, of the pages up to `pageNumber`,
+    /// which the library has made.
+    void letGoOfPagesMadeUpTo(long pageNumber);
     /// The destination of a GoTo action, explicit or named; none for other actions and unknown names.
     std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
     /// The destination that the document names so, in its /Dests or its name tree; null for a name it lacks.
     std::unique_ptr<LinkDest> findDestination(const GooString& name) const;
+    /// The value of the name in the catalog's name tree of destinations, found by the /Limits of its nodes: only
+    /// the nodes on the way to it are read. Null where they lead to none.
+    Object lookUpDestinationName(const GooString& name) const;
+    Object lookUpName(const Object& node, const std::string& name, std::unordered_set<long long>& seen) const;
+    /// The kid of a node of the name tree, read once.
+    const Object& nameTreeKid(const Array& kids, int index) const;
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
@@ -229,13 +238,14 @@ private:
     bool textInImagesSaid_ = false;
     /// From page reference to page number, made on first need.
     std::unordered_map<long long, int> pageNumbers_;
-    /// The value of the name in the catalog's name tree of destinations, found by the /Limits of its nodes: only
-    /// the nodes on the way to it are read. Null where they lead to none.
-    Object lookUpDestinationName(const GooString& name) const;
-    Object lookUpName(const Object& node, const std::string& name, std::unordered_set<long long>& seen) const;
-    /// The kid of a node of the name tree, read once.
-    const Object& nameTreeKid(const Array& kids, int index) const;
-
+    /// A page dictionary held as read in the library's table, until the library makes the page.
+    struct HeldPage {
+        long number;
+        Ref ref;
+        Object dictionary;
+    };
+    /// In the order of the pages.
+    std::deque<HeldPage> pagesHeldForTheLibrary_;
     /// The nodes of the catalog's name tree of destinations that look-ups have read, by reference; the root as the
     /// catalog gives it.
     mutable std::unordered_map<long long, Object> destNameNodes_;

@@ -313,6 +313,7 @@ std::unique_ptr<woxPDFPage> woxPDFDocumentParser::parsePage(long pageNumber) {
     // The library looks for a page that it cannot find again each time it is asked, with its messages.
     Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
     Page* source = catalog ? catalog->getPage(static_cast<int>(pageNumber)) : nullptr;
+    letGoOfPagesMadeUpTo(pageNumber);
     if (!checkPageBox(pageNumber, source)) return nullptr;
     if (source && formFields_) checkFormSetUp(pageNumber, *source);
     std::unique_ptr<woxPDFPage> page = source && drawsWithoutObjects(*source) ? pageParser_->frame(pageNumber, *source)

@@ -44,6 +44,37 @@ char* withOperator(char* at, std::string_view op) {
     return at;
 }
 
+/// The value that `formatReal` writes of a number with as many decimals, as a reader reads it.
+double asWritten(double value, int decimals) {
+    constexpr double kUnits[] = {1, 10, 100, 1000, 10000};
+    const double unit = kUnits[decimals];
+    const double scaled = std::floor(std::abs(value) * unit + 0.5) / unit;
+    return value < 0 ? -scaled : scaled;
+}
+
+/// The number that a reader makes of what `formatThousandths` writes of the place, where it adds up the digits
+/// after the point each scaled by a tenth more, as poppler does: not always the nearest double.
+double asRead(int64_t place) {
+    const uint64_t magnitude = place < 0 ? 0 - static_cast<uint64_t>(place) : static_cast<uint64_t>(place);
+    auto read = static_cast<double>(magnitude / 1000);
+    double scale = 0.1;
+    for (uint64_t unit = 100; unit > 0; unit /= 10) {
+        read = read + scale * static_cast<double>(magnitude / unit % 10);
+        scale *= 0.1;
+    }
+    return place < 0 ? -read : read;
+}
+
+/// Font sizes and the spacings of text are written with four decimals: producers give sizes such as 10.9091.
+constexpr int kSizeDecimals = 4;
+/// How near a text that goes on in the array of the text before lands to where its matrix would place it, in
+/// points: within the thousandth that positions are written to.
+constexpr double kJoinPrecision = 0.0005;
+/// The widest gap between texts, in thousandths of the font size, that a move across may set off from where its
+/// matrix would place the text by as much: the spaces between words. A space of a typewriter face, half an em, and
+/// wider gaps are where code and tables align their columns.
+constexpr double kCloseGap = 450;
+
 double toPoints(int64_t place) {
     return static_cast<double>(place) / kPlaces;
 }
@@ -293,15 +324,15 @@ void Content::setFont(Ref font, double size) {
     enterText();
     putResource(kFont, font, fonts_);
     // Producers write sizes such as 10.9091 of their scaled faces; fewer places would set the text off its widths.
-    put({size}, "Tf", 4);
+    put({size}, "Tf", kSizeDecimals);
 }
 
 void Content::setCharacterSpacing(double spacing) {
-    if (change(state_.characterSpacing, spacing)) put({spacing}, "Tc", 4);
+    if (change(state_.characterSpacing, spacing)) put({spacing}, "Tc", kSizeDecimals);
 }
 
 void Content::setWordSpacing(double spacing) {
-    if (change(state_.wordSpacing, spacing)) put({spacing}, "Tw", 4);
+    if (change(state_.wordSpacing, spacing)) put({spacing}, "Tw", kSizeDecimals);
 }
 
 void Content::setHorizontalScaling(double percent) {
@@ -314,55 +345,170 @@ void Content::setTextRender(TextRender render) {
 
 void Content::setTextMatrix(const Matrix& matrix) {
     enterText();
-    putMatrix(matrix, "Tm");
+    // Written with the text, which may go on in the array of the text before instead.
+    placement_ = matrix;
 }
 
 void Content::showText(std::string_view codes) {
+    placeText(false);
     constexpr std::string_view kShow = "Tj";
     append(stringRoom(codes) + kShow.size() + 1,
            [&](char* at) { return withOperator(formatString(at, codes), kShow); });
 }
 
-void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances) {
+void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
+                       std::optional<double> width) {
     constexpr double kVisible = 0.05;
     const auto isVisible = [](double advance) { return std::abs(advance) >= kVisible; };
     extraAdvances = extraAdvances.first(std::min(extraAdvances.size(), codes.size() / codeSize));
     const auto moves = static_cast<size_t>(std::ranges::count_if(extraAdvances, isVisible));
-    if (moves == 0) return showText(codes);
+
+    constexpr std::string_view kShowArray = "]TJ", kShow = "Tj";
+    const std::optional<Join> join = joinOf(width.has_value());
+    if (join) {
+        if (join->along) line_->lastStart = *join->along;
+        placement_.reset();
+        // The text before is reopened: its closing goes, and a single string becomes an array.
+        operators_.resize(operators_.size() - (line_->shownInArray ? kShowArray : kShow).size() - 1);
+        if (!line_->shownInArray) operators_.insert(operators_.begin() + static_cast<ptrdiff_t>(line_->showStart), '[');
+    } else {
+        placeText(width.has_value());
+    }
+    const size_t showStart = join ? line_->showStart : operators_.size();
+    const bool inArray = join || moves > 0;
 
     // Each move may split the codes once more, and adds the parentheses of a string; a move beyond the limits is
     // made in several steps within them, one number each.
     size_t steps = 0;
     for (const double advance : extraAdvances) steps += isVisible(advance) ? stepsOf(advance) : 0;
-    constexpr std::string_view kShow = "]TJ";
-    append(1 + stringRoom(codes) + moves * 2 + steps * (kRealRoom + 1) + kShow.size() + 1, [&](char* at) {
-        *at++ = '[';
-        size_t shown = 0;
-        for (size_t i = 0; i < extraAdvances.size(); ++i) {
-            if (!isVisible(extraAdvances[i])) continue;
-            const size_t end = (i + 1) * codeSize;
-            at = formatString(at, codes.substr(shown, end - shown));
-            const size_t count = stepsOf(extraAdvances[i]);
-            const double step = -extraAdvances[i] / static_cast<double>(count);
-            if (std::abs(step) > kLargestPdfA1Real) noteBeyondLimits();
-            for (size_t k = 0; k < count; ++k) {
-                if (k > 0) *at++ = ' ';
-                at = formatReal(at, step, 1);
-            }
-            shown = end;
-        }
-        if (shown < codes.size()) at = formatString(at, codes.substr(shown));
-        return withOperator(at, kShow);
-    });
+    double numbers = 0;  // the sum of the numbers written, as a reader reads them
+    append(1 + kRealRoom + stringRoom(codes) + moves * 2 + steps * (kRealRoom + 1) + kShowArray.size() + 1,
+           [&](char* at) {
+               if (join && join->moves) {
+                   at = formatReal(at, join->number, join->decimals);
+                   numbers += join->number;
+               } else if (!join && inArray) {
+                   *at++ = '[';
+               }
+               size_t shown = 0;
+               for (size_t i = 0; i < extraAdvances.size(); ++i) {
+                   if (!isVisible(extraAdvances[i])) continue;
+                   const size_t end = (i + 1) * codeSize;
+                   at = formatString(at, codes.substr(shown, end - shown));
+                   const size_t count = stepsOf(extraAdvances[i]);
+                   const double step = -extraAdvances[i] / static_cast<double>(count);
+                   if (std::abs(step) > kLargestPdfA1Real) noteBeyondLimits();
+                   for (size_t k = 0; k < count; ++k) {
+                       if (k > 0) *at++ = ' ';
+                       at = formatReal(at, step, 1);
+                   }
+                   numbers += asWritten(step, 1) * static_cast<double>(count);
+                   shown = end;
+               }
+               if (shown < codes.size()) at = formatString(at, codes.substr(shown));
+               return withOperator(at, inArray ? kShowArray : kShow);
+           });
+    // What a reader moves on by under horizontal scaling is not followed: the next text is placed anew.
+    if (!line_ || !width || state_.horizontalScaling != kUnscaled) return line_.reset();
+    line_->showStart = showStart;
+    line_->shownInArray = inArray;
+    advanceLine(codes, codeSize, *width, numbers);
 }
 
 void Content::showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
-                       std::u32string_view actualText) {
+                       std::u32string_view actualText, std::optional<double> width) {
     operators_ += "/Span<</ActualText <FEFF";
     appendHex(operators_, toUtf16(actualText));
     operators_ += ">>>BDC\n";
-    showText(codes, codeSize, extraAdvances);
+    showText(codes, codeSize, extraAdvances, width);
     put("EMC");
+}
+
+std::optional<double> Content::alongLine(const Matrix& m) const {
+    const Place at = fromOrigin(Point{m.e, m.f});
+    if (!line_ || m.a != line_->stretch || m.b != 0 || m.c != 0 || m.d != line_->height || at.y != line_->start.y ||
+        asWritten(state_.fontSize, kSizeDecimals) <= 0) {
+        return std::nullopt;
+    }
+    const double along = toPoints(at.x - line_->start.x) / m.a;
+    // A text placed back before the one shown last begins anew, as readers would take it for a line of its own.
+    if ((along - line_->lastStart) * m.a < -kJoinPrecision) return std::nullopt;
+    return along;
+}
+
+bool Content::isCloseOn(double along) const {
+    const double size = asWritten(state_.fontSize, kSizeDecimals);
+    return (along - line_->advanced) * kPlaces / size <= kCloseGap;
+}
+
+std::optional<Content::Join> Content::joinOf(bool knowsWidth) const {
+    if (!knowsWidth || !line_ || line_->showEnd != operators_.size()) return std::nullopt;
+    // A text shown without a matrix of its own goes on from where the one before ended.
+    if (!placement_) return Join{};
+    const std::optional<double> along = alongLine(*placement_);
+    if (!along || !isCloseOn(*along)) return std::nullopt;
+    const double size = asWritten(state_.fontSize, kSizeDecimals);
+    const double exact = (line_->advanced - *along) * kPlaces / size;
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+        const double number = asWritten(exact, decimals);
+        if (std::abs(number - exact) * size / kPlaces * placement_->a > kJoinPrecision) continue;
+        if (std::abs(number) > kLargestPdfA1Real) return std::nullopt;
+        return Join{.moves = number != 0, .number = number, .decimals = decimals, .along = *along};
+    }
+    return std::nullopt;
+}
+
+void Content::placeText(bool knowsWidth) {
+    if (!placement_) {
+        // Without a matrix the text goes on from where the last ended, which only a known width tells.
+        if (!knowsWidth) line_.reset();
+        return;
+    }
+    const Matrix matrix = *std::exchange(placement_, std::nullopt);
+    if (knowsWidth && moveLine(matrix)) return;
+    putMatrix(matrix, "Tm");
+    if (knowsWidth && matrix.a > 0 && matrix.b == 0 && matrix.c == 0 && matrix.d > 0) {
+        const Place at = fromOrigin(Point{matrix.e, matrix.f});
+        line_ = TextLine{.stretch = matrix.a, .height = matrix.d, .matrixAt = at, .start = at};
+    } else {
+        line_.reset();
+    }
+}
+
+bool Content::moveLine(const Matrix& matrix) {
+    // Moves are in the thousandths that positions are written in only on a line that is not stretched.
+    if (!line_ || matrix.a != 1 || matrix.b != 0 || matrix.c != 0 || matrix.d != 1 || line_->stretch != 1 ||
+        line_->height != 1) {
+        return false;
+    }
+    const Place at = fromOrigin(Point{matrix.e, matrix.f});
+    const Place move{at.x - line_->start.x, at.y - line_->start.y};
+    // A reader adds the move to where the line began and places the text from there by the text matrix. A move to
+    // a place far from where the reader stands must land on the very number that the matrix itself would give:
+    // readers line up words and columns by comparisons that the last bit decides where text is set in a grid, as
+    // code is. Poppler's readings of the two differ in that bit now and then.
+    const double readX = line_->startReadX + asRead(move.x), readY = line_->startReadY + asRead(move.y);
+    const std::optional<double> along = alongLine(matrix);
+    const bool exact =
+        readX + asRead(line_->matrixAt.x) == asRead(at.x) && readY + asRead(line_->matrixAt.y) == asRead(at.y);
+    if (!exact && !(along && isCloseOn(*along))) return false;
+    putPlaces({move}, "Td");
+    line_->start = at;
+    line_->startReadX = readX;
+    line_->startReadY = readY;
+    line_->advanced = line_->lastStart = 0;
+    return true;
+}
+
+void Content::advanceLine(std::string_view codes, size_t codeSize, double width, double numbers) {
+    // A reader adds the character spacing after each code and the word spacing after each single byte 32, and sets
+    // the numbers of an array against the widths; text under horizontal scaling ends the line before it gets here.
+    const double size = asWritten(state_.fontSize, kSizeDecimals);
+    const auto count = static_cast<double>(codes.size() / codeSize);
+    const auto spaces = codeSize == 1 ? static_cast<double>(std::ranges::count(codes, ' ')) : 0.0;
+    line_->advanced += (width - numbers) / kPlaces * size + count * asWritten(state_.characterSpacing, kSizeDecimals) +
+                       spaces * asWritten(state_.wordSpacing, kSizeDecimals);
+    line_->showEnd = operators_.size();
 }
 
 void Content::beginTagged(std::string_view structureType, int id) {
@@ -532,6 +678,8 @@ void Content::enterText() {
 }
 
 void Content::leaveText() {
+    placement_.reset();
+    line_.reset();
     if (change(inText_, false)) put("ET");
 }
 

@@ -76,11 +76,20 @@ public:
     void setTextMatrix(const Matrix& matrix);
     void showText(std::string_view codes);
     /// Moves on after each code of `codeSize` bytes by its extra advance, in thousandths of the font size.
-    void showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances);
+    ///
+    /// `width` is how far the widths of the font's dictionary move a reader on over the codes, in thousandths of the
+    /// font size, where the caller knows it. Then an upright text placed on along the baseline of the one shown just
+    /// before, no farther than a space between words and with nothing written between, goes on in the same `TJ`, by
+    /// a number that puts its first glyph where its matrix would, within the thousandth of a point that positions
+    /// are written to. Other upright texts of the text object move there from the start of the line, where the
+    /// reader lands on the number that the matrix would give or the text is near on along the line; the rest are
+    /// placed by their matrix.
+    void showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
+                  std::optional<double> width = std::nullopt);
     /// The same for codes that stand for `actualText` rather than for what the font maps them to, in a span that
     /// tells readers so.
     void showText(std::string_view codes, size_t codeSize, std::span<const double> extraAdvances,
-                  std::u32string_view actualText);
+                  std::u32string_view actualText, std::optional<double> width = std::nullopt);
 
     /// Marked content, which nests with `save` and `restore`. `id` is unique on the page.
     void beginTagged(std::string_view structureType, int id);
@@ -107,6 +116,8 @@ private:
 
     static constexpr size_t kNowhere = SIZE_MAX;
 
+    /// The horizontal scaling of text as drawn at its own width, in percent.
+    static constexpr double kUnscaled = 100;
     struct State {
         Place origin;                ///< where the operators' positions are counted from, on the caller's page
         bool mayMoveOrigin = false;  ///< in a saved state whose origin no path or transformation has set
@@ -121,7 +132,7 @@ private:
         double fontSize = 0;
         double characterSpacing = 0;
         double wordSpacing = 0;
-        double horizontalScaling = 100;
+        double horizontalScaling = kUnscaled;  ///< In percent.
         TextRender textRender = TextRender::Fill;
         bool transformed = false;  ///< Positions are those of a transformation, not of the page.
         /// Where the `q` of a saved state stands while the state has placed nothing, or `kNowhere`.
@@ -129,6 +140,26 @@ private:
     };
     /// A saved state, or nothing for marked content.
     using Bracket = std::optional<State>;
+
+    /// The line that the texts shown since the last text matrix go along, and where a reader stands on it.
+    struct TextLine {
+        double stretch = 1, height = 1;  ///< The factors of the text matrix, which neither turns nor slants it.
+        Place matrixAt;                  ///< Where the text matrix placed text.
+        Place start;                     ///< Where the line begins, to which moves may have taken it since.
+        /// Where the moves took the start from the matrix's place, as a reader adds them up.
+        double startReadX = 0, startReadY = 0;
+        double advanced = 0;                ///< How far the texts have moved a reader on from the start, in text space.
+        double lastStart = 0;               ///< Where the last text began, from the start, in text space.
+        size_t showStart = 0, showEnd = 0;  ///< Where the operator of the last text begins and ends.
+        bool shownInArray = false;          ///< Whether that is a `TJ`.
+    };
+    /// What a text that goes on along the line writes before its codes.
+    struct Join {
+        bool moves = false;  ///< Whether it writes a number at all.
+        double number = 0;   ///< The number as written, in thousandths of the font size.
+        int decimals = 0;
+        std::optional<double> along;  ///< Where its matrix places the text on the line, in text space.
+    };
 
     /// A path begins at `p`: the first of a saved state moves the origin there.
     void beginPath(Point p);
@@ -164,12 +195,28 @@ private:
     void putResource(char kind, Ref object, std::vector<Ref>& used);
     void enterText();
     void leaveText();
+    /// How the text about to be shown goes on in the `TJ` of the last one, if it can.
+    std::optional<Join> joinOf(bool knowsWidth) const;
+    /// Writes the text matrix that waits for its text, or the move along the line that puts the text there, and
+    /// begins a line there or forgets the line.
+    void placeText(bool knowsWidth);
+    /// Where the matrix places text on the line, in text space, if it does and further along than the last text.
+    std::optional<double> alongLine(const Matrix& matrix) const;
+    /// Whether a text placed there on the line is no further from where a reader stands than a space between words.
+    bool isCloseOn(double along) const;
+    /// Writes the move from the start of the line to where the matrix places text, where that places it well.
+    bool moveLine(const Matrix& matrix);
+    /// Where a reader stands after the codes, as the operators written set their advances.
+    void advanceLine(std::string_view codes, size_t codeSize, double width, double numbers);
     void closeBracket();
 
     std::string operators_;
     State state_;
     std::vector<Bracket> brackets_;
     bool inText_ = false;
+    /// The text matrix given for the next text, until the text comes.
+    std::optional<Matrix> placement_;
+    std::optional<TextLine> line_;
     bool inPath_ = false;
     bool exceedsRealLimit_ = false;
     std::optional<PathCut> cut_;

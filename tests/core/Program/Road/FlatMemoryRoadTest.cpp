@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,10 +58,11 @@ std::string pdfStatements(int pages) {
 }
 
 /// The same with private data of their producer on the pages, as layout programs leave it: one object that each
-/// page's dictionary names. A road that keeps what the PDF library made of each page keeps a copy of the data for
-/// each, though the file holds it once. Each statement has its bookmark, whose target the library tells by making
-/// every page before the first is drawn.
-std::string pdfStatementsWithPrivateData(int pages) {
+/// page's dictionary names, or a copy of it in each page's dictionary where `ownCopy` is set. A road that keeps what
+/// the PDF library made of each page keeps a copy of the data for each, though the file holds it once; one that keeps
+/// the dictionaries that it read to number the pages keeps every copy. Each statement has its bookmark, whose target
+/// the library tells by making every page before the first is drawn.
+std::string pdfStatementsWithPrivateData(int pages, bool ownCopy) {
     std::string data;
     for (int value = 0; value < 4000; ++value) data += std::to_string(value % 1000) + " ";
     const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
@@ -82,12 +84,22 @@ std::string pdfStatementsWithPrivateData(int pages) {
                 (number > 0 ? "/Prev" + ref(item - 1) : "") + (number + 1 < pages ? "/Next" + ref(item + 1) : "") +
                 "/Dest [" + ref(firstPage + number) + "/Fit] >>");
     }
+    const std::string pieceInfo = ownCopy ? "<< /Layout << /Private [" + data + "] >> >>" : ref(5);
     for (int number = 0; number < pages; ++number) {
         pdf.add(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-            "/Contents 4 0 R /PieceInfo 5 0 R >>");
+            "/Contents 4 0 R /PieceInfo " +
+            pieceInfo + " >>");
     }
     return pdf.text();
+}
+
+std::string pdfStatementsWithPrivateData(int pages) {
+    return pdfStatementsWithPrivateData(pages, false);
+}
+
+std::string pdfStatementsWithPrivateDataOfTheirOwn(int pages) {
+    return pdfStatementsWithPrivateData(pages, true);
 }
 
 /// A PDF of a catalog and a tree of `pages` pages, the first of them object `firstPage` and each after it
@@ -236,27 +248,29 @@ TEST(PeakMemory, IsThatOfTheProgramAloneHoweverMuchTheTestHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, FlatMemory,
-    testing::Values(Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
-                    Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
-                    Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
-                    Road{"LineDataToPDF", lineDataStatements, "input.txt", {"-PDF"}, lineDataSettings},
-                    Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
-                    Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
-                    Road{"PDFWithBoxesOnEachPageToPDF", pdfStatementsWithBoxes, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithBoxesOnEachPageToAFP", pdfStatementsWithBoxes, "input.pdf", {"-AFP"}},
-                    Road{"PDFWithPrivateDataOnEachPageToPDF", pdfStatementsWithPrivateData, "input.pdf", {"-PDF"}},
-                    Road{"PDFWithPrivateDataOnEachPageToAFP", pdfStatementsWithPrivateData, "input.pdf", {"-AFP"}},
-                    Road{"PDFWithPrivateDataOnEachPageToRenderedTIFF",
-                         pdfStatementsWithPrivateData,
-                         "input.pdf",
-                         {"-TIFF", "-G4", "-pr:100", "-nco"}},
-                    // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
-                    // in memory up to a budget of megabytes.
-                    Road{"PDFWithAFontOnEachPageToRenderedTIFF",
-                         pdfStatementsWithEmbeddedFonts,
-                         "input.pdf",
-                         {"-TIFF", "-G4", "-pr:100", "-nco"}}),
+    testing::Values(
+        Road{"AFPToHTML", afpStatements, "input.afp", {"-html"}},
+        Road{"AFPToPDF", afpStatements, "input.afp", {"-PDF"}},
+        Road{"PDFToHTML", pdfStatements, "input.pdf", {"-html"}},
+        Road{"LineDataToPDF", lineDataStatements, "input.txt", {"-PDF"}, lineDataSettings},
+        Road{"LineDataToAFP", lineDataStatements, "input.txt", {"-AFP"}, lineDataSettings},
+        Road{"PDFWithAFontOnEachPageToPDF", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-PDF"}},
+        Road{"PDFWithAFontOnEachPageToAFP", pdfStatementsWithEmbeddedFonts, "input.pdf", {"-AFP"}},
+        Road{"PDFWithBoxesOnEachPageToPDF", pdfStatementsWithBoxes, "input.pdf", {"-PDF"}},
+        Road{"PDFWithBoxesOnEachPageToAFP", pdfStatementsWithBoxes, "input.pdf", {"-AFP"}},
+        Road{"PDFWithPrivateDataOnEachPageToPDF", pdfStatementsWithPrivateData, "input.pdf", {"-PDF"}},
+        Road{"PDFWithPrivateDataOnEachPageToAFP", pdfStatementsWithPrivateData, "input.pdf", {"-AFP"}},
+        Road{"PDFWithPrivateDataOfTheirOwnToPDF", pdfStatementsWithPrivateDataOfTheirOwn, "input.pdf", {"-PDF"}},
+        Road{"PDFWithPrivateDataOnEachPageToRenderedTIFF",
+             pdfStatementsWithPrivateData,
+             "input.pdf",
+             {"-TIFF", "-G4", "-pr:100", "-nco"}},
+        // Drawn by the PDF library. Short pages keep small the multi-page TIFF file, whose pages wait
+        // in memory up to a budget of megabytes.
+        Road{"PDFWithAFontOnEachPageToRenderedTIFF",
+             pdfStatementsWithEmbeddedFonts,
+             "input.pdf",
+             {"-TIFF", "-G4", "-pr:100", "-nco"}}),
     [](const auto& road) { return std::string(road.param.name); });
 
 /// Long statements, each page with text of its own and a font of its own, as a spool of documents joined into one
@@ -286,6 +300,48 @@ std::string pdfStatementsOfTheirOwn(int pages) {
 TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheFileAndOfTheFontsOfPagesGoneBy) {
     expectLongRunWithin(10, [](Converter& converter, int pages) {
         return converter.convert(pdfStatementsOfTheirOwn(pages), {"-PDF"}, "input.pdf");
+    });
+}
+
+/// Pages of lines that never repeat in each of a few fonts, as a manual's are, beside a shading, which the page must
+/// draw as an image: the text it might hide is then measured with the fonts' programs.
+std::string pdfManualPagesWithShadings(int pages) {
+    constexpr const char* kFonts[] = {"Helvetica", "Times-Roman", "Courier", "Helvetica-Bold"};
+    constexpr int kLinesOfAFont = 16;
+    const auto ref = [](int number) { return " " + std::to_string(number) + " 0 R "; };
+    // The page tree and the fonts, then a page and its content for each page.
+    constexpr int kFirstPage = 3 + static_cast<int>(std::size(kFonts));
+    PdfText pdf = pdfWithPageTree(pages, kFirstPage, 2);
+    std::string fonts;
+    for (size_t font = 0; font < std::size(kFonts); ++font) {
+        fonts += "/F" + std::to_string(font) +
+                 ref(pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(kFonts[font]) + " >>"));
+    }
+    const std::string resources =
+        "<< /Font << " + fonts +
+        ">> /Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [400 0 500 0] /Function << "
+        "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    for (int number = 0; number < pages; ++number) {
+        std::string lines = "q 400 600 100 100 re W n /Sh0 sh Q BT\n";
+        int line = 0;
+        for (size_t font = 0; font < std::size(kFonts); ++font) {
+            for (int row = 0; row < kLinesOfAFont; ++row, ++line) {
+                lines += "/F" + std::to_string(font) + " 6 Tf 1 0 0 1 30 " + std::to_string(780 - 9 * line) +
+                         " Tm (Page " + std::to_string(number) + " line " + std::to_string(line) + ") Tj\n";
+            }
+        }
+        pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources " + resources + " /Contents" +
+                ref(pdf.next() + 1) + ">>");
+        pdf.addStream("", lines + "ET");
+    }
+    return pdf.text();
+}
+
+// What a road keeps to measure the runs of a font again is bounded well below what the many fonts of a long manual
+// would grow by.
+TEST(FlatMemoryOfPdfInput, KeepsLittleOfTheRunsMeasuredInEachFont) {
+    expectLongRunWithin(10, [](Converter& converter, int pages) {
+        return converter.convert(pdfManualPagesWithShadings(pages), {"-PDF"}, "input.pdf");
     });
 }
 

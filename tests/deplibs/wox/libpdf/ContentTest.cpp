@@ -3,11 +3,105 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zpdf {
 namespace {
+
+/// What a text's codes advance by in a font whose widths run from 400 for 'a' by 10 a letter, in thousandths of the em.
+double widthOf(char code) {
+    return 400 + 10 * (code - 'a');
+}
+
+double widthOf(std::string_view codes) {
+    double width = 0;
+    for (const char code : codes) width += widthOf(code);
+    return width;
+}
+
+/// Where a reader draws each glyph of upright text, read from the operators alone with the widths above: the text
+/// operators of one text object, strings without escapes.
+std::vector<Point> glyphsAsRead(std::string_view operators) {
+    std::vector<Point> glyphs;
+    std::vector<double> operands;
+    double size = 0, lineX = 0, lineY = 0, x = 0;
+    bool inArray = false;
+    for (size_t i = 0; i < operators.size();) {
+        const char c = operators[i];
+        if (c == ' ' || c == '\n') {
+            ++i;
+        } else if (c == '[' || c == ']') {
+            inArray = c == '[';
+            ++i;
+        } else if (c == '(') {
+            const size_t end = operators.find(')', i);
+            for (const char code : operators.substr(i + 1, end - i - 1)) {
+                glyphs.push_back({x, lineY});
+                x += widthOf(code) / 1000 * size;
+            }
+            i = end + 1;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
+            char* end = nullptr;
+            const double number = std::strtod(operators.data() + i, &end);
+            i = static_cast<size_t>(end - operators.data());
+            // A number of an array moves the text back by thousandths of the size.
+            if (inArray) {
+                x -= number / 1000 * size;
+            } else {
+                operands.push_back(number);
+            }
+        } else {
+            const size_t end = operators.find_first_of(" \n[(", i);
+            const std::string_view op = operators.substr(i, end - i);
+            if (op == "Tf") size = operands.back();
+            if (op == "Tm") lineX = x = operands[4], lineY = operands[5];
+            if (op == "Td") lineX = x = lineX + operands[0], lineY += operands[1];
+            operands.clear();
+            i = end;
+        }
+    }
+    return glyphs;
+}
+
+/// A piece of text that a caller places on its own, and where its glyphs go.
+struct Piece {
+    Point at;
+    std::string codes;
+    std::vector<double> extraAdvances;
+};
+
+std::vector<Point> glyphsOf(const Piece& piece, double size) {
+    std::vector<Point> glyphs;
+    Point at = piece.at;
+    for (size_t i = 0; i < piece.codes.size(); ++i) {
+        glyphs.push_back(at);
+        const double extra = i < piece.extraAdvances.size() ? piece.extraAdvances[i] : 0;
+        at.x += (widthOf(piece.codes[i]) + extra) / 1000 * size;
+    }
+    return glyphs;
+}
+
+void show(Content& content, const Piece& piece) {
+    content.setTextMatrix(Matrix::translation(piece.at.x, piece.at.y));
+    content.showText(piece.codes, 1, piece.extraAdvances, widthOf(piece.codes));
+}
+
+void expectGlyphsWhereTheyWereMeant(std::string_view operators, const std::vector<Piece>& pieces, double size) {
+    std::vector<Point> meant;
+    for (const Piece& piece : pieces) {
+        for (const Point& glyph : glyphsOf(piece, size)) meant.push_back(glyph);
+    }
+    const std::vector<Point> read = glyphsAsRead(operators);
+    ASSERT_EQ(read.size(), meant.size()) << operators;
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_NEAR(read[i].x, meant[i].x, 0.0005) << "glyph " << i << " of " << operators;
+        EXPECT_EQ(read[i].y, meant[i].y) << "glyph " << i << " of " << operators;
+    }
+}
 
 TEST(PdfContent, WritesADashOnlyWhereItChangesWithItsPhaseWithinOnePeriod) {
     struct Step {
@@ -171,6 +265,88 @@ TEST(PdfContent, RoundsPositionsAndShownAdvancesHalfAwayFromZero) {
               "0.063 -0.063 m\n0.188 2000000000 l\n-0.188 0 2 0.001 0 32767.001 c\nS\n"
               "BT\n1 0 0 1 -0.063 0.063 Tm\n[(a)-0.3(b)0.4(c)-12(d)]TJ\nET\n");
     EXPECT_TRUE(content.exceedsRealLimit());
+}
+
+// A line of words, each placed by a matrix of its own, took three times the room of the input that it came from.
+TEST(PdfContent, ShowsTheWordsOfALineInOneArrayThatPutsEachGlyphWhereItsMatrixWould) {
+    constexpr double kSize = 9.9626;
+    const std::vector<Piece> pieces = {
+        {{155.293, 664.927}, "for", {}},
+        {{174.152, 664.927}, "calling", {0, 0, 0, -12.5, 0, 0, 0}},
+        {{209.494, 664.927}, "a", {}},
+        {{213.4, 664.927}, "function", {}},  // kerned back a little into the advance of the word before
+        {{257.8, 664.927}, "abc", {}},
+    };
+    Content content;
+    content.setFont(Ref{4}, kSize);
+    for (const Piece& piece : pieces) show(content, piece);
+    const std::string operators(content.finish());
+    EXPECT_EQ(operators,
+              "BT\n/F4 9.9626 Tf\n1 0 0 1 155.293 664.927 Tm\n"
+              "[(for)-333(call)12.5(ing)-249.9(a)7.9(function)-316.7(abc)]TJ\nET\n");
+    expectGlyphsWhereTheyWereMeant(operators, pieces, kSize);
+}
+
+// Readers build words, lines and columns of what one array shows together and of how far apart texts stand, and
+// compare places that code and tables set in a grid to the last bit.
+TEST(PdfContent, JoinsNoTextToTheArrayOfTheOneBeforeAcrossAChangeOrAGap) {
+    constexpr double kSize = 10;
+    const Piece first{{118.346, 700}, "ab", {}};  // a reader stands at 126.446 after it
+    struct Case {
+        const char* what;
+        std::function<void(Content&)> between;
+        Point next;
+        const char* written;  ///< what shows the two texts after the first's matrix
+    };
+    const auto nothing = [](Content&) {};
+    const Case cases[] = {
+        {"a word space on", nothing, {130.796, 700}, "[(ab)-435(ab)]TJ\n"},
+        {"another font",
+         [](Content& c) { c.setFont(Ref{5}, kSize); },
+         {130.796, 700},
+         "(ab)Tj\n/F5 10 Tf\n12.45 0 Td\n(ab)Tj\n"},
+        {"another colour",
+         [](Content& c) { c.setFillColor(Color::gray(0.5)); },
+         {130.796, 700},
+         "(ab)Tj\n0.5 g\n12.45 0 Td\n(ab)Tj\n"},
+        {"invisible",
+         [](Content& c) { c.setTextRender(TextRender::Invisible); },
+         {130.796, 700},
+         "(ab)Tj\n3 Tr\n12.45 0 Td\n(ab)Tj\n"},
+        {"a path",
+         [](Content& c) {
+             c.rectangle({0, 0}, 1, 1), c.fill();
+         },
+         {130.796, 700},
+         "(ab)Tj\nET\n0 0 1 1 re\nf\nBT\n1 0 0 1 130.796 700 Tm\n(ab)Tj\n"},
+        {"back before it", nothing, {118, 700}, "(ab)Tj\n-0.346 0 Td\n(ab)Tj\n"},
+        {"back before it, read a bit off", nothing, {109.148, 700}, "(ab)Tj\n1 0 0 1 109.148 700 Tm\n(ab)Tj\n"},
+        // Farther away, a move that poppler reads to the very number of the place written whole, and one that it
+        // reads a bit off, as it adds up the digits after the point one by one.
+        {"a column on", nothing, {140.762, 700}, "(ab)Tj\n22.416 0 Td\n(ab)Tj\n"},
+        {"a column on, read a bit off", nothing, {145.245, 700}, "(ab)Tj\n1 0 0 1 145.245 700 Tm\n(ab)Tj\n"},
+        {"the next line", nothing, {118.346, 688.045}, "(ab)Tj\n0 -11.955 Td\n(ab)Tj\n"},
+        {"the next line, read a bit off", nothing, {118.346, 688.046}, "(ab)Tj\n1 0 0 1 118.346 688.046 Tm\n(ab)Tj\n"},
+    };
+    for (const Case& c : cases) {
+        Content content;
+        content.setFont(Ref{4}, kSize);
+        show(content, first);
+        c.between(content);
+        const Piece next{c.next, "ab", {}};
+        show(content, next);
+        const std::string operators(content.finish());
+        EXPECT_EQ(operators, std::string("BT\n/F4 10 Tf\n1 0 0 1 118.346 700 Tm\n") + c.written + "ET\n") << c.what;
+        if (operators.find(" re") == std::string::npos) expectGlyphsWhereTheyWereMeant(operators, {first, next}, kSize);
+    }
+
+    // Turned text has a matrix of its own.
+    Content content;
+    content.setFont(Ref{4}, kSize);
+    show(content, first);
+    content.setTextMatrix({0, 1, -1, 0, 130.796, 700});
+    content.showText("ab", 1, {}, widthOf("ab"));
+    EXPECT_EQ(content.finish(), "BT\n/F4 10 Tf\n1 0 0 1 118.346 700 Tm\n(ab)Tj\n0 1 -1 0 130.796 700 Tm\n(ab)Tj\nET\n");
 }
 
 TEST(PdfContent, PlacesImagesAndTransformationsOfASavedStateFromItsOrigin) {
