@@ -50,11 +50,12 @@ std::vector<std::u32string> lettersOf(const woxShownString& shown) {
 
 /// Whether one of the bytes has a code of the font's own encoding in the table; none beyond its end.
 bool customCodesIn(const de::tarn::ips::EncodingTableResource* table, const unsigned char* bytes, int length) {
-    if (!table || table->getEncondingTableLength() <= 0) return false;
+    if (!table || table->getEncondingTableLength() <= 0 || !table->hasCustomBytes()) return false;
+    const int tableLength = table->getEncondingTableLength();
     for (const unsigned char byte :
          std::span<const unsigned char>(bytes, length > 0 ? static_cast<size_t>(length) : 0)) {
-        if (byte >= table->getEncondingTableLength()) return false;
-        if (const auto* entry = table->getEntry(byte); entry && entry->custom) return true;
+        if (byte >= tableLength) return false;
+        if (table->isCustomByte(byte)) return true;
     }
     return false;
 }

@@ -158,8 +158,13 @@ std::unique_ptr<LinkDest> destinationOf(const Object& value) {
 std::unique_ptr<LinkDest> woxPDFDocumentParser::findDestination(const GooString& name) const {
     Catalog* catalog = pdfDoc_->getCatalog();
     const Object* dests = catalog ? catalog->getDests() : nullptr;
-    if (!dests || !dests->isDict()) return pdfDoc_->findDest(&name);
-    if (std::unique_ptr<LinkDest> found = destinationOf(dests->dictLookup(name.c_str()))) return found;
+    const bool destsGiven = dests && dests->isDict();
+    if (destsGiven) {
+        if (std::unique_ptr<LinkDest> found = destinationOf(dests->dictLookup(name.c_str()))) return found;
+    }
+    // The library reads the whole name tree for the first name; an outline asks for a few of its names.
+    if (std::unique_ptr<LinkDest> found = destinationOf(lookUpDestinationName(name))) return found;
+    if (!destsGiven) return pdfDoc_->findDest(&name);
     if (!destNameTree_) {
         destNameTree_ = std::make_unique<NameTree>();
         Object tree = catalogEntry(pdfDoc_->getXRef(), "Names");
@@ -167,6 +172,58 @@ std::unique_ptr<LinkDest> woxPDFDocumentParser::findDestination(const GooString&
         if (tree.isDict()) destNameTree_->init(pdfDoc_->getXRef(), &tree);
     }
     return destinationOf(destNameTree_->lookup(&name));
+}
+
+Object woxPDFDocumentParser::lookUpDestinationName(const GooString& name) const {
+    if (!destNameRoot_) {
+        Object tree = catalogEntry(pdfDoc_->getXRef(), "Names");
+        destNameRoot_ = tree.isDict() ? tree.dictLookup("Dests") : Object(objNull);
+    }
+    std::unordered_set<long long> seen;
+    return lookUpName(*destNameRoot_, name.toStr(), seen);
+}
+
+Object woxPDFDocumentParser::lookUpName(const Object& node, const std::string& name,
+                                        std::unordered_set<long long>& seen) const {
+    if (!node.isDict()) return Object(objNull);
+    const Object names = node.dictLookup("Names");
+    if (names.isArray()) {
+        const Array& entries = *names.getArray();
+        for (int i = 0; i + 1 < entries.getLength(); i += 2) {
+            const Object& key = entries.getNF(i);
+            if (key.isString() && key.getString()->toStr() == name) return entries.get(i + 1);
+        }
+    }
+    const Object kids = node.dictLookup("Kids");
+    if (!kids.isArray()) return Object(objNull);
+    const Array& children = *kids.getArray();
+    for (int i = 0; i < children.getLength(); ++i) {
+        // A node met again, in a loop or shared, holds nothing new.
+        const Object& reference = children.getNF(i);
+        if (reference.isRef() && !seen.insert(refKey(reference.getRef())).second) continue;
+        const Object& kid = nameTreeKid(children, i);
+        if (!kid.isDict()) continue;
+        // The names of a kid lie within its limits; a kid without them may hold any.
+        const Object limits = kid.dictLookup("Limits");
+        if (limits.isArray() && limits.arrayGetLength() == 2) {
+            const Object least = limits.arrayGet(0), greatest = limits.arrayGet(1);
+            if (least.isString() && greatest.isString() &&
+                (name < least.getString()->toStr() || name > greatest.getString()->toStr())) {
+                continue;
+            }
+        }
+        Object found = lookUpName(kid, name, seen);
+        if (!found.isNull()) return found;
+    }
+    return Object(objNull);
+}
+
+const Object& woxPDFDocumentParser::nameTreeKid(const Array& kids, int index) const {
+    const Object& kid = kids.getNF(index);
+    if (!kid.isRef()) return kid;
+    const auto [place, added] = destNameNodes_.try_emplace(refKey(kid.getRef()));
+    if (added) place->second = kid.fetch(pdfDoc_->getXRef());
+    return place->second;
 }
 
 // Producers name the targets of their outlines as often as they give them (pdfTeX, groff, browsers): the name is

@@ -410,6 +410,8 @@ void woxPDFDocumentParser::finalize() {
     libraryPages_.reset();
     formFields_.reset();
     destNameTree_.reset();
+    destNameNodes_.clear();
+    destNameRoot_.reset();
     pagesHeldForTheLibrary_.clear();
     pdfDoc_.reset();
     pageNumbers_.clear();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Parser/PDFParser/woxPDFParser.h"
@@ -210,6 +211,12 @@ private:
     std::optional<woxPDFDestination> targetOf(const woxPDFAction* action) const;
     /// The destination that the document names so, in its /Dests or its name tree; null for a name it lacks.
     std::unique_ptr<LinkDest> findDestination(const GooString& name) const;
+    /// The value of the name in the catalog's name tree of destinations, found by the /Limits of its nodes: only
+    /// the nodes on the way to it are read. Null where they lead to none.
+    Object lookUpDestinationName(const GooString& name) const;
+    Object lookUpName(const Object& node, const std::string& name, std::unordered_set<long long>& seen) const;
+    /// The kid of a node of the name tree, read once.
+    const Object& nameTreeKid(const Array& kids, int index) const;
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
@@ -239,6 +246,10 @@ private:
     };
     /// In the order of the pages.
     std::deque<HeldPage> pagesHeldForTheLibrary_;
-    /// The names of the catalog's name tree of destinations, read on first need.
+    /// The nodes of the catalog's name tree of destinations that look-ups have read, by reference; the root as the
+    /// catalog gives it.
+    mutable std::unordered_map<long long, Object> destNameNodes_;
+    mutable std::optional<Object> destNameRoot_;
+    /// The names of the catalog's name tree of destinations, read whole where their /Limits lead to no name.
     mutable std::unique_ptr<NameTree> destNameTree_;
 };

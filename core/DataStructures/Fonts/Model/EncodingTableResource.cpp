@@ -10,6 +10,7 @@ int EncodingTableResource::setInfo(uint32_t code, const char* glyphName, uint16_
     if (code >= entries_.size()) return -1;
     const std::string_view name = orEmpty(glyphName);
     entries_[code] = _EncTable{code, std::string(name.substr(0, kLongestGlyphName)), glyphIndex, custom};
+    if (code < customBytes_.size()) customBytes_[code] = custom;
     return 0;
 }
 

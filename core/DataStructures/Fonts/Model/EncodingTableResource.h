@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,6 +34,9 @@ public:
     const _EncTable* getEntry(uint32_t code) const {
         return code < entries_.size() && entries_[code] ? &*entries_[code] : nullptr;
     }
+    /// Whether the font's own encoding defines the single-byte code; shown strings ask this of every byte.
+    bool isCustomByte(unsigned char code) const { return customBytes_[code]; }
+    bool hasCustomBytes() const { return customBytes_.any(); }
     std::span<const std::optional<_EncTable>> getEncondingTable() const { return entries_; }
     int getEncondingTableLength() const { return length_; }
 
@@ -40,6 +44,8 @@ private:
     woxNullableText name_;
     woxNullableText baseEncoding_;
     std::vector<std::optional<_EncTable>> entries_;
+    /// The codes below 256 whose entries are custom, as `entries_` holds them.
+    std::bitset<256> customBytes_;
     int length_;
 };
 

@@ -78,6 +78,25 @@ TEST_F(AFPFont, AnUnknownCodeKeepsItsPlaceAmongTheGlyphs) {
     EXPECT_EQ(pdfFont.getEncodingTableResource("other")->getEncondingTableLength(), 0);
 }
 
+TEST(EncodingTable, TellsTheBytesThatTheFontsOwnEncodingDefinesAsItsEntriesDo) {
+    EncodingTableResource table(512);
+    EXPECT_FALSE(table.hasCustomBytes());
+    // A code beyond a byte is no byte of a shown string.
+    table.setInfo(300, "beyond", 1, true);
+    EXPECT_FALSE(table.hasCustomBytes());
+    table.setInfo(5, "five", 2, true);
+    table.setInfo(7, "seven", 3, true);
+    table.setInfo(7, "seven", 3, false);
+    EXPECT_TRUE(table.hasCustomBytes());
+    for (const unsigned code : {0u, 5u, 7u, 255u}) {
+        EXPECT_EQ(table.isCustomByte(static_cast<unsigned char>(code)),
+                  table.getEntry(code) && table.getEntry(code)->custom)
+            << code;
+    }
+    table.setInfo(5, "five", 2, false);
+    EXPECT_FALSE(table.hasCustomBytes());
+}
+
 TEST_F(AFPFont, TakesItsTemporaryFilesWithIt) {
     const std::string files[] = {dir.write("a.pfm", "x"), dir.write("a.pfb", "x"), dir.write("b.ttf", "x")};
     {

@@ -263,7 +263,8 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
         const char* name;
         std::string catalog;
         const char* dest;
-        const char* target;  ///< Null where no bookmark is made.
+        const char* target;      ///< Null where no bookmark is made.
+        std::string extra = "";  ///< Object 8, where the catalog's name tree refers to it.
     } cases[] = {
         {"explicit", "", "[4 0 R /Fit]", "2"},
         {"name in /Dests", dests, "/second", "2"},
@@ -274,8 +275,23 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
         {"string in the name tree of a catalog that has /Dests too", dests + " " + tree, "(third)", "3"},
         {"name in /Dests of a catalog that has a name tree too", dests + " " + tree, "/second", "2"},
         {"name in neither", dests + " " + tree, "(fourth)", nullptr},
+        // A look-up reads the kids whose limits hold the name; a tree whose limits lead nowhere is read whole.
+        {"string in a leaf of a tree, by the leaves' limits",
+         "/Names << /Dests << /Kids [<< /Limits [(a) (b)] /Names [(a) [3 0 R /Fit] (b) [4 0 R /Fit]] >> 8 0 R] >> >>",
+         "(third)", "3", "<< /Limits [(s) (u)] /Names [(s) [3 0 R /Fit] (third) [5 0 R /Fit] (u) [4 0 R /Fit]] >>"},
+        {"string in a leaf of a tree whose limits leave it out",
+         "/Names << /Dests << /Kids [<< /Limits [(a) (b)] /Names [(a) [3 0 R /Fit] (third) [5 0 R /Fit]] >>] >> >>",
+         "(third)", "3"},
+        {"string in a leaf of a tree whose limits leave it out, in a catalog that has /Dests too",
+         dests + " /Names << /Dests << /Kids [<< /Limits [(x) (z)] /Names [(third) [5 0 R /Fit]] >>] >> >>", "(third)",
+         "3"},
+        {"string in a tree with a node that is its own kid",
+         "/Names << /Dests << /Kids [8 0 R << /Names [(third) [5 0 R /Fit]] >>] >> >>", "(third)", "3",
+         "<< /Kids [8 0 R] >>"},
+        {"string a tree lacks", "/Names << /Dests << /Kids [8 0 R] >> >>", "(third)", nullptr,
+         "<< /Limits [(a) (z)] /Names [(s) [3 0 R /Fit]] >>"},
     };
-    for (const auto& [name, catalog, dest, target] : cases) {
+    for (const auto& [name, catalog, dest, target, extra] : cases) {
         SCOPED_TRACE(name);
         test::PdfText pdf;
         pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R " + catalog + " >>");
@@ -283,6 +299,7 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
         for (int page = 0; page < 3; ++page) pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
         pdf.add("<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>");
         pdf.add("<< /Title (Item) /Parent 6 0 R /Dest " + std::string(dest) + " >>");
+        if (!extra.empty()) pdf.add(extra);
         const std::string path = dir / "named.pdf";
         std::ofstream(path, std::ios::binary) << pdf.text();
         parser.reset();
