@@ -277,7 +277,7 @@ void woxPDFDocumentParser::numberPages() {
         }
         if (kid.isDict("Page") || !kid.getDict()->hasKey("Kids")) {
             if (pageNumbers_.try_emplace(refKey(kidRef.getRef()), number + 1).second && held)
-                pagesHeldForTheLibrary_.emplace_back(number + 1, kidRef.getRef(), kid.copy());
+                pagesHeldForTheLibrary_.push_back(HeldPage{number + 1, kidRef.getRef(), kid.copy()});
             ++number;
         } else if (nodesSeen.insert(kidRef.getRefNum()).second) {
             path.emplace_back(kid.dictLookup("Kids"), 0);
