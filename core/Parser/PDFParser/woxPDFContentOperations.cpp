@@ -31,43 +31,15 @@ using AbortCheckOf = bool (*Gfx::*)(void*);
 using AbortDataOf = void* Gfx::*;
 using DeviceOf = OutputDev* Gfx::*;
 
-struct ExecOpTag {
-    friend ExecOpOf memberOf(ExecOpTag);
-};
-struct ParserTag {
-    friend ParserOf memberOf(ParserTag);
-};
-struct UpdateLevelTag {
-    friend IntOf memberOf(UpdateLevelTag);
-};
-struct CommandAbortedTag {
-    friend FlagOf memberOf(CommandAbortedTag);
-};
-struct PrintCommandsTag {
-    friend ConstFlagOf memberOf(PrintCommandsTag);
-};
-struct ProfileCommandsTag {
-    friend ConstFlagOf memberOf(ProfileCommandsTag);
-};
-struct AbortCheckTag {
-    friend AbortCheckOf memberOf(AbortCheckTag);
-};
-struct AbortDataTag {
-    friend AbortDataOf memberOf(AbortDataTag);
-};
-struct DeviceTag {
-    friend DeviceOf memberOf(DeviceTag);
-};
-
-template struct Grant<ExecOpOf, &Gfx::execOp, ExecOpTag>;
-template struct Grant<ParserOf, &Gfx::parser, ParserTag>;
-template struct Grant<IntOf, &Gfx::updateLevel, UpdateLevelTag>;
-template struct Grant<FlagOf, &Gfx::commandAborted, CommandAbortedTag>;
-template struct Grant<ConstFlagOf, &Gfx::printCommands, PrintCommandsTag>;
-template struct Grant<ConstFlagOf, &Gfx::profileCommands, ProfileCommandsTag>;
-template struct Grant<AbortCheckOf, &Gfx::abortCheckCbk, AbortCheckTag>;
-template struct Grant<AbortDataOf, &Gfx::abortCheckCbkData, AbortDataTag>;
-template struct Grant<DeviceOf, &Gfx::out, DeviceTag>;
+WOX_PDF_LIBRARY_MEMBER(ExecOpTag, ExecOpOf, &Gfx::execOp);
+WOX_PDF_LIBRARY_MEMBER(ParserTag, ParserOf, &Gfx::parser);
+WOX_PDF_LIBRARY_MEMBER(UpdateLevelTag, IntOf, &Gfx::updateLevel);
+WOX_PDF_LIBRARY_MEMBER(CommandAbortedTag, FlagOf, &Gfx::commandAborted);
+WOX_PDF_LIBRARY_MEMBER(PrintCommandsTag, ConstFlagOf, &Gfx::printCommands);
+WOX_PDF_LIBRARY_MEMBER(ProfileCommandsTag, ConstFlagOf, &Gfx::profileCommands);
+WOX_PDF_LIBRARY_MEMBER(AbortCheckTag, AbortCheckOf, &Gfx::abortCheckCbk);
+WOX_PDF_LIBRARY_MEMBER(AbortDataTag, AbortDataOf, &Gfx::abortCheckCbkData);
+WOX_PDF_LIBRARY_MEMBER(DeviceTag, DeviceOf, &Gfx::out);
 
 /// The most operands that the library keeps for one operator.
 constexpr uint32_t kMostOperands = maxArgs;

@@ -30,19 +30,9 @@ using GfxResourcesOf = GfxResources* Gfx::*;
 using FontDictOf = GfxFontDict* GfxResources::*;
 using FontsOf = std::vector<std::shared_ptr<GfxFont>> GfxFontDict::*;
 
-struct GfxResourcesTag {
-    friend GfxResourcesOf memberOf(GfxResourcesTag);
-};
-struct FontDictTag {
-    friend FontDictOf memberOf(FontDictTag);
-};
-struct FontsTag {
-    friend FontsOf memberOf(FontsTag);
-};
-
-template struct Grant<GfxResourcesOf, &Gfx::res, GfxResourcesTag>;
-template struct Grant<FontDictOf, &GfxResources::fonts, FontDictTag>;
-template struct Grant<FontsOf, &GfxFontDict::fonts, FontsTag>;
+WOX_PDF_LIBRARY_MEMBER(GfxResourcesTag, GfxResourcesOf, &Gfx::res);
+WOX_PDF_LIBRARY_MEMBER(FontDictTag, FontDictOf, &GfxResources::fonts);
+WOX_PDF_LIBRARY_MEMBER(FontsTag, FontsOf, &GfxFontDict::fonts);
 
 /// The entries of a font descriptor that name an embedded program, in the order the library looks for them.
 constexpr const char* kProgramKeys[] = {"FontFile", "FontFile2", "FontFile3"};

@@ -22,15 +22,8 @@ namespace {
 using PageAnnotations = Annots* Page::*;
 using PageAnnotationArray = Object Page::*;
 
-struct PageAnnotationsTag {
-    friend PageAnnotations memberOf(PageAnnotationsTag);
-};
-struct PageAnnotationArrayTag {
-    friend PageAnnotationArray memberOf(PageAnnotationArrayTag);
-};
-
-template struct Grant<PageAnnotations, &Page::annots, PageAnnotationsTag>;
-template struct Grant<PageAnnotationArray, &Page::annotsObj, PageAnnotationArrayTag>;
+WOX_PDF_LIBRARY_MEMBER(PageAnnotationsTag, PageAnnotations, &Page::annots);
+WOX_PDF_LIBRARY_MEMBER(PageAnnotationArrayTag, PageAnnotationArray, &Page::annotsObj);
 
 /// Puts an object aside for as long as it lives, and back then.
 class SetAside {

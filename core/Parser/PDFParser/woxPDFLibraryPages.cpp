@@ -18,15 +18,8 @@ using CatalogPages = std::vector<std::pair<std::unique_ptr<Page>, Ref>> Catalog:
 /// The pages of a linearized file, which the document makes from its hint tables beside the catalog's.
 using LinearizedPages = Page** PDFDoc::*;
 
-struct CatalogPagesTag {
-    friend CatalogPages memberOf(CatalogPagesTag);
-};
-struct LinearizedPagesTag {
-    friend LinearizedPages memberOf(LinearizedPagesTag);
-};
-
-template struct Grant<CatalogPages, &Catalog::pages, CatalogPagesTag>;
-template struct Grant<LinearizedPages, &PDFDoc::pageCache, LinearizedPagesTag>;
+WOX_PDF_LIBRARY_MEMBER(CatalogPagesTag, CatalogPages, &Catalog::pages);
+WOX_PDF_LIBRARY_MEMBER(LinearizedPagesTag, LinearizedPages, &PDFDoc::pageCache);
 
 bool hasForm(PDFDoc& document) {
     Catalog* catalog = document.getCatalog();

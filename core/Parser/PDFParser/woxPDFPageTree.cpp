@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+
 namespace {
 
 // The catalog keeps its page count in a private member, read once from /Count. An explicit instantiation may name a
@@ -20,25 +22,13 @@ namespace {
 // against the library's headers when this is compiled.
 using CatalogPageCount = int Catalog::*;
 
-struct CatalogPageCountTag {
-    friend CatalogPageCount memberOf(CatalogPageCountTag);
-};
-
-template <typename Member, Member pointer, typename Tag>
-struct Grant {
-    friend Member memberOf(Tag) { return pointer; }
-};
-template struct Grant<CatalogPageCount, &Catalog::numPages, CatalogPageCountTag>;
+WOX_PDF_LIBRARY_MEMBER(CatalogPageCountTag, CatalogPageCount, &Catalog::numPages);
 
 /// The pages that the catalog has made, with the references of their dictionaries; a page it has let go keeps its
 /// reference.
 using CatalogPages = std::vector<std::pair<std::unique_ptr<Page>, Ref>> Catalog::*;
 
-struct CatalogPagesTag {
-    friend CatalogPages memberOf(CatalogPagesTag);
-};
-
-template struct Grant<CatalogPages, &Catalog::pages, CatalogPagesTag>;
+WOX_PDF_LIBRARY_MEMBER(CatalogPagesTag, CatalogPages, &Catalog::pages);
 
 uint64_t keyOf(Ref ref) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(ref.num)) << 32) | static_cast<uint32_t>(ref.gen);
