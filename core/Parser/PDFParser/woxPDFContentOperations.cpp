@@ -12,6 +12,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,10 @@ WOX_PDF_LIBRARY_MEMBER(ProfileCommandsTag, ConstFlagOf, &Gfx::profileCommands);
 WOX_PDF_LIBRARY_MEMBER(AbortCheckTag, AbortCheckOf, &Gfx::abortCheckCbk);
 WOX_PDF_LIBRARY_MEMBER(AbortDataTag, AbortDataOf, &Gfx::abortCheckCbkData);
 WOX_PDF_LIBRARY_MEMBER(DeviceTag, DeviceOf, &Gfx::out);
+
+// An array's elements, which it otherwise takes one at a time, each under its lock.
+using ArrayElementsOf = std::vector<Object> Array::*;
+WOX_PDF_LIBRARY_MEMBER(ArrayElementsTag, ArrayElementsOf, &Array::elems);
 
 /// The most operands that the library keeps for one operator.
 constexpr uint32_t kMostOperands = maxArgs;
@@ -81,58 +86,43 @@ int hexValue(char c) {
 
 enum class Token { End, Value, Command, ArrayStart, ArrayEnd, DictStart, DictEnd, Unread };
 
-/// A value as the lexer reads it, made into the library's object only where it is kept, and an operator's name.
-struct Lexeme {
-    enum class Kind : uint8_t { Integer, Real, Boolean, Null, Name, String, Composite };
+/// The characters that end the plain run of a literal string: its parentheses, an escape, and a raw carriage return,
+/// which the library reads otherwise.
+constexpr std::array<bool, 256> kStringStops = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char stop : {'(', ')', '\\', '\r'}) stops[stop] = true;
+    return stops;
+}();
 
-    Kind kind = Kind::Null;
-    int integer = 0;
-    double real = 0;
-    bool boolean = false;
-    /// An operator's name in the text, or a name's characters with a zero after them.
-    std::string_view word;
-    std::array<char, kLongestToken + 1> name;
-    std::string bytes;
-    /// An array or a dictionary.
-    Object composite;
-
-    /// Appends the value as the library's object to `objects`, or adds it to the array or the dictionary's key.
-    template <typename Add>
-    void addTo(Add&& add) {
-        switch (kind) {
-        case Kind::Integer: return add(integer);
-        case Kind::Real: return add(real);
-        case Kind::Boolean: return add(boolean);
-        case Kind::Null: return add(objNull);
-        case Kind::Name: return add(objName, name.data());
-        case Kind::String: return add(new GooString(std::move(bytes)));
-        case Kind::Composite: return add(std::move(composite));
-        }
-    }
-};
+bool stopsString(char c) {
+    return kStringStops[static_cast<unsigned char>(c)];
+}
 
 /// The library's lexer over the content, token by token, with where the library's stream stands after each. A token
 /// that ends where the next character tells it (a number, name or operator) has that character read too, unless its
-/// stream ends first; a token never runs from one stream into the next.
+/// stream ends first; a token never runs from one stream into the next. A value is made as the library's object at
+/// the end of the objects it is given.
 class ContentLexer {
 public:
-    ContentLexer(std::span<const char> text, std::span<const size_t> starts) : text_(text), starts_(starts) {
+    /// Decodes strings with escapes and hexadecimal strings in `decoded`, whose room is kept from one to the next.
+    ContentLexer(std::span<const char> text, std::span<const size_t> starts, std::string& decoded)
+        : text_(text), starts_(starts), decoded_(decoded) {
         streamEnd_ = starts_.empty() ? text_.size() : starts_.front();
     }
 
-    /// The next token; a value or operator is left in `value`.
-    Token next(Lexeme& value) {
+    /// The next token; a value is appended to `objects`, and an operator's name is left in `word`.
+    Token next(std::vector<Object>& objects) {
         if (!skipSpace()) return Token::End;
         const char c = text_[at_];
         ++at_;
         switch (c) {
-        case '(': return literalString(value);
+        case '(': return literalString(objects);
         case '<':
             if (at_ < streamEnd_ && text_[at_] == '<') {
                 ++at_;
                 return ended(Token::DictStart, false);
             }
-            return hexString(value);
+            return hexString(objects);
         case '>':
             if (at_ < streamEnd_ && text_[at_] == '>') {
                 ++at_;
@@ -141,16 +131,18 @@ public:
             return Token::Unread;
         case '[': return ended(Token::ArrayStart, false);
         case ']': return ended(Token::ArrayEnd, false);
-        case '/': return name(value);
+        case '/': return name(objects);
         case ')':
         case '{':
         case '}': return Token::Unread;
         default: break;
         }
-        if (isDigit(c) || c == '+' || c == '-' || c == '.') return number(c, value);
-        return keywordOrCommand(value);
+        if (isDigit(c) || c == '+' || c == '-' || c == '.') return number(c, objects);
+        return keywordOrCommand(objects);
     }
 
+    /// The last operator's name, within the text.
+    std::string_view word() const { return word_; }
     /// Where the library's stream stands after the last token.
     Goffset position() const { return position_; }
 
@@ -158,23 +150,23 @@ private:
     /// Skips white space and comments, which run on from one stream into the next as the library reads them; false
     /// at the end of the content.
     bool skipSpace() {
-        bool comment = false;
-        while (at_ < text_.size()) {
+        const size_t size = text_.size();
+        while (at_ < size) {
             const char c = text_[at_];
-            if (comment) {
-                if (c == '\r' || c == '\n') comment = false;
-            } else if (c == '%') {
-                comment = true;
-            } else if (classOf(c) != CharClass::Space) {
+            if (c == '%') {
+                while (++at_ < size && text_[at_] != '\r' && text_[at_] != '\n') {
+                }
+            } else if (classOf(c) == CharClass::Space) {
+                ++at_;
+            } else {
                 break;
             }
-            ++at_;
         }
-        while (at_ >= streamEnd_ && streamEnd_ < text_.size()) {
+        while (at_ >= streamEnd_ && streamEnd_ < size) {
             ++stream_;
-            streamEnd_ = stream_ < starts_.size() ? starts_[stream_] : text_.size();
+            streamEnd_ = stream_ < starts_.size() ? starts_[stream_] : size;
         }
-        return at_ < text_.size();
+        return at_ < size;
     }
 
     /// Records where the stream stands after a token: past the character that ended it, where it looked at one.
@@ -186,7 +178,7 @@ private:
     /// A regular character follows, within this stream.
     bool regularAhead() const { return at_ < streamEnd_ && classOf(text_[at_]) == CharClass::Regular; }
 
-    Token number(char first, Lexeme& value) {
+    Token number(char first, std::vector<Object>& objects) {
         bool negative = false;
         bool digits = false;
         int whole = 0;
@@ -214,8 +206,7 @@ private:
         }
         if (!fraction) {
             if (!digits) return Token::Unread;
-            value.kind = Lexeme::Kind::Integer;
-            value.integer = negative ? -whole : whole;
+            objects.emplace_back(negative ? -whole : whole);
             return ended(Token::Value, true);
         }
         // The library's own sum, digit by digit, so that each number comes out the same to the bit.
@@ -229,12 +220,11 @@ private:
         }
         // A minus sign within the digits, which the library skips with a warning.
         if (!digits || (at_ < streamEnd_ && text_[at_] == '-')) return Token::Unread;
-        value.kind = Lexeme::Kind::Real;
-        value.real = negative ? -real : real;
+        objects.emplace_back(negative ? -real : real);
         return ended(Token::Value, true);
     }
 
-    Token name(Lexeme& value) {
+    Token name(std::vector<Object>& objects) {
         const size_t start = at_;
         while (regularAhead()) {
             // An escaped character, which the library decodes or warns of.
@@ -243,35 +233,58 @@ private:
         }
         const size_t length = at_ - start;
         if (length == 0 || length > kLongestToken) return Token::Unread;
-        std::memcpy(value.name.data(), text_.data() + start, length);
-        value.name[length] = '\0';
-        value.kind = Lexeme::Kind::Name;
+        std::memcpy(name_.data(), text_.data() + start, length);
+        name_[length] = '\0';
+        objects.emplace_back(objName, static_cast<const char*>(name_.data()));
         return ended(Token::Value, true);
     }
 
-    Token keywordOrCommand(Lexeme& value) {
+    Token keywordOrCommand(std::vector<Object>& objects) {
         const size_t start = at_ - 1;
         while (regularAhead()) ++at_;
         const std::string_view word(text_.data() + start, at_ - start);
-        value.word = word;
+        word_ = word;
         if (word.size() > kLongestToken) return Token::Unread;
         if (word == "true" || word == "false") {
-            value.kind = Lexeme::Kind::Boolean;
-            value.boolean = word == "true";
+            objects.emplace_back(word == "true");
         } else if (word == "null") {
-            value.kind = Lexeme::Kind::Null;
+            objects.emplace_back(objNull);
         } else {
             return ended(Token::Command, true);
         }
         return ended(Token::Value, true);
     }
 
-    /// A literal string within this stream, with the escapes that the library reads without a word; a raw carriage
-    /// return, a line continued and any other escape are left to it.
-    Token literalString(Lexeme& value) {
-        std::string& bytes = value.bytes;
-        bytes.clear();
+    /// A literal string within this stream. One without escapes is taken from the text as it stands, nested
+    /// parentheses and all; one with the escapes that the library reads without a word is decoded, and a raw carriage
+    /// return, a line continued and any other escape are left to the library.
+    Token literalString(std::vector<Object>& objects) {
+        const size_t start = at_;
         int depth = 1;
+        while (true) {
+            while (at_ < streamEnd_ && !stopsString(text_[at_])) ++at_;
+            if (at_ >= streamEnd_) return Token::Unread;
+            const char c = text_[at_];
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (--depth == 0) break;
+            } else if (c == '\\') {
+                decoded_.assign(text_.data() + start, at_ - start);
+                return escapedString(depth, objects);
+            } else {
+                return Token::Unread;
+            }
+            ++at_;
+        }
+        objects.emplace_back(new GooString(text_.data() + start, at_ - start));
+        ++at_;
+        return ended(Token::Value, false);
+    }
+
+    /// The rest of a literal string from its first escape on, `depth` parentheses deep, after the bytes decoded so far.
+    Token escapedString(int depth, std::vector<Object>& objects) {
+        std::string& bytes = decoded_;
         while (true) {
             if (at_ >= streamEnd_) return Token::Unread;
             char c = text_[at_++];
@@ -307,12 +320,12 @@ private:
             }
             bytes.push_back(c);
         }
-        value.kind = Lexeme::Kind::String;
+        objects.emplace_back(new GooString(bytes.data(), bytes.size()));
         return ended(Token::Value, false);
     }
 
-    Token hexString(Lexeme& value) {
-        std::string& bytes = value.bytes;
+    Token hexString(std::vector<Object>& objects) {
+        std::string& bytes = decoded_;
         bytes.clear();
         int high = -1;
         while (true) {
@@ -330,37 +343,54 @@ private:
             }
         }
         if (high >= 0) bytes.push_back(static_cast<char>(high << 4));
-        value.kind = Lexeme::Kind::String;
+        objects.emplace_back(new GooString(bytes.data(), bytes.size()));
         return ended(Token::Value, false);
     }
 
     std::span<const char> text_;
     std::span<const size_t> starts_;
+    std::string& decoded_;
     size_t at_ = 0;
     size_t stream_ = 0;
     size_t streamEnd_ = 0;
     Goffset position_ = 0;
+    std::string_view word_;
+    /// A name's characters with a zero after them, as the library's object is made from them.
+    std::array<char, kLongestToken + 1> name_{};
+};
+
+/// Where the parser keeps what it reads, from one page to the next.
+struct ParserRoom {
+    /// Where the library's stream stands after each token.
+    std::vector<Goffset>& positions;
+    /// The elements of the arrays and dictionaries being read, innermost last.
+    std::vector<Object>& elements;
+    std::string& decoded;
 };
 
 /// The library's parser over the lexer: arrays and dictionaries of values, and where its stream stands after each of
 /// the tokens, since it reads two tokens ahead of the object it gives.
 class ContentParser {
 public:
-    /// Keeps the positions in `positions`, which it clears.
-    ContentParser(std::span<const char> text, std::span<const size_t> starts, XRef* xref,
-                  std::vector<Goffset>& positions)
-        : lexer_(text, starts), xref_(xref), positions_(positions) {
+    /// Clears the room it is given.
+    ContentParser(std::span<const char> text, std::span<const size_t> starts, XRef* xref, ParserRoom room)
+        : lexer_(text, starts, room.decoded), xref_(xref), positions_(room.positions), elements_(room.elements) {
         positions_.clear();
+        elements_.clear();
     }
 
-    Token next(Lexeme& value, int depth = 0) {
-        const Token token = lexer_.next(value);
-        if (token != Token::Unread && token != Token::End) positions_.push_back(lexer_.position());
-        if (token == Token::ArrayStart) return array(value, depth);
-        if (token == Token::DictStart) return dictionary(value, depth);
+    /// The next token; a value is appended to `objects`.
+    Token next(std::vector<Object>& objects, int depth = 0) {
+        const Token token = lexer_.next(objects);
+        if (token == Token::Unread || token == Token::End) return token;
+        positions_.push_back(lexer_.position());
+        if (token == Token::ArrayStart) return array(objects, depth);
+        if (token == Token::DictStart) return dictionary(objects, depth);
         return token;
     }
 
+    /// The last operator's name, within the text.
+    std::string_view word() const { return lexer_.word(); }
     /// The number of tokens read so far, and where the stream stood after each.
     size_t tokens() const { return positions_.size(); }
     Goffset positionAfter(size_t token) const { return positions_[token]; }
@@ -368,47 +398,46 @@ public:
 private:
     // Within an array or dictionary only values are taken: an operator there, or a dictionary's key that is not a
     // name, the library keeps or skips with a warning.
-    Token array(Lexeme& value, int depth) {
+    Token array(std::vector<Object>& objects, int depth) {
         if (depth >= kDeepestNesting) return Token::Unread;
-        Object made(new Array(xref_));
-        Array& elements = *made.getArray();
-        Lexeme element;
+        const size_t first = elements_.size();
         while (true) {
-            const Token token = next(element, depth + 1);
+            const Token token = next(elements_, depth + 1);
             if (token == Token::ArrayEnd) break;
             if (token != Token::Value) return Token::Unread;
-            element.addTo(
-                [&](auto&&... arguments) { elements.add(Object(std::forward<decltype(arguments)>(arguments)...)); });
         }
-        value.kind = Lexeme::Kind::Composite;
-        value.composite = std::move(made);
+        // The elements go to the array at their final size, rather than one at a time through its lock.
+        auto* made = new Array(xref_);
+        Object array(made);
+        const auto from = elements_.begin() + static_cast<std::ptrdiff_t>(first);
+        (made->*memberOf(ArrayElementsTag{}))
+            .assign(std::make_move_iterator(from), std::make_move_iterator(elements_.end()));
+        elements_.erase(from, elements_.end());
+        objects.push_back(std::move(array));
         return Token::Value;
     }
 
-    Token dictionary(Lexeme& value, int depth) {
+    Token dictionary(std::vector<Object>& objects, int depth) {
         if (depth >= kDeepestNesting) return Token::Unread;
         Object made(new Dict(xref_));
         Dict& entries = *made.getDict();
-        Lexeme key;
-        Lexeme entry;
+        const size_t key = elements_.size();
         while (true) {
-            const Token token = next(key, depth + 1);
+            const Token token = next(elements_, depth + 1);
             if (token == Token::DictEnd) break;
-            if (token != Token::Value || key.kind != Lexeme::Kind::Name) return Token::Unread;
-            if (next(entry, depth + 1) != Token::Value) return Token::Unread;
-            entry.addTo([&](auto&&... arguments) {
-                entries.add(static_cast<const char*>(key.name.data()),
-                            Object(std::forward<decltype(arguments)>(arguments)...));
-            });
+            if (token != Token::Value || !elements_[key].isName()) return Token::Unread;
+            if (next(elements_, depth + 1) != Token::Value) return Token::Unread;
+            entries.add(elements_[key].getName(), std::move(elements_[key + 1]));
+            elements_.resize(key);
         }
-        value.kind = Lexeme::Kind::Composite;
-        value.composite = std::move(made);
+        objects.push_back(std::move(made));
         return Token::Value;
     }
 
     ContentLexer lexer_;
     XRef* xref_;
     std::vector<Goffset>& positions_;
+    std::vector<Object>& elements_;
 };
 
 /// The operators that the library reads from its own parser or takes for something else than an operator.
@@ -426,6 +455,7 @@ void woxPDFContentOperations::clear() {
     commands_.clear();
     operations_.clear();
     operands_.clear();
+    elements_.clear();
     // The room of a page of usual size stays for the next page; what a rare large one took goes back.
     if (operands_.capacity() > kKeptOperands) operands_ = std::vector<Object>();
     if (operations_.capacity() > kKeptOperands) operations_ = std::vector<Operation>();
@@ -433,29 +463,25 @@ void woxPDFContentOperations::clear() {
 
 bool woxPDFContentOperations::read(std::span<const char> text, std::span<const size_t> starts, XRef* xref) {
     clear();
-    ContentParser parser(text, starts, xref, tokenPositions_);
+    ContentParser parser(text, starts, xref, {tokenPositions_, elements_, decoded_});
     uint32_t firstOperand = 0;
-    Lexeme value;
     bool whole = false;
     while (true) {
-        const Token token = parser.next(value);
+        const Token token = parser.next(operands_);
         if (token == Token::End) {
             // Operands with no operator after them, which the library warns of.
             whole = operands_.size() == firstOperand;
             break;
         }
         if (token == Token::Value) {
-            value.addTo([this](auto&&... arguments) {
-                operands_.emplace_back(std::forward<decltype(arguments)>(arguments)...);
-            });
             if (operands_.size() - firstOperand > kMostOperands) break;
             continue;
         }
-        if (token != Token::Command || leftToLibrary(value.word)) break;
+        if (token != Token::Command || leftToLibrary(parser.word())) break;
         const auto count = static_cast<uint32_t>(operands_.size()) - firstOperand;
         // The operator's token, until its position is known.
         operations_.push_back(
-            {commandNumber(value.word), firstOperand, count, static_cast<Goffset>(parser.tokens() - 1)});
+            {commandNumber(parser.word()), firstOperand, count, static_cast<Goffset>(parser.tokens() - 1)});
         firstOperand = static_cast<uint32_t>(operands_.size());
     }
     if (!whole) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,4 +73,7 @@ private:
     std::vector<Object> operands_;
     /// Where the library's stream stands after each token, while the content is read.
     std::vector<Goffset> tokenPositions_;
+    /// The elements of the arrays and dictionaries being read, and a string's bytes as they are decoded.
+    std::vector<Object> elements_;
+    std::string decoded_;
 };

@@ -134,6 +134,10 @@ TEST(ContentOperations, ReadsWhatTheLibraryReadsToTheBitWithItsPositions) {
         {"1 w /P <</MCID 0>> BDC EMC 0 J [(a)] TJ 1 J (b) Tj 2 J <41> Tj 0 j [1 2] 0 d"},
         {"q"},
         {""},
+        {"(a(b(c)d)e) Tj (plain (nested) then \\(escaped\\) \\101) Tj (\\nfirst) Tj (last\\)) Tj"},
+        {"[(a\\)b) 5 (c(d)e) -7.25 <4142> ()] TJ [] TJ"},
+        {"[[1 [2 (a\\)b) []]] [] <41> [[[/N]]]] 0 d [3 4] 1 d"},
+        {"1 w %a comment at the end"},
     };
     for (const auto& pieces : cases) {
         const Content content(pieces);
@@ -141,6 +145,37 @@ TEST(ContentOperations, ReadsWhatTheLibraryReadsToTheBitWithItsPositions) {
         woxPDFContentOperations operations;
         ASSERT_TRUE(operations.read(content.text, content.starts, nullptr));
         EXPECT_EQ(ourReads(operations), libraryReads(content));
+    }
+}
+
+TEST(ContentOperations, ReadsArraysLongerThanTheRoomTheyStartWith) {
+    // A line of text as one array: strings long and short, with and without escapes, and kerning between them.
+    std::string line = "BT [";
+    for (int i = 0; i < 300; ++i) {
+        line += i % 3 == 0 ? "(" + std::string(static_cast<size_t>(i % 40), 'a' + i % 26) + ")"
+                           : "(w\\(" + std::to_string(i) + ")";
+        line += " " + std::to_string(i % 7 - 3) + "." + std::to_string(i) + " ";
+    }
+    line += "] TJ [";
+    for (int i = 0; i < 70; ++i) line += "[" + std::to_string(i) + " (" + std::to_string(i) + ")] ";
+    line += "] 0 d ET";
+    const Content content({line});
+    woxPDFContentOperations operations;
+    ASSERT_TRUE(operations.read(content.text, content.starts, nullptr));
+    EXPECT_EQ(ourReads(operations), libraryReads(content));
+}
+
+TEST(ContentOperations, ReadsAContentAsIfAloneAfterOneLeftToTheLibraryMidway) {
+    // The reader is kept from page to page; what a content left half read must not reach the next.
+    const Content cut({"[(a) [1 2 [3] (b\\q)] TJ"});
+    const Content dictionary({"/P << /A [1 (x) /B << /C [2] >>] /D 3 4 >> BDC"});
+    const Content next({"[(c) [4] (d)] TJ /P <</MCID 1>> BDC EMC"});
+    woxPDFContentOperations operations;
+    for (const Content* before : {&cut, &dictionary}) {
+        SCOPED_TRACE(before->text);
+        ASSERT_FALSE(operations.read(before->text, before->starts, nullptr));
+        ASSERT_TRUE(operations.read(next.text, next.starts, nullptr));
+        EXPECT_EQ(ourReads(operations), libraryReads(next));
     }
 }
 
