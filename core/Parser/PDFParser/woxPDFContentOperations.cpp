@@ -150,18 +150,21 @@ private:
     /// Skips white space and comments, which run on from one stream into the next as the library reads them; false
     /// at the end of the content.
     bool skipSpace() {
+        const char* const text = text_.data();
         const size_t size = text_.size();
-        while (at_ < size) {
-            const char c = text_[at_];
+        size_t at = at_;
+        while (at < size) {
+            const char c = text[at];
             if (c == '%') {
-                while (++at_ < size && text_[at_] != '\r' && text_[at_] != '\n') {
+                while (++at < size && text[at] != '\r' && text[at] != '\n') {
                 }
             } else if (classOf(c) == CharClass::Space) {
-                ++at_;
+                ++at;
             } else {
                 break;
             }
         }
+        at_ = at;
         while (at_ >= streamEnd_ && streamEnd_ < size) {
             ++stream_;
             streamEnd_ = stream_ < starts_.size() ? starts_[stream_] : size;
@@ -175,8 +178,13 @@ private:
         return token;
     }
 
-    /// A regular character follows, within this stream.
-    bool regularAhead() const { return at_ < streamEnd_ && classOf(text_[at_]) == CharClass::Regular; }
+    /// Where the run of regular characters from `at_` on ends, within this stream.
+    size_t regularEnd() const {
+        const char* const text = text_.data();
+        size_t at = at_;
+        while (at < streamEnd_ && classOf(text[at]) == CharClass::Regular) ++at;
+        return at;
+    }
 
     Token number(char first, std::vector<Object>& objects) {
         bool negative = false;
@@ -189,22 +197,26 @@ private:
             digits = true;
         }
         bool fraction = first == '.';
-        while (!fraction && at_ < streamEnd_) {
-            const char c = text_[at_];
+        const char* const text = text_.data();
+        const size_t end = streamEnd_;
+        size_t at = at_;
+        while (!fraction && at < end) {
+            const char c = text[at];
             if (isDigit(c)) {
                 // The library carries on in 64 bits or as a real: left to it.
-                if (whole > (INT_MAX - (c - '0')) / 10) return Token::Unread;
+                if (whole >= INT_MAX / 10 && (whole > INT_MAX / 10 || c - '0' > INT_MAX % 10)) return Token::Unread;
                 whole = whole * 10 + (c - '0');
                 digits = true;
-                ++at_;
+                ++at;
             } else if (c == '.') {
                 fraction = true;
-                ++at_;
+                ++at;
             } else {
                 break;
             }
         }
         if (!fraction) {
+            at_ = at;
             if (!digits) return Token::Unread;
             objects.emplace_back(negative ? -whole : whole);
             return ended(Token::Value, true);
@@ -212,12 +224,13 @@ private:
         // The library's own sum, digit by digit, so that each number comes out the same to the bit.
         double real = whole;
         double scale = 0.1;
-        while (at_ < streamEnd_ && isDigit(text_[at_])) {
-            real = real + scale * (text_[at_] - '0');
+        while (at < end && isDigit(text[at])) {
+            real = real + scale * (text[at] - '0');
             scale *= 0.1;
             digits = true;
-            ++at_;
+            ++at;
         }
+        at_ = at;
         // A minus sign within the digits, which the library skips with a warning.
         if (!digits || (at_ < streamEnd_ && text_[at_] == '-')) return Token::Unread;
         objects.emplace_back(negative ? -real : real);
@@ -226,12 +239,10 @@ private:
 
     Token name(std::vector<Object>& objects) {
         const size_t start = at_;
-        while (regularAhead()) {
-            // An escaped character, which the library decodes or warns of.
-            if (text_[at_] == '#') return Token::Unread;
-            ++at_;
-        }
+        at_ = regularEnd();
         const size_t length = at_ - start;
+        // An escaped character, which the library decodes or warns of.
+        if (std::memchr(text_.data() + start, '#', length) != nullptr) return Token::Unread;
         if (length == 0 || length > kLongestToken) return Token::Unread;
         std::memcpy(name_.data(), text_.data() + start, length);
         name_[length] = '\0';
@@ -241,7 +252,7 @@ private:
 
     Token keywordOrCommand(std::vector<Object>& objects) {
         const size_t start = at_ - 1;
-        while (regularAhead()) ++at_;
+        at_ = regularEnd();
         const std::string_view word(text_.data() + start, at_ - start);
         word_ = word;
         if (word.size() > kLongestToken) return Token::Unread;
@@ -260,11 +271,14 @@ private:
     /// return, a line continued and any other escape are left to the library.
     Token literalString(std::vector<Object>& objects) {
         const size_t start = at_;
+        const char* const text = text_.data();
         int depth = 1;
         while (true) {
-            while (at_ < streamEnd_ && !stopsString(text_[at_])) ++at_;
+            size_t at = at_;
+            while (at < streamEnd_ && !stopsString(text[at])) ++at;
+            at_ = at;
             if (at_ >= streamEnd_) return Token::Unread;
-            const char c = text_[at_];
+            const char c = text[at_];
             if (c == '(') {
                 ++depth;
             } else if (c == ')') {
