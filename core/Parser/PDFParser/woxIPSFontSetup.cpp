@@ -201,6 +201,7 @@ void woxIPSFontSetup::chkFontsForRasterization(int pageNum) {
     setupFontsFromResDict(page, resources);
     fontObjectList_.clear();
     device_.formRefNum_ = 0;
+    device_.contents_.fonts().letGoOfPrograms();
 }
 
 void woxIPSFontSetup::setupFontsFromResDict(Page* page, Dict* resources) {
@@ -367,8 +368,10 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
         setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
         return;
     }
-    Object program = xref->fetch(embeddedId);
-    if (!program.isStream()) {
+    // The font store inflated the program as it built the font, as a rule.
+    const std::vector<char>* inflated = device_.contents_.fonts().inflatedProgram(embeddedId);
+    Object program = inflated ? Object() : xref->fetch(embeddedId);
+    if (!inflated && !program.isStream()) {
         if (device_.logsInfo()) {
             device_.logStream_->log("Embedded font object is not a stream. FontId: %s, FontName: %s\r\n",
                                     identifier.c_str(), fontName && *fontName ? fontName : "null");
@@ -381,7 +384,9 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     // Without its file the font could be drawn by no output, and would later fail for a reason that says nothing.
     if (fd < 0) throwMessage(ErrorId::FileOpenFailed, path, std::strerror(errno));
     program_.clear();
-    const bool written = inflater_.inflate(*program.getStream(), program_, kLargestProgram)
+    const bool written = inflated
+                             ? writeAll(fd, reinterpret_cast<const unsigned char*>(inflated->data()), inflated->size())
+                         : inflater_.inflate(*program.getStream(), program_, kLargestProgram)
                              ? writeAll(fd, reinterpret_cast<const unsigned char*>(program_.data()), program_.size())
                              : copyStream(program.getStream(), fd);
     const int writeError = errno;

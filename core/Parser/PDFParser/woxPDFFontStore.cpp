@@ -38,6 +38,8 @@ WOX_PDF_LIBRARY_MEMBER(FontsTag, FontsOf, &GfxFontDict::fonts);
 constexpr const char* kProgramKeys[] = {"FontFile", "FontFile2", "FontFile3"};
 /// The most that a program may inflate to here; a larger one the library reads as it is stored.
 constexpr size_t kLargestProgram = size_t{64} << 20;
+/// What the programs kept inflated for the set-up of a page's fonts may take together.
+constexpr size_t kMostKeptProgramBytes = size_t{16} << 20;
 
 /// Bytes that a memory stream over them owns, made before the stream that reads them.
 struct OwnedBytes {
@@ -93,8 +95,12 @@ std::vector<std::pair<Ref, Object>> woxPDFFontStore::holdInflatedPrograms(XRef* 
         Dict* dict = stored.streamGetDict()->copy(xref);
         dict->remove("Filter");
         dict->set("Length", Object(static_cast<int>(program_.size())));
-        Object inflated(static_cast<Stream*>(
-            new OwnedMemStream(std::vector<char>(program_.begin(), program_.end()), Object(dict))));
+        std::vector<char> bytes(program_.begin(), program_.end());
+        if (programBytes_ + bytes.size() <= kMostKeptProgramBytes && !inflatedProgram(named.getRef())) {
+            programBytes_ += bytes.size();
+            programs_.emplace_back(named.getRef(), bytes);
+        }
+        Object inflated(static_cast<Stream*>(new OwnedMemStream(std::move(bytes), Object(dict))));
         if (holdObject(*xref, named.getRef(), inflated)) held.emplace_back(named.getRef(), std::move(inflated));
     }
     program_.clear();
@@ -112,7 +118,19 @@ void woxPDFFontStore::useDocument(const PDFDoc* document) {
     if (document == document_) return;
     index_.clear();
     lru_.clear();
+    letGoOfPrograms();
     document_ = document;
+}
+
+const std::vector<char>* woxPDFFontStore::inflatedProgram(Ref ref) const {
+    const auto kept = std::ranges::find_if(programs_, [&](const auto& program) { return program.first == ref; });
+    return kept == programs_.end() ? nullptr : &kept->second;
+}
+
+void woxPDFFontStore::letGoOfPrograms() {
+    programs_.clear();
+    programs_.shrink_to_fit();
+    programBytes_ = 0;
 }
 
 std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref ref, Object dict) {

@@ -56,6 +56,11 @@ public:
     std::unique_ptr<Gfx> createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request, XRef* xref);
 
     size_t size() const { return lru_.size(); }
+    /// The inflated bytes of an embedded program that the store inflated to build a font since `letGoOfPrograms`, so
+    /// that whoever writes the program out need not inflate it again; null where it has none of the object.
+    const std::vector<char>* inflatedProgram(Ref ref) const;
+    /// Lets go of the inflated programs kept: the fonts of the page are set up.
+    void letGoOfPrograms();
     /// The dictionary of a font of the document kept for its object, as it was read to build the font, so that what
     /// else is learnt of the font need not read it again; none where no such font is kept.
     Object dictOf(const PDFDoc* document, Ref ref) const;
@@ -85,4 +90,7 @@ private:
     std::vector<std::pair<Ref, Object>> readAhead_;
     woxFlateInflater inflater_;
     woxInflatedBytes program_;
+    /// The programs inflated since the store last let go of them, with what they take together.
+    std::vector<std::pair<Ref, std::vector<char>>> programs_;
+    size_t programBytes_ = 0;
 };
