@@ -201,7 +201,7 @@ void woxIPSFontSetup::chkFontsForRasterization(int pageNum) {
     setupFontsFromResDict(page, resources);
     fontObjectList_.clear();
     device_.formRefNum_ = 0;
-    device_.contents_.fonts().letGoOfPrograms();
+    device_.contents_.fonts().letGoOfFontSetUp();
 }
 
 void woxIPSFontSetup::setupFontsFromResDict(Page* page, Dict* resources) {

@@ -173,7 +173,8 @@ TEST_F(FontStore, TakesTheDictionariesReadAheadOfItsOwnDocumentOnly) {
 // The store hands the library an embedded program inflated in one call while it builds the font. The library reads
 // the program's type from the stored dictionary, and a program it reads otherwise (here one that is not compressed)
 // it reads as stored; either way it builds the font from the same bytes, and no program stays held once it has.
-// The program it inflated is kept for the font's set-up, which writes it out, until the page's fonts are set up.
+// The program it inflated is kept for the font's set-up, which writes it out, and the font's descriptor as read for
+// what the set-up reads of it, until the page's fonts are set up.
 TEST_F(FontStore, BuildsAFontFromItsEmbeddedProgramAsStoredAndHoldsNoProgramAfter) {
     const std::string program = test::readFile(test::programPath("extfont/StandardSymbolsPS.otf"));
     struct Case {
@@ -218,8 +219,10 @@ TEST_F(FontStore, BuildsAFontFromItsEmbeddedProgramAsStoredAndHoldsNoProgramAfte
             EXPECT_TRUE(std::string(kept->begin(), kept->end()) == program);
         }
         EXPECT_EQ(store.inflatedProgram(Ref{5, 0}), nullptr);
-        store.letGoOfPrograms();
+        EXPECT_TRUE(document->getXRef()->getEntry(5)->obj.isDict("FontDescriptor"));
+        store.letGoOfFontSetUp();
         EXPECT_EQ(store.inflatedProgram(embedded), nullptr);
+        EXPECT_TRUE(document->getXRef()->getEntry(5)->obj.isNull());
     }
 }
 
