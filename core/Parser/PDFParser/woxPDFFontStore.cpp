@@ -259,10 +259,12 @@ std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, c
     std::vector<std::shared_ptr<GfxFont>> fonts =
         fontsEntry.isDict() ? fontsOf(xref, fontsEntry.getDict()) : std::vector<std::shared_ptr<GfxFont>>();
     if (fonts.empty()) {
-        return std::unique_ptr<Gfx>(page.createGfx(&device, request.hDPI, request.vDPI, request.rotate,
-                                                   request.useMediaBox, request.crop, request.sliceX, request.sliceY,
-                                                   request.sliceW, request.sliceH, request.printing, request.abortCheck,
-                                                   request.abortCheckData, xref));
+        std::unique_ptr<Gfx> gfx(page.createGfx(&device, request.hDPI, request.vDPI, request.rotate,
+                                                request.useMediaBox, request.crop, request.sliceX, request.sliceY,
+                                                request.sliceW, request.sliceH, request.printing, request.abortCheck,
+                                                request.abortCheckData, xref));
+        letGoOfFontSetUp();
+        return gfx;
     }
 
     // As `Page::createGfx` makes it, over the page's resources with an empty font dictionary, which the fonts of the
@@ -277,6 +279,8 @@ std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, c
     auto gfx = std::make_unique<Gfx>(page.getDoc(), &device, page.getNum(), withoutFonts.getDict(), request.hDPI,
                                      request.vDPI, &box, crop ? page.getCropBox() : nullptr, rotate, request.abortCheck,
                                      request.abortCheckData, xref);
+    // The device has started the page and set its fonts up by now, whichever device it is.
+    letGoOfFontSetUp();
     GfxResources* drawing = (*gfx).*memberOf(GfxResourcesTag{});
     GfxFontDict* fontDict = drawing ? drawing->*memberOf(FontDictTag{}) : nullptr;
     // The library makes a font dictionary of every /Font entry; a page without one would draw no text.

@@ -52,7 +52,7 @@ public:
     void readAhead(const PDFDoc* document, std::vector<std::pair<Ref, Object>> fonts);
 
     /// The library's drawing state for the page, as `Page::createGfx` makes it, with the fonts of the page's resources
-    /// taken from the store.
+    /// taken from the store. The device starts the page meanwhile; what was kept for its font set-up is let go after.
     std::unique_ptr<Gfx> createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request, XRef* xref);
 
     size_t size() const { return lru_.size(); }
