@@ -138,7 +138,8 @@ void woxPDFFontStore::holdObjectsOf(XRef* xref, const Object& font) {
     std::vector<std::pair<const Object*, int>> open{{&font, 0}};
     std::deque<Object> reached;  // keeps what `open` points into
     while (!open.empty() && heldObjects_.size() < kMostHeldObjects) {
-        const auto [next, depth] = open.back();
+        const Object* next = open.back().first;
+        const int depth = open.back().second;
         open.pop_back();
         if (depth >= kDeepestHeldObject) continue;
         const auto visit = [&](const Object& value) {
