@@ -515,7 +515,7 @@ bool woxPDFContentOperations::read(std::span<const char> text, std::span<const s
 uint32_t woxPDFContentOperations::commandNumber(std::string_view word) {
     if (word.size() <= sizeof(uint64_t)) {
         uint64_t key = 0;
-        std::memcpy(&key, word.data(), word.size());
+        for (const char c : word) key = key << 8 | static_cast<unsigned char>(c);
         for (size_t slot = (key * 0x9E3779B97F4A7C15ULL) >> 58;; slot = (slot + 1) % kCommandSlots) {
             if (commandSlots_[slot].key == key) return commandSlots_[slot].number;
             if (commandSlots_[slot].key == 0) {
@@ -569,8 +569,8 @@ void woxPDFContentOperations::run(Gfx& gfx, std::span<const char> text, XRef* xr
         }
         commandAborted = false;
         Object* operands = operands_.data() + operation.firstOperand;
+        // The operands are let go with the page's, once.
         (gfx.*execOp)(&commands_[operation.command], operands, static_cast<int>(operation.operandCount));
-        for (uint32_t i = 0; i < operation.operandCount; ++i) operands[i].setToNull();
         if (++updateLevel >= kOperatorsPerDump) {
             device->dump();
             updateLevel = 0;
