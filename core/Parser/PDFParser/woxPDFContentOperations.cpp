@@ -473,6 +473,9 @@ void woxPDFContentOperations::clear() {
     // The room of a page of usual size stays for the next page; what a rare large one took goes back.
     if (operands_.capacity() > kKeptOperands) operands_ = std::vector<Object>();
     if (operations_.capacity() > kKeptOperands) operations_ = std::vector<Operation>();
+    if (elements_.capacity() > kKeptOperands) elements_ = std::vector<Object>();
+    if (decoded_.capacity() > kKeptOperands) decoded_ = std::string();
+    if (tokenPositions_.capacity() > kKeptOperands) tokenPositions_ = std::vector<Goffset>();
 }
 
 bool woxPDFContentOperations::read(std::span<const char> text, std::span<const size_t> starts, XRef* xref) {
