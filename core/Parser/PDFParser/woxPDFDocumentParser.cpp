@@ -305,6 +305,7 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     libraryPages_ = std::make_unique<woxPDFLibraryPages>(*pdfDoc_);
     processOutlines();
     processDocOpenAction();
+    forgetDestinationNames();
     checkEmbeddedFiles();
     checkForm();
     docInfo_.processInfo(*pdfDoc_);
@@ -409,12 +410,10 @@ void woxPDFDocumentParser::finalize() {
     device_.reset();
     libraryPages_.reset();
     formFields_.reset();
-    destNameTree_.reset();
-    destNameNodes_.clear();
-    destNameRoot_.reset();
+    forgetDestinationNames();
     pagesHeldForTheLibrary_.clear();
     pdfDoc_.reset();
-    pageNumbers_.clear();
+    pageNumbers_ = {};
     woxXPDFParams::destroy();
     wox_gdFirstFontCacheShutdown();
     wox_gdFontCacheShutdown();

@@ -217,6 +217,9 @@ private:
     Object lookUpName(const Object& node, const std::string& name, std::unordered_set<long long>& seen) const;
     /// The kid of a node of the name tree, read once.
     const Object& nameTreeKid(const Array& kids, int index) const;
+    /// Lets go of what the look-ups of named destinations read: only the outlines and the action on opening name
+    /// them, and a manual's name tree holds a node for each of its thousands of link targets.
+    void forgetDestinationNames();
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
@@ -236,8 +239,14 @@ private:
     bool initialized_ = false;
     bool outlineLogging_ = false;
     bool textInImagesSaid_ = false;
-    /// From page reference to page number, made on first need.
-    std::unordered_map<long long, int> pageNumbers_;
+    /// A page's reference, as `refKey` makes it, with its number.
+    struct PageNumber {
+        long long ref;
+        int number;
+    };
+    /// Sorted by reference, the first page of each; made on first need. A long document holds one for each of its
+    /// pages to the end: they are kept in a flat array.
+    std::vector<PageNumber> pageNumbers_;
     /// A page dictionary held as read in the library's table, until the library makes the page.
     struct HeldPage {
         long number;
