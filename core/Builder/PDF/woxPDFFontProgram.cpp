@@ -8,7 +8,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
@@ -97,7 +100,7 @@ std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
 }
 
 struct Widths::Face {
-    explicit Face(woxByteSpan bytes);
+    explicit Face(std::shared_ptr<const std::string> bytes);
     ~Face() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
@@ -105,14 +108,16 @@ struct Widths::Face {
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
-    woxBytes program;  ///< FreeType reads the bytes as long as the face lives.
+    /// FreeType reads the bytes as long as the face lives; the faces opened lately share them with their keys.
+    std::shared_ptr<const std::string> program;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
 };
 
-Widths::Face::Face(woxByteSpan bytes) : program(bytes.begin(), bytes.end()) {
+Widths::Face::Face(std::shared_ptr<const std::string> bytes) : program(std::move(bytes)) {
     if (FT_Init_FreeType(&library) != 0) return;
-    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &face) != 0) {
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program->data()),
+                           static_cast<FT_Long>(program->size()), 0, &face) != 0) {
         face = nullptr;
         return;
     }
@@ -132,8 +137,9 @@ std::shared_ptr<const Widths::Face> Widths::opened(woxByteSpan program) {
     // a time: each keeps those that it opened last.
     constexpr size_t kMostKeptBytes = size_t{4} << 20;
     thread_local woxRecentlyMade<std::shared_ptr<const Face>> faces(kMostKeptBytes);
-    return faces.of(asText(program),
-                    [](std::string_view bytes) { return std::make_shared<const Face>(asBytes(bytes)); });
+    return faces.of(asText(program), [](const std::shared_ptr<const std::string>& bytes) {
+        return std::make_shared<const Face>(bytes);
+    });
 }
 
 Widths::Widths(woxByteSpan program) : face_(opened(program)) {}
