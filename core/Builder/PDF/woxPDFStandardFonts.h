@@ -17,7 +17,7 @@
 /// the font is only named.
 ///
 /// A face is read once for the process and shared, read-only, by every instance with the same folder, so a run that
-/// writes a file for each document reads the fonts only once.
+/// writes a file for each document reads the metrics only once; the program is read by each file that embeds it.
 class woxPDFStandardFonts {
 public:
     struct Face {
