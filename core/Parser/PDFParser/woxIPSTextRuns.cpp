@@ -234,6 +234,7 @@ double horizontalScaleOf(const double* ctm, const double* tm, double horizScalin
 /// that the words of a page scanned a little askew run along their lines and not across them.
 uint16_t inlineAxisOf(float rotation) {
     constexpr int kRightAngle = 90, kTurn = 360;
+    if (rotation == 0) return 0;
     const int nearest = static_cast<int>(std::lround(rotation / kRightAngle)) * kRightAngle % kTurn;
     return static_cast<uint16_t>((kTurn - nearest) % kTurn);
 }
@@ -309,6 +310,7 @@ void woxIPSTextRuns::beginPage() {
     lastSpace_.reset();
     lastFacts_.reset();
     lastEncodingTable_.reset();
+    winAnsi_ = nullptr;
 }
 
 void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
@@ -316,8 +318,8 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     if (ini_.isDevTest() && (static_cast<unsigned>(ini_.getDevTestLevel()) & 0x10) != 0) return;
 
     // The library's string is constant; the device works on its own record of it.
-    woxShownString nested;
-    woxShownString& shown = recording_ ? nested : recorded_;
+    std::optional<woxShownString> nested;
+    woxShownString& shown = recording_ ? nested.emplace() : recorded_;
     const woxScopeExit release([this, outer = std::exchange(recording_, true)] { recording_ = outer; });
     shown.record(state, s);
     if (const std::optional<std::string> drawn = withoutCodesOfNoGlyph(state->getFont().get(), shown)) {
@@ -530,12 +532,11 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     GfxFont& font = *run.font;
     // The diagnostics tell of every set-up.
     const bool remembered = !ini_.isDevTest() && !device_.logsInfo();
-    SetUpFont setUp{
-        &font, keyOf(&font), run.height, run.pointSize, run.space, run.color, device_.clip_.hasBeginObject(), {}};
-    const auto same = [&setUp](const SetUpFont& last) {
-        return last.font == setUp.font && last.height == setUp.height && last.pointSize == setUp.pointSize &&
-               last.space == setUp.space && last.color == setUp.color && last.clipped == setUp.clipped &&
-               last.key == setUp.key;
+    const bool clipped = device_.clip_.hasBeginObject();
+    const std::string& key = keyOf(&font);
+    const auto same = [&](const SetUpFont& last) {
+        return last.font == &font && last.height == run.height && last.pointSize == run.pointSize &&
+               last.space == run.space && last.color == run.color && last.clipped == clipped && last.key == key;
     };
     if (remembered) {
         const auto found = std::find_if(setUps_.rbegin(), setUps_.rend(), same);
@@ -543,6 +544,7 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
             return found->result;
         }
     }
+    SetUpFont setUp{&font, key, run.height, run.pointSize, run.space, run.color, clipped, {}};
     const RunFont result = setUpFontOfRun(run, setUp.key);
     if (!remembered) {
         setUps_.clear();

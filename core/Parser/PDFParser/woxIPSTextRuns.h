@@ -21,6 +21,7 @@
 struct woxPDFFontFacts;
 class GooString;
 class woxAFPFont;
+class woxCodePage;
 class woxIni;
 class woxIPSFontSetup;
 class woxIPSOutputDev;
@@ -168,7 +169,9 @@ private:
     /// The text of a font without Unicode values, by the names of its glyphs.
     int textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* codePage,
                          RunText& run);
-    static int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
+    int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
+    /// The code page of the name; that of most runs is looked up once a page.
+    woxCodePage* codePageNamed(const char* name);
     /// The number of names mapped, 0 when the code page is unknown, -1 without a name.
     static int getUnicodeANSI(const char* codePage, const std::vector<std::string>& names, std::vector<int>& unicode,
                               std::string& ansi);
@@ -251,6 +254,7 @@ private:
         const de::tarn::ips::EncodingTableResource* table = nullptr;
     };
     std::optional<EncodingTable> lastEncodingTable_;
+    woxCodePage* winAnsi_ = nullptr;
     /// Room for the Unicode values that the code page's text is mapped from, kept from string to string.
     std::vector<int> sequenceCodes_;
     /// The record of the string being drawn, kept from string to string so that its arrays keep their room; a
