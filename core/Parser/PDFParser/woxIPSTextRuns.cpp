@@ -306,6 +306,7 @@ void woxIPSTextRuns::beginPage() {
     lastPdfFontId_ = -1;
     lastFont_ = nullptr;
     setUps_.clear();
+    lastRunFont_.reset();
     lastKey_.reset();
     lastSpace_.reset();
     lastFacts_.reset();
@@ -533,6 +534,17 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     // The diagnostics tell of every set-up.
     const bool remembered = !ini_.isDevTest() && !device_.logsInfo();
     const bool clipped = device_.clip_.hasBeginObject();
+    // Strings of a run follow one another in one font: the same asking gives the answer it gave last.
+    const LastRunFont asked{
+        &font, *font.getID(), device_.formRefNum_, run.height, run.pointSize, run.space, run.color, clipped, {}};
+    if (remembered && lastRunFont_ && lastRunFont_->asksAsWell(asked)) return lastRunFont_->result;
+    const auto answer = [&](const RunFont& result) {
+        if (remembered) {
+            lastRunFont_ = asked;
+            lastRunFont_->result = result;
+        }
+        return result;
+    };
     const std::string& key = keyOf(&font);
     const auto same = [&](const SetUpFont& last) {
         return last.font == &font && last.height == run.height && last.pointSize == run.pointSize &&
@@ -541,7 +553,7 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     if (remembered) {
         const auto found = std::find_if(setUps_.rbegin(), setUps_.rend(), same);
         if (found != setUps_.rend() && (found == setUps_.rbegin() || font.getType() != fontType3)) {
-            return found->result;
+            return answer(found->result);
         }
     }
     SetUpFont setUp{&font, key, run.height, run.pointSize, run.space, run.color, clipped, {}};
@@ -555,7 +567,7 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     if (setUps_.size() >= kMostSetUps) setUps_.erase(setUps_.begin());
     setUp.result = result;
     setUps_.push_back(std::move(setUp));
-    return result;
+    return answer(result);
 }
 
 woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std::string& key) {

@@ -216,6 +216,25 @@ private:
         RunFont result;
     };
     std::vector<SetUpFont> setUps_;
+    /// What the last run asked for its font, by the font's object and id and the form it is drawn in, and the answer.
+    struct LastRunFont {
+        const GfxFont* font = nullptr;
+        Ref id{};
+        int form = 0;
+        int height = 0;
+        double pointSize = 0;
+        woxColorSpace space = woxColorSpace::RGB;
+        unsigned long color = 0;
+        bool clipped = false;
+        RunFont result;
+
+        bool asksAsWell(const LastRunFont& other) const {
+            return font == other.font && id == other.id && form == other.form && height == other.height &&
+                   pointSize == other.pointSize && space == other.space && color == other.color &&
+                   clipped == other.clipped;
+        }
+    };
+    std::optional<LastRunFont> lastRunFont_;
     std::optional<TextSpace> lastTextSpace_;
     // The last font asked for its key, its space or its facts is known by its object as well: another font of a form
     // may take the place in memory of one that is gone.
