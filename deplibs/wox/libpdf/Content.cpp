@@ -68,8 +68,8 @@ double asRead(int64_t place) {
 
 /// Font sizes and the spacings of text are written with four decimals: producers give sizes such as 10.9091.
 constexpr int kSizeDecimals = 4;
-/// How near a text that goes on in the array of the text before lands to where its matrix would place it, in
-/// points: within the thousandth that positions are written to.
+/// How near a text that goes on in the array of the text before lands to where its matrix places it, in points: as
+/// near as a matrix written to the thousandth that positions are written to would place it.
 constexpr double kJoinPrecision = 0.0005;
 /// The widest gap between texts, in thousandths of the font size, that a move across may set off from where its
 /// matrix would place the text by as much: the spaces between words. A space of a typewriter face, half an em, and
@@ -454,7 +454,11 @@ std::optional<Content::Join> Content::joinOf(bool knowsWidth) const {
     const std::optional<double> along = alongLine(*placement_);
     if (!along || !isCloseOn(*along)) return std::nullopt;
     const double size = state_.writtenFontSize;
-    const double exact = (line_->advanced - *along) * kPlaces / size;
+    // The number is worked out from where the matrix places the text before its place is rounded to thousandths, as
+    // a matrix would write it: the input's own numbers, whole ones most often, then come out as the input has them.
+    const double meant =
+        (placement_->e * kPlaces - static_cast<double>(state_.origin.x + line_->start.x)) / kPlaces / placement_->a;
+    const double exact = (line_->advanced - meant) * kPlaces / size;
     for (int decimals = 0; decimals <= 3; ++decimals) {
         const double number = asWritten(exact, decimals);
         if (std::abs(number - exact) * size / kPlaces * placement_->a > kJoinPrecision) continue;
