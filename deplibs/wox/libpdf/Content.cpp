@@ -118,12 +118,17 @@ void Content::transform(const Matrix& matrix) {
     state_.transformed = true;
 }
 
+// Every text and path sets its colour, which most often is the one set: it is compared before it is kept.
 void Content::setFillColor(const Color& color) {
-    if (change(state_.fillColor, color)) putSetting([&] { putColor(color, false); });
+    if (state_.fillColor == color) return;
+    state_.fillColor = color;
+    putSetting([&] { putColor(color, false); });
 }
 
 void Content::setStrokeColor(const Color& color) {
-    if (change(state_.strokeColor, color)) putSetting([&] { putColor(color, true); });
+    if (state_.strokeColor == color) return;
+    state_.strokeColor = color;
+    putSetting([&] { putColor(color, true); });
 }
 
 void Content::setFillPattern(Ref pattern) {
