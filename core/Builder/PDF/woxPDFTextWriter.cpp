@@ -318,20 +318,21 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
         font.standsIn() && std::ranges::any_of(shown, [](const Glyph& glyph) { return glyph.inputWidth > 0; });
     // A font that stands in shows a character that it has no glyph for as another.
     const bool mayCopyOtherwise = font.drawsByCode() || fitted;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const double wanted = shown[i].advance / size * kUnitsPerEm;
-        codeStarts_.push_back(codes.size());
-        const double own = font.encode(shown[i], wanted, codes);
+    for (size_t i = 0, count = shown.size(); i < count; ++i) {
+        const Glyph& glyph = shown[i];
+        const double wanted = glyph.advance / size * kUnitsPerEm;
+        const size_t start = codes.size();
+        codeStarts_.push_back(start);
+        const double own = font.encode(glyph, wanted, codes);
         widths_.push_back(own);
-        const bool otherwise =
-            mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i]);
+        const bool otherwise = mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(start), glyph);
         if (otherwise) copiedOtherwise_.push_back(i);
         if (!fitted) {
             extraAdvances.push_back(wanted - own);
             continue;
         }
         // A glyph shown for another keeps its shape. The scaling stretches what moves the glyph on after it as well.
-        const double scale = otherwise ? 1 : scaleToFit(shown[i], own, size);
+        const double scale = otherwise ? 1 : scaleToFit(glyph, own, size);
         scales_.push_back(scale);
         extraAdvances.push_back(wanted / scale - own);
     }
