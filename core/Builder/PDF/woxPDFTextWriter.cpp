@@ -138,8 +138,10 @@ double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
         // Where the input gives the size more finely than the height, which rounds it, the glyphs advance by the
         // input's widths at the input's size, which the font's widths then need no correction for.
         const double given = text.getInputPointSize();
-        constexpr double kTenthsPerPoint = 10;
-        if (std::isfinite(given) && given > 0 && std::lround(given * kTenthsPerPoint) == height) return given;
+        // Whether the size rounds to the height, half tenths up, as a rounding call would say.
+        constexpr double kTenthsPerPoint = 10, kHalf = 0.5;
+        const double tenths = given * kTenthsPerPoint;
+        if (std::isfinite(given) && given > 0 && tenths >= height - kHalf && tenths < height + kHalf) return given;
         return pointSize(height);
     }
     if (woxAFPFont* font = text.getAfpFont(); font && font->getHeight() > 0) return pointSize(font->getHeight());
