@@ -1,6 +1,7 @@
 #include "pdfext/woxStreamPredictor.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,15 @@ size_t woxStreamPredictor::readRow() {
 }
 
 void woxStreamPredictor::undoPNG(int filterType, size_t end) {
+    switch (pixelBytes_) {
+    case 1: return undoPNGOfWidth<1>(filterType, end);
+    case 2: return undoPNGOfWidth<2>(filterType, end);
+    case 3: return undoPNGOfWidth<3>(filterType, end);
+    case 4: return undoPNGOfWidth<4>(filterType, end);
+    case 6: return undoPNGOfWidth<6>(filterType, end);
+    case 8: return undoPNGOfWidth<8>(filterType, end);
+    default: break;
+    }
     uint8_t* row = row_.data();
     const uint8_t* raw = raw_.data() - pixelBytes_;
     switch (filterType) {
@@ -138,6 +148,60 @@ void woxStreamPredictor::undoPNG(int filterType, size_t end) {
         break;
     }
     default: std::memcpy(row + pixelBytes_, raw + pixelBytes_, end - pixelBytes_); break;
+    }
+}
+
+// The left and upper left neighbours of each byte of a pixel stay in registers: each byte then costs a load, the
+// filter's sum and a store, where reading them back from the row waits on the store just made.
+template <size_t Width>
+void woxStreamPredictor::undoPNGOfWidth(int filterType, size_t end) {
+    uint8_t* const row = row_.data();
+    const uint8_t* const raw = raw_.data();
+    // Whole pixels here; the bytes of a row cut short within a pixel are undone below.
+    const size_t whole = Width + (end - Width) / Width * Width;
+    std::array<unsigned, Width> left{};
+    std::array<unsigned, Width> upLeft{};
+    switch (filterType) {
+    case Sub:
+        for (size_t i = Width; i < whole; i += Width) {
+#pragma GCC unroll 8
+            for (size_t k = 0; k < Width; ++k) row[i + k] = static_cast<uint8_t>(left[k] += raw[i + k - Width]);
+        }
+        break;
+    case Up:
+        for (size_t i = Width; i < end; ++i) row[i] = static_cast<uint8_t>(row[i] + raw[i - Width]);
+        return;
+    case Average:
+        for (size_t i = Width; i < whole; i += Width) {
+#pragma GCC unroll 8
+            for (size_t k = 0; k < Width; ++k) {
+                left[k] = (((left[k] & 0xFF) + row[i + k]) >> 1) + raw[i + k - Width];
+                row[i + k] = static_cast<uint8_t>(left[k]);
+            }
+        }
+        break;
+    case Paeth:
+        for (size_t i = Width; i < whole; i += Width) {
+#pragma GCC unroll 8
+            for (size_t k = 0; k < Width; ++k) {
+                const unsigned up = row[i + k];
+                left[k] = paeth(static_cast<int>(left[k] & 0xFF), static_cast<int>(up), static_cast<int>(upLeft[k])) +
+                          raw[i + k - Width];
+                upLeft[k] = up;
+                row[i + k] = static_cast<uint8_t>(left[k]);
+            }
+        }
+        break;
+    default: std::memcpy(row + Width, raw, end - Width); return;
+    }
+    for (size_t i = whole, k = 0; i < end; ++i, ++k) {
+        const unsigned before = row[i - Width];
+        const unsigned up = row[i];
+        const unsigned sum = filterType == Sub ? before
+                             : filterType == Average
+                                 ? (before + up) >> 1
+                                 : paeth(static_cast<int>(before), static_cast<int>(up), static_cast<int>(upLeft[k]));
+        row[i] = static_cast<uint8_t>(sum + raw[i - Width]);
     }
 }
 

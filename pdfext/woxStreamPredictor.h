@@ -45,6 +45,9 @@ private:
     /// The predicted bytes of the next row into `raw_`; fewer than a row only at the end of the data.
     size_t readRow();
     void undoPNG(int filterType, size_t end);
+    /// The same for pixels of `Width` bytes.
+    template <size_t Width>
+    void undoPNGOfWidth(int filterType, size_t end);
     void undoTIFF(size_t end);
 
     Source source_;

@@ -250,6 +250,12 @@ TEST_F(Streams, InflateLargeAndPredictedImagesLikeTheLibrary) {
         {"TIFF", 2, 700, 3, 700 * 3 * 400},
         {"PNG", 15, 600, 3, 600 * 3 * 500},
         {"PNG grey", 12, 333, 1, 333 * 2000},
+        // Every filter type of pixels of each width that is undone on a road of its own, and of one that is not.
+        {"PNG two", 15, 301, 2, 301 * 2 * 40},
+        {"PNG four", 15, 257, 4, 257 * 4 * 40},
+        {"PNG five", 15, 99, 5, 99 * 5 * 40},
+        {"PNG six", 15, 123, 6, 123 * 6 * 40},
+        {"PNG eight", 15, 77, 8, 77 * 8 * 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,6 +325,22 @@ TEST_F(Streams, DeliverWhatInflatesBeforeDamageWithoutAMessage) {
         EXPECT_TRUE(got.compare(0, 1000, original, 0, 1000) == 0);
     }
     EXPECT_THAT(messages, ::testing::IsEmpty());
+}
+
+TEST_F(Streams, DeliverAPredictedRowCutWithinAPixelAsFarAsItGoes) {
+    constexpr int kColumns = 50;
+    for (const int colors : {3, 5}) {
+        // The rows before the cut one take the filter types in turn, so that the cut row has each of them.
+        for (size_t wholeRows = 1; wholeRows <= 4; ++wholeRows) {
+            SCOPED_TRACE(testing::Message() << colors << " colours, filter " << wholeRows);
+            const size_t rowBytes = static_cast<size_t>(kColumns) * colors;
+            const std::string original = pattern(wholeRows * rowBytes + 2 * colors + 1);
+            const std::string compressed = test::deflated(pngPredicted(original, rowBytes, colors));
+            MemStream memory(compressed.data(), 0, static_cast<Goffset>(compressed.size()), Object(objNull));
+            ZlibFlateStream flate(&memory, 15, kColumns, colors, 8);
+            EXPECT_TRUE(readAll(&flate) == original);
+        }
+    }
 }
 
 TEST_F(Streams, HoldPredictedRowsOnlyAsFarAsTheDataReaches) {

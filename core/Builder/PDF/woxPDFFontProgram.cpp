@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxProgramFace.h"
 #include "deplibs/wox/libfont/Parser/woxTTFUtils.h"
 
 namespace woxPDFFontProgram {
@@ -96,56 +96,16 @@ std::optional<woxBytes> firstFaceOf(woxByteSpan collection) {
     return face;
 }
 
-struct Widths::Face {
-    explicit Face(woxByteSpan bytes);
-    ~Face() {
-        if (face) FT_Done_Face(face);
-        if (library) FT_Done_FreeType(library);
-    }
-    Face(const Face&) = delete;
-    Face& operator=(const Face&) = delete;
-
-    woxBytes program;  ///< FreeType reads the bytes as long as the face lives.
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
-
-Widths::Face::Face(woxByteSpan bytes) : program(bytes.begin(), bytes.end()) {
-    if (FT_Init_FreeType(&library) != 0) return;
-    if (FT_New_Memory_Face(library, program.data(), static_cast<FT_Long>(program.size()), 0, &face) != 0) {
-        face = nullptr;
-        return;
-    }
-    // The program's own encoding, which a Type 1 or CFF face gives as one of Adobe's.
-    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
-        const FT_Encoding encoding = face->charmaps[i]->encoding;
-        if (encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
-            encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1) {
-            FT_Set_Charmap(face, face->charmaps[i]);
-            break;
-        }
-    }
-}
-
-std::shared_ptr<const Widths::Face> Widths::opened(woxByteSpan program) {
-    // FreeType takes longer to open a program than the text of a page takes to convert. A face serves one thread at
-    // a time: each keeps those that it opened last.
-    constexpr size_t kMostKeptBytes = size_t{4} << 20;
-    thread_local woxRecentlyMade<std::shared_ptr<const Face>> faces(kMostKeptBytes);
-    return faces.of(asText(program),
-                    [](std::string_view bytes) { return std::make_shared<const Face>(asBytes(bytes)); });
-}
-
-Widths::Widths(woxByteSpan program) : face_(opened(program)) {}
+Widths::Widths(woxByteSpan program) : face_(woxProgramFace::of(program)) {}
 
 Widths::~Widths() = default;
 
 bool Widths::opens() const {
-    return face_->face != nullptr;
+    return face_->face() != nullptr;
 }
 
 std::vector<std::string> Widths::glyphNames() const {
-    const FT_Face face = face_->face;
+    const FT_Face face = face_->face();
     std::vector<std::string> names;
     if (!face || !FT_HAS_GLYPH_NAMES(face)) return names;
     constexpr size_t kLongestName = 128;
@@ -178,7 +138,7 @@ std::optional<double> Widths::of(std::string_view glyphName, uint8_t code, std::
 }
 
 std::optional<double> Widths::ofCharacter(uint16_t cid, std::optional<double> given) const {
-    const FT_Face face = face_->face;
+    const FT_Face face = face_->face();
     if (!face || face->units_per_EM == 0) return std::nullopt;
     // A font dictionary of a CID-keyed program may measure its glyphs in units of its own, which FreeType's advances
     // leave out: the glyph loaded at a thousand pixels to the em measures its advance in thousandths.
@@ -190,11 +150,11 @@ std::optional<double> Widths::ofCharacter(uint16_t cid, std::optional<double> gi
 }
 
 bool Widths::lacks(std::string_view glyphName, uint8_t code) const {
-    return face_->face && FT_HAS_GLYPH_NAMES(face_->face) && !of(glyphName, code);
+    return face_->face() && FT_HAS_GLYPH_NAMES(face_->face()) && !of(glyphName, code);
 }
 
 bool Widths::lacksCharacter(uint16_t cid) const {
-    const FT_Face face = face_->face;
+    const FT_Face face = face_->face();
     if (!face) return false;
     // FreeType finds the glyph of a CID-keyed program's id through its charset, and refuses an id without one.
     FT_Fixed advance = 0;
@@ -202,7 +162,7 @@ bool Widths::lacksCharacter(uint16_t cid) const {
 }
 
 std::optional<double> Widths::of(std::string_view glyphName, uint8_t code) const {
-    const FT_Face face = face_->face;
+    const FT_Face face = face_->face();
     if (!face || face->units_per_EM == 0) return std::nullopt;
     FT_UInt index = 0;
     if (!glyphName.empty()) {

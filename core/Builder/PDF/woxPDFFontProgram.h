@@ -10,6 +10,8 @@
 #include "deplibs/wox/libfont/DataStructures/woxTTFTables.h"
 #include "deplibs/wox/libpdf/Types.h"
 
+class woxProgramFace;
+
 /// What the PDF output reads from the bytes of a font program that it embeds.
 namespace woxPDFFontProgram {
 
@@ -68,10 +70,7 @@ public:
     std::vector<std::string> glyphNames() const;
 
 private:
-    struct Face;
-    /// The face of a program that this thread opened lately, or a new one.
-    static std::shared_ptr<const Face> opened(woxByteSpan program);
-    std::shared_ptr<const Face> face_;
+    std::shared_ptr<const woxProgramFace> face_;
 };
 
 }  // namespace woxPDFFontProgram

@@ -47,6 +47,7 @@
 #include "deplibs/wox/common/woxPendingFile.h"
 #include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
+#include "deplibs/wox/libfont/DataStructures/woxProgramFace.h"
 #include "pdfext/woxStateDepth.h"
 
 namespace {
@@ -84,18 +85,6 @@ std::string fileSafeName(const std::string& name) {
     return safe;
 }
 
-struct FreeTypeLibrary {
-    FT_Library library = nullptr;
-    FreeTypeLibrary() {
-        if (FT_Init_FreeType(&library) != 0) library = nullptr;
-    }
-    ~FreeTypeLibrary() {
-        if (library) FT_Done_FreeType(library);
-    }
-    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
-    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
-};
-
 /// A face's glyph ids by glyph name, the first glyph of a name winning, as `FT_Get_Name_Index` finds them: that
 /// look-up compares the name with each glyph's in turn, which a font of many glyphs makes slow for 256 codes.
 using GlyphIdsByName = std::unordered_map<std::string, FT_UInt>;
@@ -119,10 +108,6 @@ std::optional<GlyphIdsByName> glyphIdsByName(FT_Face face) {
 struct ProgramGlyphIds {
     bool opens = false;
     std::optional<GlyphIdsByName> byName;
-};
-
-struct FaceDone {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
@@ -216,6 +201,7 @@ void woxIPSFontSetup::chkFontsForRasterization(int pageNum) {
     setupFontsFromResDict(page, resources);
     fontObjectList_.clear();
     device_.formRefNum_ = 0;
+    device_.contents_.fonts().letGoOfFontSetUp();
 }
 
 void woxIPSFontSetup::setupFontsFromResDict(Page* page, Dict* resources) {
@@ -382,8 +368,10 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
         setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
         return;
     }
-    Object program = xref->fetch(embeddedId);
-    if (!program.isStream()) {
+    // The font store inflated the program as it built the font, as a rule.
+    const std::vector<char>* inflated = device_.contents_.fonts().inflatedProgram(embeddedId);
+    Object program = inflated ? Object() : xref->fetch(embeddedId);
+    if (!inflated && !program.isStream()) {
         if (device_.logsInfo()) {
             device_.logStream_->log("Embedded font object is not a stream. FontId: %s, FontName: %s\r\n",
                                     identifier.c_str(), fontName && *fontName ? fontName : "null");
@@ -396,7 +384,9 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     // Without its file the font could be drawn by no output, and would later fail for a reason that says nothing.
     if (fd < 0) throwMessage(ErrorId::FileOpenFailed, path, std::strerror(errno));
     program_.clear();
-    const bool written = inflater_.inflate(*program.getStream(), program_, kLargestProgram)
+    const bool written = inflated
+                             ? writeAll(fd, reinterpret_cast<const unsigned char*>(inflated->data()), inflated->size())
+                         : inflater_.inflate(*program.getStream(), program_, kLargestProgram)
                              ? writeAll(fd, reinterpret_cast<const unsigned char*>(program_.data()), program_.size())
                              : copyStream(program.getStream(), fd);
     const int writeError = errno;
@@ -585,27 +575,18 @@ std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char*
     if (!font || font->isCIDFont() || !path) return {};
     const std::optional<woxBytes> program = woxUtils::readFile(path);
     if (!program) return {};
-    std::optional<FreeTypeLibrary> freeType;
-    const auto open = [&](std::string_view bytes) {
-        if (!freeType) freeType.emplace();
-        FT_Face face = nullptr;
-        if (!freeType->library || FT_New_Memory_Face(freeType->library, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                                                     static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
-            face = nullptr;
-        }
-        return std::unique_ptr<FT_FaceRec_, FaceDone>(face);
-    };
-    // FreeType takes longer to open a program than the text of a page takes to convert, and the inputs of a run
+    // The face is the one that the program's widths are read from when the output embeds it. The inputs of a run
     // include the same programs again and again.
     constexpr size_t kMostKeptBytes = size_t{4} << 20;
     thread_local woxRecentlyMade<ProgramGlyphIds> recent(kMostKeptBytes);
     const ProgramGlyphIds& ids = recent.of(asText(*program), [&](std::string_view bytes) {
-        const auto face = open(bytes);
-        return face ? ProgramGlyphIds{true, glyphIdsByName(face.get())} : ProgramGlyphIds{};
+        const FT_Face face = woxProgramFace::of(asBytes(bytes))->face();
+        return face ? ProgramGlyphIds{true, glyphIdsByName(face)} : ProgramGlyphIds{};
     });
     if (!ids.opens) return {};
     // Names too long to keep are looked up in the face itself.
-    const auto face = ids.byName ? nullptr : open(asText(*program));
+    const std::shared_ptr<const woxProgramFace> opened = ids.byName ? nullptr : woxProgramFace::of(*program);
+    const FT_Face face = opened ? opened->face() : nullptr;
     if (!ids.byName && !face) return {};
     std::vector<int> gids(256, 0);
     const auto* eightBit = static_cast<Gfx8BitFont*>(font);
@@ -613,7 +594,7 @@ std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char*
         const char* name = eightBit->getCharName(code);
         if (!name) continue;
         if (!ids.byName) {
-            gids[code] = static_cast<int>(FT_Get_Name_Index(face.get(), name));
+            gids[code] = static_cast<int>(FT_Get_Name_Index(face, name));
         } else if (const auto found = ids.byName->find(name); found != ids.byName->end()) {
             gids[code] = static_cast<int>(found->second);
         }

@@ -140,6 +140,35 @@ long long refKey(Ref ref) {
     return (static_cast<long long>(ref.num) << 32) | static_cast<uint32_t>(ref.gen);
 }
 
+/// The string at `index` of the array, as it stands there or as its reference gives it, into `fetched`; null for none.
+const GooString* stringAt(const Array& array, int index, Object& fetched, XRef* xref) {
+    const Object& entry = array.getNF(index);
+    if (entry.isString()) return entry.getString();
+    if (!entry.isRef()) return nullptr;
+    fetched = entry.fetch(xref);
+    return fetched.isString() ? fetched.getString() : nullptr;
+}
+
+/// Whether a node of a name tree holds no name such as `name` by its /Limits; a node without sound limits may hold any.
+/// The limits are compared where they stand: a look-up passes the limits of a score of nodes.
+bool limitsLeaveOut(const Object& node, const std::string& name, XRef* xref) {
+    Object fetched;
+    const Object* limits = &node.dictLookupNF("Limits");
+    if (limits->isRef()) {
+        fetched = limits->fetch(xref);
+        limits = &fetched;
+    }
+    if (!limits->isArray() || limits->arrayGetLength() != 2) return false;
+    Object leastFetched, greatestFetched;
+    const GooString* least = stringAt(*limits->getArray(), 0, leastFetched, xref);
+    const GooString* greatest = stringAt(*limits->getArray(), 1, greatestFetched, xref);
+    return least && greatest && (name < least->toStr() || name > greatest->toStr());
+}
+
+/// What the nodes of the name tree of destinations that the outline's look-ups read may hold together, as `heldBytes`
+/// counts them; the nodes beyond are read for each look-up.
+constexpr size_t kBytesOfDestinationNodes = size_t{4} << 20;
+
 /// A destination as a catalog's /Dests or its name tree holds it: an explicit destination, or a dictionary that gives
 /// one as /D.
 std::unique_ptr<LinkDest> destinationOf(const Object& value) {
@@ -201,29 +230,33 @@ Object woxPDFDocumentParser::lookUpName(const Object& node, const std::string& n
         // A node met again, in a loop or shared, holds nothing new.
         const Object& reference = children.getNF(i);
         if (reference.isRef() && !seen.insert(refKey(reference.getRef())).second) continue;
-        const Object& kid = nameTreeKid(children, i);
-        if (!kid.isDict()) continue;
-        // The names of a kid lie within its limits; a kid without them may hold any.
-        const Object limits = kid.dictLookup("Limits");
-        if (limits.isArray() && limits.arrayGetLength() == 2) {
-            const Object least = limits.arrayGet(0), greatest = limits.arrayGet(1);
-            if (least.isString() && greatest.isString() &&
-                (name < least.getString()->toStr() || name > greatest.getString()->toStr())) {
-                continue;
-            }
-        }
+        const Object kid = nameTreeKid(children, i);
+        if (!kid.isDict() || limitsLeaveOut(kid, name, pdfDoc_->getXRef())) continue;
         Object found = lookUpName(kid, name, seen);
         if (!found.isNull()) return found;
     }
     return Object(objNull);
 }
 
-const Object& woxPDFDocumentParser::nameTreeKid(const Array& kids, int index) const {
+Object woxPDFDocumentParser::nameTreeKid(const Array& kids, int index) const {
     const Object& kid = kids.getNF(index);
-    if (!kid.isRef()) return kid;
-    const auto [place, added] = destNameNodes_.try_emplace(refKey(kid.getRef()));
-    if (added) place->second = kid.fetch(pdfDoc_->getXRef());
-    return place->second;
+    if (!kid.isRef()) return kid.copy();
+    const long long key = refKey(kid.getRef());
+    if (const auto known = destNameNodes_.find(key); known != destNameNodes_.end()) return known->second.copy();
+    Object node = kid.fetch(pdfDoc_->getXRef());
+    const size_t bytes = heldBytes(node, kBytesOfDestinationNodes - destNameBytes_);
+    if (destNameBytes_ + bytes <= kBytesOfDestinationNodes) {
+        destNameBytes_ += bytes;
+        destNameNodes_.emplace(key, node.copy());
+    }
+    return node;
+}
+
+void woxPDFDocumentParser::letGoOfDestinationNames() {
+    destNameNodes_.clear();
+    destNameBytes_ = 0;
+    destNameRoot_.reset();
+    destNameTree_.reset();
 }
 
 // Producers name the targets of their outlines as often as they give them (pdfTeX, groff, browsers): the name is

@@ -305,6 +305,7 @@ void woxPDFDocumentParser::readOutlinesAndInformation() {
     libraryPages_ = std::make_unique<woxPDFLibraryPages>(*pdfDoc_);
     processOutlines();
     processDocOpenAction();
+    letGoOfDestinationNames();
     checkEmbeddedFiles();
     checkForm();
     docInfo_.processInfo(*pdfDoc_);

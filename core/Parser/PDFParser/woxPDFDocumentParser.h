@@ -9,6 +9,7 @@
 
 #include <Object.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -215,8 +216,11 @@ private:
     /// the nodes on the way to it are read. Null where they lead to none.
     Object lookUpDestinationName(const GooString& name) const;
     Object lookUpName(const Object& node, const std::string& name, std::unordered_set<long long>& seen) const;
-    /// The kid of a node of the name tree, read once.
-    const Object& nameTreeKid(const Array& kids, int index) const;
+    /// The kid of a node of the name tree, read once while the nodes read fit their budget.
+    Object nameTreeKid(const Array& kids, int index) const;
+    /// Lets go of the nodes and names of the catalog's name tree of destinations that look-ups have read: the outline
+    /// and the open action are read, and a long document's tree is not held for its pages.
+    void letGoOfDestinationNames();
 
     long pageNumber_ = 0;
     long documentCount_ = 0;
@@ -246,9 +250,10 @@ private:
     };
     /// In the order of the pages.
     std::deque<HeldPage> pagesHeldForTheLibrary_;
-    /// The nodes of the catalog's name tree of destinations that look-ups have read, by reference; the root as the
-    /// catalog gives it.
+    /// The nodes of the catalog's name tree of destinations that look-ups have read, by reference, and about what
+    /// they take; the root as the catalog gives it.
     mutable std::unordered_map<long long, Object> destNameNodes_;
+    mutable size_t destNameBytes_ = 0;
     mutable std::optional<Object> destNameRoot_;
     /// The names of the catalog's name tree of destinations, read whole where their /Limits lead to no name.
     mutable std::unique_ptr<NameTree> destNameTree_;

@@ -10,6 +10,7 @@
 #include <XRef.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -38,6 +39,12 @@ WOX_PDF_LIBRARY_MEMBER(FontsTag, FontsOf, &GfxFontDict::fonts);
 constexpr const char* kProgramKeys[] = {"FontFile", "FontFile2", "FontFile3"};
 /// The most that a program may inflate to here; a larger one the library reads as it is stored.
 constexpr size_t kLargestProgram = size_t{64} << 20;
+/// What the programs kept inflated for the set-up of a page's fonts may take together.
+constexpr size_t kMostKeptProgramBytes = size_t{16} << 20;
+/// How deep below a font dictionary the objects held for its set-up lie: a composite font's descendant's descriptor.
+constexpr int kDeepestHeldObject = 3;
+/// The most objects held for the set-up of a page's fonts: a few for each font.
+constexpr size_t kMostHeldObjects = 4096;
 
 /// Bytes that a memory stream over them owns, made before the stream that reads them.
 struct OwnedBytes {
@@ -93,8 +100,12 @@ std::vector<std::pair<Ref, Object>> woxPDFFontStore::holdInflatedPrograms(XRef* 
         Dict* dict = stored.streamGetDict()->copy(xref);
         dict->remove("Filter");
         dict->set("Length", Object(static_cast<int>(program_.size())));
-        Object inflated(static_cast<Stream*>(
-            new OwnedMemStream(std::vector<char>(program_.begin(), program_.end()), Object(dict))));
+        std::vector<char> bytes(program_.begin(), program_.end());
+        if (programBytes_ + bytes.size() <= kMostKeptProgramBytes && !inflatedProgram(named.getRef())) {
+            programBytes_ += bytes.size();
+            programs_.emplace_back(named.getRef(), bytes);
+        }
+        Object inflated(static_cast<Stream*>(new OwnedMemStream(std::move(bytes), Object(dict))));
         if (holdObject(*xref, named.getRef(), inflated)) held.emplace_back(named.getRef(), std::move(inflated));
     }
     program_.clear();
@@ -112,7 +123,62 @@ void woxPDFFontStore::useDocument(const PDFDoc* document) {
     if (document == document_) return;
     index_.clear();
     lru_.clear();
+    // The table of the document before may be gone with it.
+    heldObjects_.clear();
+    heldIn_ = nullptr;
+    letGoOfFontSetUp();
     document_ = document;
+}
+
+void woxPDFFontStore::holdObjectsOf(XRef* xref, const Object& font) {
+    // The glyph procedures of a Type 3 font draw with resources of their own, which are no part of the font.
+    if (!xref || !font.isDict() || font.dictLookupNF("Subtype").isName("Type3")) return;
+    if (heldIn_ && heldIn_ != xref) letGoOfFontSetUp();
+    heldIn_ = xref;
+    std::vector<std::pair<const Object*, int>> open{{&font, 0}};
+    std::deque<Object> reached;  // keeps what `open` points into
+    while (!open.empty() && heldObjects_.size() < kMostHeldObjects) {
+        const Object* next = open.back().first;
+        const int depth = open.back().second;
+        open.pop_back();
+        if (depth >= kDeepestHeldObject) continue;
+        const auto visit = [&](const Object& value) {
+            const Object* inner = &value;
+            if (value.isRef()) {
+                Object fetched = value.fetch(xref);
+                if (!fetched.isDict() && !fetched.isArray()) return;
+                if (!holdObject(*xref, value.getRef(), fetched)) return;
+                heldObjects_.emplace_back(value.getRef(), fetched.copy());
+                reached.push_back(std::move(fetched));
+                inner = &reached.back();
+            }
+            if (inner->isDict() || inner->isArray()) open.emplace_back(inner, depth + 1);
+        };
+        if (next->isDict()) {
+            const Dict& dict = *next->getDict();
+            for (int i = 0; i < dict.getLength(); ++i) visit(dict.getValNF(i));
+        } else if (next->isArray()) {
+            const Array& array = *next->getArray();
+            for (int i = 0; i < array.getLength(); ++i) visit(array.getNF(i));
+        }
+    }
+}
+
+const std::vector<char>* woxPDFFontStore::inflatedProgram(Ref ref) const {
+    const auto kept = std::ranges::find_if(programs_, [&](const auto& program) { return program.first == ref; });
+    return kept == programs_.end() ? nullptr : &kept->second;
+}
+
+void woxPDFFontStore::letGoOfFontSetUp() {
+    programs_.clear();
+    programs_.shrink_to_fit();
+    programBytes_ = 0;
+    if (heldIn_) {
+        for (const auto& [ref, object] : heldObjects_) letGoOfObject(*heldIn_, ref, object);
+    }
+    heldObjects_.clear();
+    heldObjects_.shrink_to_fit();
+    heldIn_ = nullptr;
 }
 
 std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref ref, Object dict) {
@@ -127,6 +193,7 @@ std::shared_ptr<GfxFont> woxPDFFontStore::font(XRef* xref, const char* tag, Ref 
         if (!dict.isDict()) return nullptr;
     }
     // As the library's font dictionary builds it: a font it cannot use counts as none.
+    holdObjectsOf(xref, dict);
     const std::vector<std::pair<Ref, Object>> programs = holdInflatedPrograms(xref, dict);
     std::shared_ptr<GfxFont> made = GfxFont::makeFont(xref, tag, ref, dict.getDict());
     for (const auto& [program, inflated] : programs) letGoOfObject(*xref, program, inflated);
@@ -193,10 +260,12 @@ std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, c
     std::vector<std::shared_ptr<GfxFont>> fonts =
         fontsEntry.isDict() ? fontsOf(xref, fontsEntry.getDict()) : std::vector<std::shared_ptr<GfxFont>>();
     if (fonts.empty()) {
-        return std::unique_ptr<Gfx>(page.createGfx(&device, request.hDPI, request.vDPI, request.rotate,
-                                                   request.useMediaBox, request.crop, request.sliceX, request.sliceY,
-                                                   request.sliceW, request.sliceH, request.printing, request.abortCheck,
-                                                   request.abortCheckData, xref));
+        std::unique_ptr<Gfx> gfx(page.createGfx(&device, request.hDPI, request.vDPI, request.rotate,
+                                                request.useMediaBox, request.crop, request.sliceX, request.sliceY,
+                                                request.sliceW, request.sliceH, request.printing, request.abortCheck,
+                                                request.abortCheckData, xref));
+        letGoOfFontSetUp();
+        return gfx;
     }
 
     // As `Page::createGfx` makes it, over the page's resources with an empty font dictionary, which the fonts of the
@@ -211,6 +280,8 @@ std::unique_ptr<Gfx> woxPDFFontStore::createGfx(Page& page, OutputDev& device, c
     auto gfx = std::make_unique<Gfx>(page.getDoc(), &device, page.getNum(), withoutFonts.getDict(), request.hDPI,
                                      request.vDPI, &box, crop ? page.getCropBox() : nullptr, rotate, request.abortCheck,
                                      request.abortCheckData, xref);
+    // The device has started the page and set its fonts up by now, whichever device it is.
+    letGoOfFontSetUp();
     GfxResources* drawing = (*gfx).*memberOf(GfxResourcesTag{});
     GfxFontDict* fontDict = drawing ? drawing->*memberOf(FontDictTag{}) : nullptr;
     // The library makes a font dictionary of every /Font entry; a page without one would draw no text.

@@ -52,10 +52,16 @@ public:
     void readAhead(const PDFDoc* document, std::vector<std::pair<Ref, Object>> fonts);
 
     /// The library's drawing state for the page, as `Page::createGfx` makes it, with the fonts of the page's resources
-    /// taken from the store.
+    /// taken from the store. The device starts the page meanwhile; what was kept for its font set-up is let go after.
     std::unique_ptr<Gfx> createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request, XRef* xref);
 
     size_t size() const { return lru_.size(); }
+    /// The inflated bytes of an embedded program that the store inflated to build a font since `letGoOfFontSetUp`, so
+    /// that whoever writes the program out need not inflate it again; null where it has none of the object.
+    const std::vector<char>* inflatedProgram(Ref ref) const;
+    /// Lets go of the inflated programs and the objects of fonts kept since the last call: the fonts of the page are
+    /// set up.
+    void letGoOfFontSetUp();
     /// The dictionary of a font of the document kept for its object, as it was read to build the font, so that what
     /// else is learnt of the font need not read it again; none where no such font is kept.
     Object dictOf(const PDFDoc* document, Ref ref) const;
@@ -85,4 +91,14 @@ private:
     std::vector<std::pair<Ref, Object>> readAhead_;
     woxFlateInflater inflater_;
     woxInflatedBytes program_;
+    /// The programs inflated since the store last let go of them, with what they take together.
+    std::vector<std::pair<Ref, std::vector<char>>> programs_;
+    size_t programBytes_ = 0;
+    /// Holds the dictionaries and arrays that a font refers to, as read, in the library's table until the page's fonts
+    /// are set up: the library reads them to build the font, and the set-up reads them again for the font's facts and
+    /// to find an equal font. Streams are read as the library reads them.
+    void holdObjectsOf(XRef* xref, const Object& font);
+    /// The objects held for the library, with their references, and the document whose table holds them.
+    std::vector<std::pair<Ref, Object>> heldObjects_;
+    XRef* heldIn_ = nullptr;
 };

@@ -204,8 +204,10 @@ void woxImgJPEGEncoder::writeRowsOf(woxImgDecoder& decoder) {
             (inputBits == 24 ? kit::readRgbRow : kit::readGrayRow)(row, 0, converted.data());
             writeLine(converted);
         }
-        // What is written only grows: a search for the smallest encoding has no use for the rest.
-        if (stream_->reachedSizeLimit()) return stream_->giveUp();
+        // What is written only grows: a search for the smallest encoding has no use for the rest. The bytes held in
+        // the block that is not full yet count too, or the rows of up to a block would be coded in vain.
+        const uint64_t coded = uint64_t{stream_->getDataLength()} + woxImg_stream_destmgr_held(compressor_->jpeg);
+        if (stream_->reachedSizeLimit() || coded >= stream_->getSizeLimit()) return stream_->giveUp();
     }
 }
 

@@ -101,6 +101,9 @@ struct StreamDestination : jpeg_destination_mgr {
     static StreamDestination& of(j_compress_ptr compressor) {
         return *static_cast<StreamDestination*>(compressor->dest);
     }
+    static const StreamDestination& of(const jpeg_compress_struct& compressor) {
+        return *static_cast<const StreamDestination*>(compressor.dest);
+    }
 
     void rewind() {
         next_output_byte = buffer;
@@ -196,4 +199,9 @@ void woxImg_stream_destmgr_setup(jpeg_compress_struct* compressor, woxImgIOStrea
     destination.term_destination = woxImg_stream_destmgr_term_destination;
     destination.buffer = nullptr;
     destination.stream = stream;
+}
+
+size_t woxImg_stream_destmgr_held(const jpeg_compress_struct& compressor) {
+    if (!compressor.dest || !StreamDestination::of(compressor).buffer) return 0;
+    return kBlockSize - compressor.dest->free_in_buffer;
 }

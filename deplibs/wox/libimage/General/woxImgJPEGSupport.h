@@ -42,6 +42,9 @@ void woxImg_jpeg_buff_srcmgr(jpeg_decompress_struct* decompressor, woxByteSpan d
 /// Writes to the borrowed stream, in blocks of 8192 bytes.
 void woxImg_stream_destmgr_setup(jpeg_compress_struct* compressor, woxImgIOStream* stream);
 
+/// The bytes that the compressor has coded into the block of a stream set up so but not yet handed to the stream.
+size_t woxImg_stream_destmgr_held(const jpeg_compress_struct& compressor);
+
 /// The result that a message names for a libjpeg call that has none.
 constexpr int kNoJPEGResult = -1;
 

@@ -316,6 +316,79 @@ TEST_F(DocumentParser, TurnsOutlinesToNamedDestinationsIntoBookmarks) {
     }
 }
 
+// A manual names the target of each of hundreds of outline items in a name tree of several levels, whose nodes the
+// look-ups keep while the outline is read: every item still leads to its own page, whichever leaf holds its name.
+TEST_F(DocumentParser, GivesEachOutlineItemThePageThatANameTreeOfSeveralLevelsNames) {
+    constexpr int kPages = 5, kMiddles = 3, kLeavesEach = 4, kNamesEach = 10;
+    constexpr int kNames = kMiddles * kLeavesEach * kNamesEach;
+    const auto nameOf = [](int index) {
+        char name[8];
+        std::snprintf(name, sizeof name, "n%03d", index);
+        return std::string(name);
+    };
+    const auto ref = [](int number) { return std::to_string(number) + " 0 R"; };
+    const auto pageOf = [](int index) { return 1 + (index * 7) % kPages; };
+    // Objects: the catalog, the page tree and its pages, the outline and its items, then the tree from its root on,
+    // the middle nodes and their leaves, and last the two limits of the first leaf, given by reference.
+    const int firstPage = 3, outline = firstPage + kPages, firstItem = outline + 1, root = firstItem + kNames;
+    const int firstMiddle = root + 1, firstLeaf = firstMiddle + kMiddles;
+    const int leafLimits = firstLeaf + kMiddles * kLeavesEach;
+
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines " + ref(outline) + " /Names << /Dests " + ref(root) + " >> >>");
+    std::string kids;
+    for (int page = 0; page < kPages; ++page) kids += ref(firstPage + page) + " ";
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
+    for (int page = 0; page < kPages; ++page) pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    pdf.add("<< /Type /Outlines /First " + ref(firstItem) + " /Last " + ref(firstItem + kNames - 1) + " >>");
+    // The items ask for the names out of order, so that look-ups go from leaf to leaf.
+    for (int item = 0; item < kNames; ++item) {
+        const int name = (item * 37) % kNames;
+        std::string entries = "/Title (" + nameOf(name) + ") /Parent " + ref(outline) + " /Dest (" + nameOf(name) + ")";
+        if (item > 0) entries += " /Prev " + ref(firstItem + item - 1);
+        if (item + 1 < kNames) entries += " /Next " + ref(firstItem + item + 1);
+        pdf.add("<< " + entries + " >>");
+    }
+    std::string middles;
+    for (int middle = 0; middle < kMiddles; ++middle) middles += ref(firstMiddle + middle) + " ";
+    pdf.add("<< /Kids [" + middles + "] >>");
+    constexpr int kNamesOfAMiddle = kLeavesEach * kNamesEach;
+    for (int middle = 0; middle < kMiddles; ++middle) {
+        std::string leaves;
+        for (int leaf = 0; leaf < kLeavesEach; ++leaf) leaves += ref(firstLeaf + middle * kLeavesEach + leaf) + " ";
+        pdf.add("<< /Limits [(" + nameOf(middle * kNamesOfAMiddle) + ") (" +
+                nameOf((middle + 1) * kNamesOfAMiddle - 1) + ")] /Kids [" + leaves + "] >>");
+    }
+    for (int leaf = 0; leaf < kMiddles * kLeavesEach; ++leaf) {
+        const int first = leaf * kNamesEach, last = first + kNamesEach - 1;
+        std::string names;
+        for (int name = first; name <= last; ++name) {
+            names += "(" + nameOf(name) + ") [" + ref(firstPage + pageOf(name) - 1) + " /Fit] ";
+        }
+        const std::string limits =
+            leaf == 0 ? ref(leafLimits) + " " + ref(leafLimits + 1) : "(" + nameOf(first) + ") (" + nameOf(last) + ")";
+        pdf.add("<< /Limits [" + limits + "] /Names [" + names + "] >>");
+    }
+    pdf.add("(" + nameOf(0) + ")");
+    pdf.add("(" + nameOf(kNamesEach - 1) + ")");
+    const std::string path = dir / "tree.pdf";
+    std::ofstream(path, std::ios::binary) << pdf.text();
+
+    woxPDFDocumentParser& opened = open(path);
+    EXPECT_EQ(opened.getUnsupportedObjectCount(), 0);
+    const auto& tags = theResources().getMetainfoTagList();
+    ASSERT_TRUE(tags);
+    ASSERT_EQ(tags->getCount(), kNames);
+    int item = 0;
+    for (const auto* node = tags->getFirst(); node; node = tags->getNext(node), ++item) {
+        const auto* tag = dynamic_cast<const de::tarn::ips::metainfo::ContentTag*>(node->getInfo());
+        ASSERT_TRUE(tag);
+        const int name = (item * 37) % kNames;
+        EXPECT_STREQ(tag->getName(), nameOf(name).c_str());
+        EXPECT_STREQ(tag->getTargetName(), std::to_string(pageOf(name)).c_str()) << nameOf(name);
+    }
+}
+
 /// A page and an outline of items nested `depth` deep, each leading to the page; the deepest item's /First is `last`.
 std::string nestedOutline(int depth, const std::string& last = "") {
     test::PdfText pdf;

@@ -173,15 +173,18 @@ TEST_F(FontStore, TakesTheDictionariesReadAheadOfItsOwnDocumentOnly) {
 // The store hands the library an embedded program inflated in one call while it builds the font. The library reads
 // the program's type from the stored dictionary, and a program it reads otherwise (here one that is not compressed)
 // it reads as stored; either way it builds the font from the same bytes, and no program stays held once it has.
+// The program it inflated is kept for the font's set-up, which writes it out, and the font's descriptor as read for
+// what the set-up reads of it, until the page's fonts are set up.
 TEST_F(FontStore, BuildsAFontFromItsEmbeddedProgramAsStoredAndHoldsNoProgramAfter) {
     const std::string program = test::readFile(test::programPath("extfont/StandardSymbolsPS.otf"));
     struct Case {
         const char* name;
         std::string stream;
+        bool inflated;
     };
     const Case cases[] = {
-        {"compressed", test::pdfStream("/Subtype /OpenType /Filter /FlateDecode", test::deflated(program))},
-        {"as it is", test::pdfStream("/Subtype /OpenType", program)},
+        {"compressed", test::pdfStream("/Subtype /OpenType /Filter /FlateDecode", test::deflated(program)), true},
+        {"as it is", test::pdfStream("/Subtype /OpenType", program), false},
     };
     for (const Case& stored : cases) {
         SCOPED_TRACE(stored.name);
@@ -209,6 +212,17 @@ TEST_F(FontStore, BuildsAFontFromItsEmbeddedProgramAsStoredAndHoldsNoProgramAfte
         const std::optional<std::vector<unsigned char>> read = fonts[0]->readEmbFontFile(document->getXRef());
         ASSERT_TRUE(read.has_value());
         EXPECT_TRUE(std::string(read->begin(), read->end()) == program);
+
+        const std::vector<char>* kept = store.inflatedProgram(embedded);
+        ASSERT_EQ(kept != nullptr, stored.inflated);
+        if (kept) {
+            EXPECT_TRUE(std::string(kept->begin(), kept->end()) == program);
+        }
+        EXPECT_EQ(store.inflatedProgram(Ref{5, 0}), nullptr);
+        EXPECT_TRUE(document->getXRef()->getEntry(5)->obj.isDict("FontDescriptor"));
+        store.letGoOfFontSetUp();
+        EXPECT_EQ(store.inflatedProgram(embedded), nullptr);
+        EXPECT_TRUE(document->getXRef()->getEntry(5)->obj.isNull());
     }
 }
 

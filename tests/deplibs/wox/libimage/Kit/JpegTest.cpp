@@ -240,6 +240,10 @@ TEST_F(JpegEncoder, StopsSoonAfterTheSizeLimitAndKeepsAResultShortOfIt) {
     const auto [reached, part] = limited(whole.size() / 4);
     EXPECT_TRUE(reached);
     EXPECT_LT(part.size(), whole.size() / 2);
+    // A limit within the first block that the coder hands on: it counts what the block holds, and stops before.
+    const auto [reachedInTheFirstBlock, handedOn] = limited(1000);
+    EXPECT_TRUE(reachedInTheFirstBlock);
+    EXPECT_EQ(handedOn.size(), 0u);
     EXPECT_EQ(limited(whole.size() + 1), std::pair(false, whole));
 }
 

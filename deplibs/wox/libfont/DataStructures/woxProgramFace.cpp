@@ -1,0 +1,35 @@
+#include "deplibs/wox/libfont/DataStructures/woxProgramFace.h"
+
+#include "deplibs/wox/common/woxRecentlyMade.h"
+#include "deplibs/wox/common/woxText.h"
+
+std::shared_ptr<const woxProgramFace> woxProgramFace::of(woxByteSpan program) {
+    constexpr size_t kMostKeptBytes = size_t{4} << 20;
+    thread_local woxRecentlyMade<std::shared_ptr<const woxProgramFace>> faces(kMostKeptBytes);
+    return faces.of(asText(program),
+                    [](std::string_view bytes) { return std::make_shared<const woxProgramFace>(asBytes(bytes)); });
+}
+
+woxProgramFace::woxProgramFace(woxByteSpan program) : program_(program.begin(), program.end()) {
+    if (FT_Init_FreeType(&library_) != 0) {
+        library_ = nullptr;
+        return;
+    }
+    if (FT_New_Memory_Face(library_, program_.data(), static_cast<FT_Long>(program_.size()), 0, &face_) != 0) {
+        face_ = nullptr;
+        return;
+    }
+    for (FT_Int i = 0; i < face_->num_charmaps; ++i) {
+        const FT_Encoding encoding = face_->charmaps[i]->encoding;
+        if (encoding == FT_ENCODING_ADOBE_CUSTOM || encoding == FT_ENCODING_ADOBE_STANDARD ||
+            encoding == FT_ENCODING_ADOBE_EXPERT || encoding == FT_ENCODING_ADOBE_LATIN_1) {
+            FT_Set_Charmap(face_, face_->charmaps[i]);
+            break;
+        }
+    }
+}
+
+woxProgramFace::~woxProgramFace() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+}
