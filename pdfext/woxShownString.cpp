@@ -33,39 +33,19 @@ constexpr LigatureLetters kLigatures[] = {
     {0xFB04, {'f', 'f', 'l'}, 3}, {0xFB05, {'s', 't'}, 2}, {0xFB06, {'s', 't'}, 2},
 };
 
+bool isLigature(Unicode value) {
+    return value >= kLigatures[0].ligature && value <= std::end(kLigatures)[-1].ligature;
+}
+
 /// What a character that the font maps to `values` stands for: its letters, where it is one of those ligatures.
 std::span<const uint32_t> lettersOf(std::span<const Unicode> values) {
-    if (values.size() == 1 && values[0] >= kLigatures[0].ligature && values[0] <= std::end(kLigatures)[-1].ligature) {
+    if (values.size() == 1 && isLigature(values[0])) {
         for (const LigatureLetters& known : kLigatures) {
             if (known.ligature == values[0]) return std::span(known.letters).first(known.count);
         }
     }
     return values;
 }
-
-/// Where the characters of a string go as its font decodes them, each with its advance in user space.
-struct DecodedString {
-    std::vector<uint32_t>& codePoints;
-    std::vector<uint32_t>& charIDs;
-    std::vector<uint32_t>& unicodes;
-    std::vector<uint32_t>& sequence;
-    std::vector<uint32_t>& sequenceStarts;
-    std::vector<double>& widths;
-    std::vector<double>& heights;
-
-    /// Empties every array and gives it room for `count` characters, which a string of `count` bytes has at most.
-    /// A record used for string after string keeps its room, so that this allocates only for a longer string.
-    void clearFor(size_t count) const {
-        for (std::vector<uint32_t>* values : {&codePoints, &charIDs, &unicodes, &sequence, &sequenceStarts}) {
-            values->clear();
-            values->reserve(count);
-        }
-        for (std::vector<double>* values : {&widths, &heights}) {
-            values->clear();
-            values->reserve(count);
-        }
-    }
-};
 
 /// Character and word spacing (word spacing only for the one-byte space), horizontal scaling and the text matrix,
 /// as the state gives them for one string.
@@ -94,12 +74,34 @@ struct Spacing {
     }
 };
 
-/// Puts the characters of `bytes` into `decoded`.
-void decodeCharacters(const GfxState& state, const GfxFont& font, const std::string& bytes, DecodedString decoded) {
-    decoded.clearFor(bytes.size());
+/// Room for `count` values at the front of `values`, which keeps what lies beyond: a record used for string after
+/// string then sizes an array only for a longer string than any before.
+template <typename T>
+T* roomFor(std::vector<T>& values, size_t count) {
+    if (values.size() < count) values.resize(count);
+    return values.data();
+}
+
+}  // namespace
+
+/// Puts the characters of the string into the arrays: those of one entry per character are written in place, up to
+/// the count, which the string's bytes bound.
+int woxShownString::decodeCharacters(const GfxState& state, const GfxFont& font) {
+    const size_t most = bytes_.size();
+    uint32_t* const codePoints = roomFor(codePoints_, most);
+    uint32_t* const charIDs = roomFor(charIDs_, most);
+    uint32_t* const unicodes = roomFor(unicodes_, most);
+    double* const widths = roomFor(widths_, most);
+    double* const heights = roomFor(heights_, most);
+    sequence_.clear();
+    sequence_.reserve(most);
+    sequenceStarts_.clear();
+    sequenceStarts_.reserve(most);
+
     const Spacing spacing(state, font);
-    const auto* cursor = reinterpret_cast<const unsigned char*>(bytes.data());
-    int remaining = static_cast<int>(bytes.size());
+    const auto* cursor = reinterpret_cast<const unsigned char*>(bytes_.data());
+    int remaining = static_cast<int>(most);
+    size_t count = 0;
     while (remaining > 0) {
         CharCode code = 0;
         const Unicode* u = nullptr;
@@ -108,24 +110,28 @@ void decodeCharacters(const GfxState& state, const GfxFont& font, const std::str
         int n = font.getNextChar(reinterpret_cast<const char*>(cursor), remaining, &code, &u, &uLen, &dx, &dy, &originX,
                                  &originY);
         n = std::clamp(n, 1, remaining);
-        decoded.codePoints.push_back(codePointOf(cursor, n));
-        decoded.charIDs.push_back(code);
-        decoded.unicodes.push_back(uLen > 0 && u ? u[0] : 0);
-        decoded.sequenceStarts.push_back(static_cast<uint32_t>(decoded.sequence.size()));
-        if (uLen > 0 && u) {
-            const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
-            decoded.sequence.insert(decoded.sequence.end(), letters.begin(), letters.end());
+        codePoints[count] = n == 1 ? cursor[0] : codePointOf(cursor, n);
+        charIDs[count] = code;
+        const bool mapped = uLen > 0 && u;
+        unicodes[count] = mapped ? u[0] : 0;
+        sequenceStarts_.push_back(static_cast<uint32_t>(sequence_.size()));
+        if (!mapped) {
+            sequence_.push_back(0);
+        } else if (uLen == 1 && !isLigature(u[0])) {
+            sequence_.push_back(u[0]);
         } else {
-            decoded.sequence.push_back(0);
+            const std::span<const uint32_t> letters = lettersOf(std::span(u, static_cast<size_t>(uLen)));
+            sequence_.insert(sequence_.end(), letters.begin(), letters.end());
         }
-        double width = 0, height = 0;
-        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &width, &height);
-        decoded.widths.push_back(width);
-        decoded.heights.push_back(height);
+        spacing.apply(state, dx, dy, n == 1 && cursor[0] == 0x20, &widths[count], &heights[count]);
+        ++count;
         cursor += n;
         remaining -= n;
     }
+    return static_cast<int>(count);
 }
+
+namespace {
 
 constexpr std::array<uint32_t, 6> kWhitespaceCodes = {32, 8, 12, 10, 13, 9};
 
@@ -191,17 +197,15 @@ void woxShownString::record(GfxState* state, const GooString* string) {
     } else {
         bytes_.clear();
     }
-    if (const GfxFont* font = state ? state->getFont().get() : nullptr) {
-        decodeCharacters(*state, *font, bytes_,
-                         {codePoints_, charIDs_, unicodes_, sequence_, sequenceStarts_, widths_, heights_});
-    } else {
+    const GfxFont* font = state ? state->getFont().get() : nullptr;
+    count_ = font ? decodeCharacters(*state, *font) : 0;
+    if (count_ == 0) {
         for (std::vector<uint32_t>* values : {&codePoints_, &charIDs_, &unicodes_, &sequence_, &sequenceStarts_}) {
             values->clear();
         }
         widths_.clear();
         heights_.clear();
     }
-    count_ = static_cast<int>(codePoints_.size());
 }
 
 bool namesCharacter(const Unicode* u, int uLen) {

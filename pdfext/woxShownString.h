@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+class GfxFont;
 class GfxState;
 class GooString;
 
@@ -91,6 +92,10 @@ private:
             target.shrink_to_fit();
         }
     }
+
+    /// Decodes `bytes_` into the arrays and gives the count of characters. The arrays that hold one value for each
+    /// character keep their size from string to string, so they may hold more than the count.
+    int decodeCharacters(const GfxState& state, const GfxFont& font);
 
     std::string bytes_;
     int count_ = 0;

@@ -8,7 +8,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "deplibs/wox/common/woxText.h"
 #include "deplibs/wox/libfont/DataStructures/woxProgramFace.h"

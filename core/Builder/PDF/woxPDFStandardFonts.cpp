@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -176,21 +177,37 @@ char32_t woxPDFStandardFonts::fromWinAnsi(uint8_t code) {
     return code;
 }
 
+std::optional<woxBytes> woxPDFStandardFonts::Face::readProgram() const {
+    std::optional<woxBytes> program = woxUtils::readFile(programPath.c_str());
+    if (program && program->empty()) return std::nullopt;
+    return program;
+}
+
 namespace {
+
+bool isReadable(const std::string& path) {
+    return std::ifstream(path, std::ios::binary).is_open();
+}
+
+/// Whether the file opens and holds at least a byte.
+bool hasBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return file.is_open() && file.peek() != std::ifstream::traits_type::eof();
+}
 
 std::shared_ptr<const woxPDFStandardFonts::Face> readFace(const std::string& directory,
                                                           const std::string& standardName) {
     const auto* known = std::ranges::find(kFaces, standardName, &std::pair<std::string_view, std::string_view>::first);
     if (known == std::end(kFaces)) return nullptr;
     const std::string base = directory + std::string(known->second);
-    std::optional<woxBytes> program = woxUtils::readFile((base + ".t1").c_str());
-    if (!program) program = woxUtils::readFile((base + ".pfb").c_str());
+    std::string program = base + ".t1";
+    if (!isReadable(program)) program = base + ".pfb";
     const std::optional<woxBytes> metrics = woxUtils::readFile((base + ".afm").c_str());
-    if (!program || program->empty() || !metrics) return nullptr;
+    if (!hasBytes(program) || !metrics) return nullptr;
 
     auto face = std::make_shared<woxPDFStandardFonts::Face>();
     face->name = known->second;
-    face->program = std::move(*program);
+    face->programPath = std::move(program);
     face->descriptor.serif = standardName.starts_with("Times");
     face->descriptor.symbolic = woxPDFStandardFonts::isSymbolic(standardName);
     readMetrics(asText(*metrics), *face);

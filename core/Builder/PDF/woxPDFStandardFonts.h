@@ -17,12 +17,13 @@
 /// the font is only named.
 ///
 /// A face is read once for the process and shared, read-only, by every instance with the same folder, so a run that
-/// writes a file for each document reads the fonts only once.
+/// writes a file for each document reads the metrics only once; the program is read by each file that embeds it.
 class woxPDFStandardFonts {
 public:
     struct Face {
         std::string name;  ///< The program's own name.
-        woxBytes program;
+        /// The file of the program, which is read only where it is embedded: most outputs only name the font.
+        std::string programPath;
         zpdf::FontDescriptor descriptor;                    ///< Without the program, which is embedded once per file.
         std::map<std::string, double, std::less<>> widths;  ///< By glyph name, in thousandths of the em.
         std::array<std::optional<double>, 256> winAnsiWidths;  ///< The same by WinAnsiEncoding code.
@@ -30,6 +31,8 @@ public:
         /// The width of a WinAnsiEncoding code; nothing for a glyph the face lacks.
         std::optional<double> widthOf(uint8_t code) const;
         std::optional<double> widthOf(std::string_view glyphName) const;
+        /// The bytes of the program; nothing when its file can no longer be read, or is empty.
+        std::optional<woxBytes> readProgram() const;
     };
 
     explicit woxPDFStandardFonts(std::string directory);

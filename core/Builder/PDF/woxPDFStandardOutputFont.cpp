@@ -1,6 +1,8 @@
 #include "core/Builder/PDF/woxPDFStandardOutputFont.h"
 
 #include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/Base/woxDiagnostics.h"
@@ -75,7 +77,15 @@ void woxPDFStandardOutputFont::write(zpdf::File& file) {
     }
     if (embedded_) {
         auto [program, fresh] = programs_.try_emplace(face_);
-        if (fresh) program->second = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, face_->program);
+        if (fresh) {
+            const std::optional<woxBytes> bytes = face_->readProgram();
+            if (!bytes) {
+                throwMessage(ErrorId::PdfLibrary, ("the font " + standardName_ + " cannot be embedded: its program " +
+                                                   face_->programPath + " cannot be read")
+                                                      .c_str());
+            }
+            program->second = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::Type1, *bytes);
+        }
         font_.descriptor = face_->descriptor;
         font_.descriptor->program = program->second;
     }

@@ -138,8 +138,10 @@ double woxPDFTextWriter::pointSizeOf(const woxTextObject& text) const {
         // Where the input gives the size more finely than the height, which rounds it, the glyphs advance by the
         // input's widths at the input's size, which the font's widths then need no correction for.
         const double given = text.getInputPointSize();
-        constexpr double kTenthsPerPoint = 10;
-        if (std::isfinite(given) && given > 0 && std::lround(given * kTenthsPerPoint) == height) return given;
+        // Whether the size rounds to the height, half tenths up, as a rounding call would say.
+        constexpr double kTenthsPerPoint = 10, kHalf = 0.5;
+        const double tenths = given * kTenthsPerPoint;
+        if (std::isfinite(given) && given > 0 && tenths >= height - kHalf && tenths < height + kHalf) return given;
         return pointSize(height);
     }
     if (woxAFPFont* font = text.getAfpFont(); font && font->getHeight() > 0) return pointSize(font->getHeight());
@@ -318,20 +320,21 @@ void woxPDFTextWriter::drawRun(woxTextObject& text, woxPDFOutputFont& font, cons
         font.standsIn() && std::ranges::any_of(shown, [](const Glyph& glyph) { return glyph.inputWidth > 0; });
     // A font that stands in shows a character that it has no glyph for as another.
     const bool mayCopyOtherwise = font.drawsByCode() || fitted;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const double wanted = shown[i].advance / size * kUnitsPerEm;
-        codeStarts_.push_back(codes.size());
-        const double own = font.encode(shown[i], wanted, codes);
+    for (size_t i = 0, count = shown.size(); i < count; ++i) {
+        const Glyph& glyph = shown[i];
+        const double wanted = glyph.advance / size * kUnitsPerEm;
+        const size_t start = codes.size();
+        codeStarts_.push_back(start);
+        const double own = font.encode(glyph, wanted, codes);
         widths_.push_back(own);
-        const bool otherwise =
-            mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(codeStarts_.back()), shown[i]);
+        const bool otherwise = mayCopyOtherwise && font.copiesOtherwise(std::string_view(codes).substr(start), glyph);
         if (otherwise) copiedOtherwise_.push_back(i);
         if (!fitted) {
             extraAdvances.push_back(wanted - own);
             continue;
         }
         // A glyph shown for another keeps its shape. The scaling stretches what moves the glyph on after it as well.
-        const double scale = otherwise ? 1 : scaleToFit(shown[i], own, size);
+        const double scale = otherwise ? 1 : scaleToFit(glyph, own, size);
         scales_.push_back(scale);
         extraAdvances.push_back(wanted / scale - own);
     }

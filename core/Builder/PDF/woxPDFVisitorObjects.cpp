@@ -61,7 +61,11 @@ int woxPDFVisitor::writeTextObject(woxTextObject* text) {
     marked(
         *text, Kind::Text,
         [&] {
-            currentFontName_ = text_->write(*text, *coordinateSystem_, invisible).c_str();
+            // Texts follow each other in few fonts: the name is copied only when it changes.
+            if (const std::string& name = text_->write(*text, *coordinateSystem_, invisible);
+                !currentFontName_ || currentFontName_.view() != name) {
+                currentFontName_ = name.c_str();
+            }
             currentFontHeight_ = text->getCurrentFontHeight();
             currentFontWidth_ = text->getCurrentFontWidth();
             currentFontSubsetId_ = text->getFontSubsetId();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string_view>
+#include <typeinfo>
 
 #include "core/Base/woxDiagnostics.h"
 #include "core/DataStructures/Fonts/Model/FontResource.h"
@@ -57,8 +58,10 @@ uint32_t woxAFPFont::measuringContext(std::string_view context) {
 
 const char* woxAFPFont::getFontProgramFile() const {
     if (!fontResource_) return nullptr;
-    const auto* glyphs = dynamic_cast<const FileGlyphCollection*>(fontResource_->getGlyphCollection());
-    return glyphs ? glyphs->getFilename() : nullptr;
+    // Asked for each text run: the type is compared rather than searched for, as the class is final.
+    const GlyphCollection* glyphs = fontResource_->getGlyphCollection();
+    if (!glyphs || typeid(*glyphs) != typeid(FileGlyphCollection)) return nullptr;
+    return static_cast<const FileGlyphCollection*>(glyphs)->getFilename();
 }
 
 bool woxAFPFont::hasIdentityEncoding() const {

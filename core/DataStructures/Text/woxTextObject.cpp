@@ -1,5 +1,6 @@
 #include "core/DataStructures/Text/woxTextObject.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -135,10 +136,13 @@ void woxTextObject::setPDFDrawing(double fontSize, std::span<const double, 6> ct
                                   std::span<const double, 4> fontBox, std::span<const unsigned> cids) {
     PDFState& state = editPDF();
     state.fontSize = fontSize;
-    std::ranges::copy(ctm, state.ctm.begin());
-    std::ranges::copy(textMatrix, state.textMatrix.begin());
-    std::ranges::copy(fontMatrix, state.fontMatrix.begin());
-    std::ranges::copy(fontBox, state.fontBox.begin());
+    // Element by element, which the compiler unrolls, where a call to copy each few values costs as much again.
+    for (size_t i = 0; i < std::tuple_size_v<Matrix>; ++i) {
+        state.ctm[i] = ctm[i];
+        state.textMatrix[i] = textMatrix[i];
+        state.fontMatrix[i] = fontMatrix[i];
+    }
+    for (size_t i = 0; i < std::tuple_size_v<FontBox>; ++i) state.fontBox[i] = fontBox[i];
     state.cids.assign(cids.begin(), cids.end());
 }
 

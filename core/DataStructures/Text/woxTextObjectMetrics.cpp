@@ -339,10 +339,13 @@ double woxTextObject::slantOfGlyphs() const {
     const bool type3 = getAfpFont() && getAfpFont()->isType3() && getFontMatrix() != PDFState::kUnset;
     const LinearMap text = LinearMap::of(getTextMatrix()).then(LinearMap::of(getCTM()));
     const LinearMap toPage = type3 ? LinearMap::of(getFontMatrix()).then(text) : text;
-    // The glyph's baseline and up on the page; the up splits into a part along the baseline and one across it.
+    // The glyph's baseline and up on the page; the up splits into a part along the baseline and one across it. Most
+    // glyphs' up has no part along the baseline at all, which needs no length of it.
+    const double lean = toPage.c * toPage.a + toPage.d * toPage.b;
+    if (lean == 0 && std::isfinite(toPage.a * toPage.d - toPage.b * toPage.c)) return 0;
     const double baseline = std::hypot(toPage.a, toPage.b);
     if (baseline == 0) return 0;
-    const double along = (toPage.c * toPage.a + toPage.d * toPage.b) / baseline;
+    const double along = lean / baseline;
     const double across = std::fabs(toPage.a * toPage.d - toPage.b * toPage.c) / baseline;
     if (across == 0 || std::fabs(along) <= kUpright * across) return 0;
     return std::atan2(along, across) * 180 / std::numbers::pi;

@@ -234,6 +234,7 @@ double horizontalScaleOf(const double* ctm, const double* tm, double horizScalin
 /// that the words of a page scanned a little askew run along their lines and not across them.
 uint16_t inlineAxisOf(float rotation) {
     constexpr int kRightAngle = 90, kTurn = 360;
+    if (rotation == 0) return 0;
     const int nearest = static_cast<int>(std::lround(rotation / kRightAngle)) * kRightAngle % kTurn;
     return static_cast<uint16_t>((kTurn - nearest) % kTurn);
 }
@@ -305,10 +306,12 @@ void woxIPSTextRuns::beginPage() {
     lastPdfFontId_ = -1;
     lastFont_ = nullptr;
     setUps_.clear();
+    lastRunFont_.reset();
     lastKey_.reset();
     lastSpace_.reset();
     lastFacts_.reset();
     lastEncodingTable_.reset();
+    winAnsi_ = nullptr;
 }
 
 void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
@@ -316,8 +319,8 @@ void woxIPSTextRuns::drawString(GfxState* state, const GooString* s) {
     if (ini_.isDevTest() && (static_cast<unsigned>(ini_.getDevTestLevel()) & 0x10) != 0) return;
 
     // The library's string is constant; the device works on its own record of it.
-    woxShownString nested;
-    woxShownString& shown = recording_ ? nested : recorded_;
+    std::optional<woxShownString> nested;
+    woxShownString& shown = recording_ ? nested.emplace() : recorded_;
     const woxScopeExit release([this, outer = std::exchange(recording_, true)] { recording_ = outer; });
     shown.record(state, s);
     if (const std::optional<std::string> drawn = withoutCodesOfNoGlyph(state->getFont().get(), shown)) {
@@ -530,19 +533,30 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     GfxFont& font = *run.font;
     // The diagnostics tell of every set-up.
     const bool remembered = !ini_.isDevTest() && !device_.logsInfo();
-    SetUpFont setUp{
-        &font, keyOf(&font), run.height, run.pointSize, run.space, run.color, device_.clip_.hasBeginObject(), {}};
-    const auto same = [&setUp](const SetUpFont& last) {
-        return last.font == setUp.font && last.height == setUp.height && last.pointSize == setUp.pointSize &&
-               last.space == setUp.space && last.color == setUp.color && last.clipped == setUp.clipped &&
-               last.key == setUp.key;
+    const bool clipped = device_.clip_.hasBeginObject();
+    // Strings of a run follow one another in one font: the same asking gives the answer it gave last.
+    const LastRunFont asked{
+        &font, *font.getID(), device_.formRefNum_, run.height, run.pointSize, run.space, run.color, clipped, {}};
+    if (remembered && lastRunFont_ && lastRunFont_->asksAsWell(asked)) return lastRunFont_->result;
+    const auto answer = [&](const RunFont& result) {
+        if (remembered) {
+            lastRunFont_ = asked;
+            lastRunFont_->result = result;
+        }
+        return result;
+    };
+    const std::string& key = keyOf(&font);
+    const auto same = [&](const SetUpFont& last) {
+        return last.font == &font && last.height == run.height && last.pointSize == run.pointSize &&
+               last.space == run.space && last.color == run.color && last.clipped == clipped && last.key == key;
     };
     if (remembered) {
         const auto found = std::find_if(setUps_.rbegin(), setUps_.rend(), same);
         if (found != setUps_.rend() && (found == setUps_.rbegin() || font.getType() != fontType3)) {
-            return found->result;
+            return answer(found->result);
         }
     }
+    SetUpFont setUp{&font, key, run.height, run.pointSize, run.space, run.color, clipped, {}};
     const RunFont result = setUpFontOfRun(run, setUp.key);
     if (!remembered) {
         setUps_.clear();
@@ -553,7 +567,7 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     if (setUps_.size() >= kMostSetUps) setUps_.erase(setUps_.begin());
     setUp.result = result;
     setUps_.push_back(std::move(setUp));
-    return result;
+    return answer(result);
 }
 
 woxIPSTextRuns::RunFont woxIPSTextRuns::setUpFontOfRun(const Run& run, const std::string& key) {

@@ -21,6 +21,7 @@
 struct woxPDFFontFacts;
 class GooString;
 class woxAFPFont;
+class woxCodePage;
 class woxIni;
 class woxIPSFontSetup;
 class woxIPSOutputDev;
@@ -168,7 +169,9 @@ private:
     /// The text of a font without Unicode values, by the names of its glyphs.
     int textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const woxShownString& shown, const char* codePage,
                          RunText& run);
-    static int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
+    int getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi);
+    /// The code page of the name; that of most runs is looked up once a page.
+    woxCodePage* codePageNamed(const char* name);
     /// The number of names mapped, 0 when the code page is unknown, -1 without a name.
     static int getUnicodeANSI(const char* codePage, const std::vector<std::string>& names, std::vector<int>& unicode,
                               std::string& ansi);
@@ -213,6 +216,25 @@ private:
         RunFont result;
     };
     std::vector<SetUpFont> setUps_;
+    /// What the last run asked for its font, by the font's object and id and the form it is drawn in, and the answer.
+    struct LastRunFont {
+        const GfxFont* font = nullptr;
+        Ref id{};
+        int form = 0;
+        int height = 0;
+        double pointSize = 0;
+        woxColorSpace space = woxColorSpace::RGB;
+        unsigned long color = 0;
+        bool clipped = false;
+        RunFont result;
+
+        bool asksAsWell(const LastRunFont& other) const {
+            return font == other.font && id == other.id && form == other.form && height == other.height &&
+                   pointSize == other.pointSize && space == other.space && color == other.color &&
+                   clipped == other.clipped;
+        }
+    };
+    std::optional<LastRunFont> lastRunFont_;
     std::optional<TextSpace> lastTextSpace_;
     // The last font asked for its key, its space or its facts is known by its object as well: another font of a form
     // may take the place in memory of one that is gone.
@@ -251,6 +273,7 @@ private:
         const de::tarn::ips::EncodingTableResource* table = nullptr;
     };
     std::optional<EncodingTable> lastEncodingTable_;
+    woxCodePage* winAnsi_ = nullptr;
     /// Room for the Unicode values that the code page's text is mapped from, kept from string to string.
     std::vector<int> sequenceCodes_;
     /// The record of the string being drawn, kept from string to string so that its arrays keep their room; a

@@ -34,6 +34,8 @@ using de::tarn::ips::FONT_TYPE;
 
 constexpr float kPointsPerInch = 72;
 constexpr int kNoBreakSpace = 0xA0;
+/// The code page of most text of simple fonts, known by this very name.
+constexpr char kWinAnsi[] = "WinAnsi";
 
 /// The letters of each character of the string, of which the Unicode text has the first; none at all when no
 /// character has several.
@@ -145,8 +147,14 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
     constexpr int kReplacementCharacter = 0xFFFD;
     Ref program;
     const bool embedded = font->getEmbeddedFontID(&program);
-    if (embedded) std::ranges::replace(run.unicode, kReplacementCharacter, 0);
-    if (embedded && std::ranges::find(run.unicode, 0) != run.unicode.end()) {
+    bool replaced = false, unnamed = false;
+    if (embedded) {
+        for (int& value : run.unicode) {
+            if (value == kReplacementCharacter) value = 0, replaced = true;
+            if (value == 0) unnamed = true;
+        }
+    }
+    if (unnamed) {
         run.glyphNamesExist = false;
         // The outputs of text alone lose such characters; the others keep their glyphs.
         const OutputFormat format = ini_.getOutputFormat();
@@ -159,19 +167,20 @@ int woxIPSTextRuns::textOfUnicodeValues(GfxFont* font, const woxShownString& sho
     const woxPDFTextEncoding& encoding = facts.textEncoding;
     const char* codePage = "nostdencoding";
     if (facts.customEncoding) {
-        codePage = "WinAnsi";
+        codePage = kWinAnsi;
     } else if (encoding.symbolic) {
         codePage = fontEncodingName(font, facts);
     } else if (encoding.standard || encoding.cidIdentity || encoding.builtIn || font->getType() == fontType3 ||
                (font->isCIDFont() && fontEncodingName(font, facts))) {
-        codePage = "WinAnsi";
+        codePage = kWinAnsi;
     } else if (device_.logsInfo()) {
         device_.logStream_->log("Warning! Unknown Encoding Type\n");
     }
     run.codePage = codePage;
-    // The single-byte text spells a ligature out, which it has no code for.
+    // The single-byte text spells a ligature out, which it has no code for. Without one, the sequence holds the
+    // recorded values, which the Unicode text holds too unless a replacement character became none.
     const std::vector<uint32_t>& sequence = shown.getUnicodeSequence();
-    if (sequence.empty()) return getANSIText(codePage, run.unicode, run.text);
+    if (sequence.empty() || (!shown.hasLetters() && !replaced)) return getANSIText(codePage, run.unicode, run.text);
     run.letters = lettersOf(shown);
     sequenceCodes_.assign(sequence.begin(), sequence.end());
     return getANSIText(codePage, sequenceCodes_, run.text);
@@ -202,8 +211,14 @@ int woxIPSTextRuns::textOfGlyphNames(GfxFont* font, woxAFPFont* afpFont, const w
 
 int woxIPSTextRuns::getANSIText(const char* codePage, const std::vector<int>& unicode, std::string& ansi) {
     if (!codePage) return -1;
-    if (woxCodePage* page = theResources().getCodePage(codePage)) ansi = page->mapUnicodeToASCII(unicode);
+    if (woxCodePage* page = codePageNamed(codePage)) ansi = page->mapUnicodeToASCII(unicode);
     return 0;
+}
+
+woxCodePage* woxIPSTextRuns::codePageNamed(const char* name) {
+    if (name != kWinAnsi) return theResources().getCodePage(name);
+    if (!winAnsi_) winAnsi_ = theResources().getCodePage(name);
+    return winAnsi_;
 }
 
 int woxIPSTextRuns::getUnicodeANSI(const char* codePage, const std::vector<std::string>& names,

@@ -253,7 +253,7 @@ Object woxPDFDocumentParser::nameTreeKid(const Array& kids, int index) const {
 }
 
 void woxPDFDocumentParser::letGoOfDestinationNames() {
-    destNameNodes_.clear();
+    destNameNodes_ = decltype(destNameNodes_)();
     destNameBytes_ = 0;
     destNameRoot_.reset();
     destNameTree_.reset();
@@ -273,8 +273,9 @@ std::optional<woxPDFDestination> woxPDFDocumentParser::targetOf(const woxPDFActi
 int woxPDFDocumentParser::pageOf(const woxPDFDestination& destination) {
     if (!destination.pageIsRef) return destination.pageNum;
     if (pageNumbers_.empty() && pdfDoc_) numberPages();
-    const auto found = pageNumbers_.find(refKey(destination.pageRef));
-    return found == pageNumbers_.end() ? 0 : found->second;
+    const long long key = refKey(destination.pageRef);
+    const auto found = std::ranges::lower_bound(pageNumbers_, key, {}, &PageNumber::ref);
+    return found == pageNumbers_.end() || found->ref != key ? 0 : found->number;
 }
 
 // The library tells the reference of a page only by making the page and every page before it, and holds what it made
@@ -288,6 +289,7 @@ void woxPDFDocumentParser::numberPages() {
     // The kids of each node on the way down, and the next one to look at.
     std::vector<std::pair<Object, int>> path;
     std::unordered_set<int> nodesSeen;
+    std::unordered_set<long long> pagesNamed;
     Object root = catalogEntry(xref, "Pages");
     if (root.isDict()) path.emplace_back(root.dictLookup("Kids"), 0);
     int number = 0;
@@ -309,13 +311,18 @@ void woxPDFDocumentParser::numberPages() {
             if (held) bytesHeld += bytes;
         }
         if (kid.isDict("Page") || !kid.getDict()->hasKey("Kids")) {
-            if (pageNumbers_.try_emplace(refKey(kidRef.getRef()), number + 1).second && held)
-                pagesHeldForTheLibrary_.push_back(HeldPage{number + 1, kidRef.getRef(), kid.copy()});
+            // A page that the tree names again keeps its first number.
+            if (pagesNamed.insert(refKey(kidRef.getRef())).second) {
+                pageNumbers_.push_back({refKey(kidRef.getRef()), number + 1});
+                if (held) pagesHeldForTheLibrary_.push_back(HeldPage{number + 1, kidRef.getRef(), kid.copy()});
+            }
             ++number;
         } else if (nodesSeen.insert(kidRef.getRefNum()).second) {
             path.emplace_back(kid.dictLookup("Kids"), 0);
         }
     }
+    std::ranges::sort(pageNumbers_, {}, &PageNumber::ref);
+    pageNumbers_.shrink_to_fit();
 }
 
 void woxPDFDocumentParser::letGoOfPagesMadeUpTo(long pageNumber) {

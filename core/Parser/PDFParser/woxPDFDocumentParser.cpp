@@ -410,12 +410,10 @@ void woxPDFDocumentParser::finalize() {
     device_.reset();
     libraryPages_.reset();
     formFields_.reset();
-    destNameTree_.reset();
-    destNameNodes_.clear();
-    destNameRoot_.reset();
+    letGoOfDestinationNames();
     pagesHeldForTheLibrary_.clear();
     pdfDoc_.reset();
-    pageNumbers_.clear();
+    pageNumbers_ = {};
     woxXPDFParams::destroy();
     wox_gdFirstFontCacheShutdown();
     wox_gdFontCacheShutdown();

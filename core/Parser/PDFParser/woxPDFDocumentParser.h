@@ -240,8 +240,14 @@ private:
     bool initialized_ = false;
     bool outlineLogging_ = false;
     bool textInImagesSaid_ = false;
-    /// From page reference to page number, made on first need.
-    std::unordered_map<long long, int> pageNumbers_;
+    /// A page's reference, as `refKey` makes it, with its number.
+    struct PageNumber {
+        long long ref;
+        int number;
+    };
+    /// Sorted by reference, the first page of each; made on first need. A long document holds one for each of its
+    /// pages to the end: they are kept in a flat array.
+    std::vector<PageNumber> pageNumbers_;
     /// A page dictionary held as read in the library's table, until the library makes the page.
     struct HeldPage {
         long number;

@@ -26,6 +26,7 @@ void woxPDFPage::dropAnalysis() {
     analysisBoxes_.clear();
     logText_.reset();
     skipObjects_.reset();
+    mappedAnswers_.clear();
 }
 
 bool woxPDFPage::logsDevTest() const {

@@ -195,6 +195,8 @@ private:
     bool hasImageTobeRasterized(woxReferenceObject* reference) const;
     bool hasType3TextTobeRasterized(const woxAFPFont& font) const;
     bool hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const;
+    /// The same asked by the font's names, which the last font that asked keeps.
+    bool hasMappedFontTobeRasterized(const woxAFPFont& font, int height) const;
     /// The answer of `hasMappedTextTobeRasterized` for text of the font, in decipoints high.
     static bool mappedTextAsksForRaster(const char* typeface, const char* family, bool bold, bool italic, int height);
     float clipTolerance() const;
@@ -245,6 +247,14 @@ private:
         bool rasterized;
     };
     mutable std::optional<MappedAnswer> lastMappedAnswer_;
+    /// The answers given for each font and height that asked since the page was read or last walked, found without
+    /// comparing names: the fonts of a page neither change nor go while it is read, nor while it is walked.
+    struct FontAnswer {
+        const woxAFPFont* font;
+        int height;
+        bool rasterized;
+    };
+    mutable std::vector<FontAnswer> mappedAnswers_;
     /// The union of the raster blocks.
     _BBox rasterArea_{};
     /// Objects passed over while a raster block grows; not owned.

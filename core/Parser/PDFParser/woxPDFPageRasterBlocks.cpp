@@ -61,6 +61,8 @@ int woxPDFPage::findBoundingBox() {
 // until the page turns out to need them: then it is measured as it would have been here, unmarked.
 void woxPDFPage::gatherAnalysisBoxes(bool defersTexts) {
     analysisBoxes_.clear();
+    // What a script made of the page's fonts since they were read is asked anew.
+    mappedAnswers_.clear();
     const bool logsBoxes = logStream_ && logStream_->wants(LogFlag::PdfInfo);
     if (logsBoxes) logStream_->logInfo("\nFind bounding box for objects");
     unsigned pageOrders = 0;

@@ -321,10 +321,19 @@ bool woxPDFPage::hasType3TextTobeRasterized(const woxAFPFont& font) const {
 /// A font that the mapping definition maps to an AFP font is written as text, unless its rendering rule asks for an
 /// image; an unmapped one is rasterised when the catch-all rule asks for that.
 bool woxPDFPage::hasMappedTextTobeRasterized(woxTextObject& text, woxAFPFont& font) const {
+    const int height = text.getCurrentFontHeight();
+    const auto known = std::ranges::find_if(
+        mappedAnswers_, [&](const FontAnswer& answer) { return answer.font == &font && answer.height == height; });
+    if (known != mappedAnswers_.end()) return known->rasterized;
+    const bool rasterized = hasMappedFontTobeRasterized(font, height);
+    mappedAnswers_.push_back({&font, height, rasterized});
+    return rasterized;
+}
+
+bool woxPDFPage::hasMappedFontTobeRasterized(const woxAFPFont& font, int height) const {
     const char* typeface = font.getFontTypeFaceName();
     const char* family = font.getFamilyName();
     const bool bold = font.isBold(), italic = font.isItalic();
-    const int height = text.getCurrentFontHeight();
     const auto same = [](const std::optional<std::string>& kept, const char* name) {
         return kept ? name && *kept == name : !name;
     };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +13,14 @@
 /// What was made of the byte strings that came last, such as the font programs that the inputs of a run embed again
 /// and again, the latest used first, within a bound on the bytes kept: a value made of equal bytes is not made again.
 /// Bytes beyond the bound are not kept, nor is what is made of them. One thread uses it at a time.
+///
+/// The bytes are kept once, shared: a value that must hold them as long as it lives, such as a face that a font
+/// library reads from them, is made of the shared bytes where `make` takes them (`Bytes`), and holds no copy.
 template <typename Value>
 class woxRecentlyMade {
 public:
+    using Bytes = std::shared_ptr<const std::string>;
+
     explicit woxRecentlyMade(size_t mostBytes) : mostBytes_(mostBytes) {}
 
     /// What `make(bytes)` made of equal bytes before, or makes now. The value lasts until the next call.
@@ -21,16 +28,24 @@ public:
     const Value& of(std::string_view bytes, Make make) {
         const size_t digest = std::hash<std::string_view>{}(bytes);
         const auto kept = std::ranges::find_if(
-            kept_, [&](const Kept& entry) { return entry.digest == digest && entry.bytes == bytes; });
+            kept_, [&](const Kept& entry) { return entry.digest == digest && *entry.bytes == bytes; });
         if (kept != kept_.end()) {
             kept_.splice(kept_.begin(), kept_, kept);
             return kept_.front().value;
         }
-        if (bytes.size() > mostBytes_) return unkept_.emplace(make(bytes));
-        kept_.push_front({digest, std::string(bytes), make(bytes)});
+        if (bytes.size() > mostBytes_) {
+            if constexpr (kTakesBytes<Make>) {
+                return unkept_.emplace(make(std::make_shared<const std::string>(bytes)));
+            } else {
+                return unkept_.emplace(make(bytes));
+            }
+        }
+        Bytes shared = std::make_shared<const std::string>(bytes);
+        Value value = madeOf(make, shared);
+        kept_.push_front({digest, std::move(shared), std::move(value)});
         keptBytes_ += bytes.size();
         while (keptBytes_ > mostBytes_) {
-            keptBytes_ -= kept_.back().bytes.size();
+            keptBytes_ -= kept_.back().bytes->size();
             kept_.pop_back();
         }
         return kept_.front().value;
@@ -39,9 +54,21 @@ public:
 private:
     struct Kept {
         size_t digest;
-        std::string bytes;
+        Bytes bytes;
         Value value;
     };
+
+    template <typename Make>
+    static constexpr bool kTakesBytes = std::invocable<Make&, const Bytes&>;
+
+    template <typename Make>
+    static Value madeOf(Make& make, const Bytes& bytes) {
+        if constexpr (kTakesBytes<Make>) {
+            return make(bytes);
+        } else {
+            return make(std::string_view(*bytes));
+        }
+    }
 
     size_t mostBytes_;
     std::list<Kept> kept_;

@@ -55,20 +55,21 @@ double asWritten(double value, int decimals) {
 /// The number that a reader makes of what `formatThousandths` writes of the place, where it adds up the digits
 /// after the point each scaled by a tenth more, as poppler does: not always the nearest double.
 double asRead(int64_t place) {
+    // The scales that the reader reaches by a tenth at a time, each as it rounds them.
+    constexpr double kTenth = 0.1, kHundredth = kTenth * 0.1, kThousandth = kHundredth * 0.1;
     const uint64_t magnitude = place < 0 ? 0 - static_cast<uint64_t>(place) : static_cast<uint64_t>(place);
+    const uint64_t fraction = magnitude % 1000;
     auto read = static_cast<double>(magnitude / 1000);
-    double scale = 0.1;
-    for (uint64_t unit = 100; unit > 0; unit /= 10) {
-        read = read + scale * static_cast<double>(magnitude / unit % 10);
-        scale *= 0.1;
-    }
+    read = read + kTenth * static_cast<double>(fraction / 100);
+    read = read + kHundredth * static_cast<double>(fraction / 10 % 10);
+    read = read + kThousandth * static_cast<double>(fraction % 10);
     return place < 0 ? -read : read;
 }
 
 /// Font sizes and the spacings of text are written with four decimals: producers give sizes such as 10.9091.
 constexpr int kSizeDecimals = 4;
-/// How near a text that goes on in the array of the text before lands to where its matrix would place it, in
-/// points: within the thousandth that positions are written to.
+/// How near a text that goes on in the array of the text before lands to where its matrix places it, in points: as
+/// near as a matrix written to the thousandth that positions are written to would place it.
 constexpr double kJoinPrecision = 0.0005;
 /// The widest gap between texts, in thousandths of the font size, that a move across may set off from where its
 /// matrix would place the text by as much: the spaces between words. A space of a typewriter face, half an em, and
@@ -117,12 +118,17 @@ void Content::transform(const Matrix& matrix) {
     state_.transformed = true;
 }
 
+// Every text and path sets its colour, which most often is the one set: it is compared before it is kept.
 void Content::setFillColor(const Color& color) {
-    if (change(state_.fillColor, color)) putSetting([&] { putColor(color, false); });
+    if (state_.fillColor == color) return;
+    state_.fillColor = color;
+    putSetting([&] { putColor(color, false); });
 }
 
 void Content::setStrokeColor(const Color& color) {
-    if (change(state_.strokeColor, color)) putSetting([&] { putColor(color, true); });
+    if (state_.strokeColor == color) return;
+    state_.strokeColor = color;
+    putSetting([&] { putColor(color, true); });
 }
 
 void Content::setFillPattern(Ref pattern) {
@@ -321,6 +327,7 @@ void Content::drawImage(Ref image, const Matrix& placement) {
 void Content::setFont(Ref font, double size) {
     const bool otherFont = change(state_.font, font);
     if (!change(state_.fontSize, size) && !otherFont) return;
+    state_.writtenFontSize = asWritten(size, kSizeDecimals);
     enterText();
     putResource(kFont, font, fonts_);
     // Producers write sizes such as 10.9091 of their scaled faces; fewer places would set the text off its widths.
@@ -328,11 +335,15 @@ void Content::setFont(Ref font, double size) {
 }
 
 void Content::setCharacterSpacing(double spacing) {
-    if (change(state_.characterSpacing, spacing)) put({spacing}, "Tc", kSizeDecimals);
+    if (!change(state_.characterSpacing, spacing)) return;
+    state_.writtenCharacterSpacing = asWritten(spacing, kSizeDecimals);
+    put({spacing}, "Tc", kSizeDecimals);
 }
 
 void Content::setWordSpacing(double spacing) {
-    if (change(state_.wordSpacing, spacing)) put({spacing}, "Tw", kSizeDecimals);
+    if (!change(state_.wordSpacing, spacing)) return;
+    state_.writtenWordSpacing = asWritten(spacing, kSizeDecimals);
+    put({spacing}, "Tw", kSizeDecimals);
 }
 
 void Content::setHorizontalScaling(double percent) {
@@ -427,7 +438,7 @@ void Content::showText(std::string_view codes, size_t codeSize, std::span<const 
 std::optional<double> Content::alongLine(const Matrix& m) const {
     const Place at = fromOrigin(Point{m.e, m.f});
     if (!line_ || m.a != line_->stretch || m.b != 0 || m.c != 0 || m.d != line_->height || at.y != line_->start.y ||
-        asWritten(state_.fontSize, kSizeDecimals) <= 0) {
+        state_.writtenFontSize <= 0) {
         return std::nullopt;
     }
     const double along = toPoints(at.x - line_->start.x) / m.a;
@@ -437,7 +448,7 @@ std::optional<double> Content::alongLine(const Matrix& m) const {
 }
 
 bool Content::isCloseOn(double along) const {
-    const double size = asWritten(state_.fontSize, kSizeDecimals);
+    const double size = state_.writtenFontSize;
     return (along - line_->advanced) * kPlaces / size <= kCloseGap;
 }
 
@@ -447,8 +458,12 @@ std::optional<Content::Join> Content::joinOf(bool knowsWidth) const {
     if (!placement_) return Join{};
     const std::optional<double> along = alongLine(*placement_);
     if (!along || !isCloseOn(*along)) return std::nullopt;
-    const double size = asWritten(state_.fontSize, kSizeDecimals);
-    const double exact = (line_->advanced - *along) * kPlaces / size;
+    const double size = state_.writtenFontSize;
+    // The number is worked out from where the matrix places the text before its place is rounded to thousandths, as
+    // a matrix would write it: the input's own numbers, whole ones most often, then come out as the input has them.
+    const double meant =
+        (placement_->e * kPlaces - static_cast<double>(state_.origin.x + line_->start.x)) / kPlaces / placement_->a;
+    const double exact = (line_->advanced - meant) * kPlaces / size;
     for (int decimals = 0; decimals <= 3; ++decimals) {
         const double number = asWritten(exact, decimals);
         if (std::abs(number - exact) * size / kPlaces * placement_->a > kJoinPrecision) continue;
@@ -503,11 +518,11 @@ bool Content::moveLine(const Matrix& matrix) {
 void Content::advanceLine(std::string_view codes, size_t codeSize, double width, double numbers) {
     // A reader adds the character spacing after each code and the word spacing after each single byte 32, and sets
     // the numbers of an array against the widths; text under horizontal scaling ends the line before it gets here.
-    const double size = asWritten(state_.fontSize, kSizeDecimals);
+    const double size = state_.writtenFontSize;
     const auto count = static_cast<double>(codes.size() / codeSize);
     const auto spaces = codeSize == 1 ? static_cast<double>(std::ranges::count(codes, ' ')) : 0.0;
-    line_->advanced += (width - numbers) / kPlaces * size + count * asWritten(state_.characterSpacing, kSizeDecimals) +
-                       spaces * asWritten(state_.wordSpacing, kSizeDecimals);
+    line_->advanced += (width - numbers) / kPlaces * size + count * state_.writtenCharacterSpacing +
+                       spaces * state_.writtenWordSpacing;
     line_->showEnd = operators_.size();
 }
 

@@ -132,6 +132,8 @@ private:
         double fontSize = 0;
         double characterSpacing = 0;
         double wordSpacing = 0;
+        /// The three above as a reader reads them, with the decimals that they are written with.
+        double writtenFontSize = 0, writtenCharacterSpacing = 0, writtenWordSpacing = 0;
         double horizontalScaling = kUnscaled;  ///< In percent.
         TextRender textRender = TextRender::Fill;
         bool transformed = false;  ///< Positions are those of a transformation, not of the page.

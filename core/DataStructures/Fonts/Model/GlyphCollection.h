@@ -24,8 +24,8 @@ private:
     std::vector<std::unique_ptr<Glyph>> glyphs_;
 };
 
-/// The glyphs as a font program on disk.
-class FileGlyphCollection : public GlyphCollection {
+/// The glyphs as a font program on disk. Nothing derives from it, so that its type is told by `typeid` alone.
+class FileGlyphCollection final : public GlyphCollection {
 public:
     ~FileGlyphCollection() override;
 

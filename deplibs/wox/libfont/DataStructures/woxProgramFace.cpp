@@ -1,21 +1,26 @@
 #include "deplibs/wox/libfont/DataStructures/woxProgramFace.h"
 
+#include <utility>
+
 #include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
 
 std::shared_ptr<const woxProgramFace> woxProgramFace::of(woxByteSpan program) {
     constexpr size_t kMostKeptBytes = size_t{4} << 20;
     thread_local woxRecentlyMade<std::shared_ptr<const woxProgramFace>> faces(kMostKeptBytes);
-    return faces.of(asText(program),
-                    [](std::string_view bytes) { return std::make_shared<const woxProgramFace>(asBytes(bytes)); });
+    // The faces kept share their bytes with the keys of those kept.
+    return faces.of(asText(program), [](const std::shared_ptr<const std::string>& bytes) {
+        return std::make_shared<const woxProgramFace>(bytes);
+    });
 }
 
-woxProgramFace::woxProgramFace(woxByteSpan program) : program_(program.begin(), program.end()) {
+woxProgramFace::woxProgramFace(std::shared_ptr<const std::string> program) : program_(std::move(program)) {
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         return;
     }
-    if (FT_New_Memory_Face(library_, program_.data(), static_cast<FT_Long>(program_.size()), 0, &face_) != 0) {
+    if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(program_->data()),
+                           static_cast<FT_Long>(program_->size()), 0, &face_) != 0) {
         face_ = nullptr;
         return;
     }

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <memory>
+#include <string>
 
 #include "deplibs/wox/common/woxBytes.h"
 
@@ -18,7 +19,8 @@ public:
     /// keeps those that it opened last, up to a few megabytes of programs.
     static std::shared_ptr<const woxProgramFace> of(woxByteSpan program);
 
-    explicit woxProgramFace(woxByteSpan program);
+    /// FreeType reads the bytes as long as the face lives: the face shares them with whoever keeps them beside it.
+    explicit woxProgramFace(std::shared_ptr<const std::string> program);
     ~woxProgramFace();
     woxProgramFace(const woxProgramFace&) = delete;
     woxProgramFace& operator=(const woxProgramFace&) = delete;
@@ -28,7 +30,7 @@ public:
     FT_Face face() const { return face_; }
 
 private:
-    woxBytes program_;  ///< FreeType reads the bytes as long as the face lives.
+    std::shared_ptr<const std::string> program_;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };

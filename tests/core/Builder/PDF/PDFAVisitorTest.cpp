@@ -2,10 +2,17 @@
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's count of the bytes its allocator hands out; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -24,6 +31,7 @@
 #include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Road.h"
 
@@ -521,6 +529,44 @@ TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     // A run that writes a file per document reads each face once; another folder has faces of its own.
     EXPECT_EQ(woxPDFStandardFonts(test::programPath("extfont")).find("Helvetica"), face);
     EXPECT_EQ(woxPDFStandardFonts("/nowhere/").find("Helvetica"), nullptr);
+}
+
+/// What the process's allocator holds for it now.
+size_t liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Most outputs only name a standard font and measure it by its metrics: the faces that they find hold none of the
+// programs, which are read where a font is embedded.
+TEST(PDFStandardFonts, HoldTheirProgramsOnlyWhereTheyAreEmbedded) {
+    constexpr const char* kFaces[] = {"Helvetica", "Helvetica-Bold", "Times-Roman", "Times-Bold",
+                                      "Courier",   "Courier-Bold",   "Symbol",      "ZapfDingbats"};
+    // A folder of its own, since the faces of a folder are read once for the process.
+    const test::TempDir folder;
+    std::filesystem::copy(test::programPath("extfont"), folder.path());
+    woxPDFStandardFonts fonts(folder.path());
+    const size_t before = liveHeapBytes();
+    std::vector<const woxPDFStandardFonts::Face*> found;
+    for (const char* name : kFaces) found.push_back(fonts.find(name));
+    const size_t held = liveHeapBytes() - before;
+    uintmax_t programBytes = 0;
+    for (const auto* face : found) {
+        ASSERT_NE(face, nullptr);
+        programBytes += std::filesystem::file_size(face->programPath);
+    }
+    // The eight programs take about 850 KB, their metrics about half of that.
+    EXPECT_LT(held, programBytes) << held << " bytes held for programs of " << programBytes;
+
+    const std::optional<woxBytes> program = found.front()->readProgram();
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->size(), std::filesystem::file_size(found.front()->programPath));
+    std::filesystem::remove(found.front()->programPath);
+    EXPECT_FALSE(found.front()->readProgram());
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 
 #include <PDFDoc.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's count of the bytes its allocator hands out; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -387,6 +392,75 @@ TEST_F(DocumentParser, GivesEachOutlineItemThePageThatANameTreeOfSeveralLevelsNa
         EXPECT_STREQ(tag->getName(), nameOf(name).c_str());
         EXPECT_STREQ(tag->getTargetName(), std::to_string(pageOf(name)).c_str()) << nameOf(name);
     }
+}
+
+/// What the process's allocator holds for it now.
+size_t liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+/// A page, a name tree of destinations in `leaves` leaves of a hundred names each, as a manual names each target of
+/// its links, and an outline of an item for each leaf: to a name of the leaf where `named`, or else to the page.
+std::string outlineBesideANameTree(int leaves, bool named) {
+    constexpr int kNamesOfALeaf = 100;
+    const auto nameOf = [](int leaf, int entry) {
+        char name[16];
+        std::snprintf(name, sizeof name, "(d%04d-%03d)", leaf, entry);
+        return std::string(name);
+    };
+    const int firstLeaf = 6, firstItem = firstLeaf + leaves;
+    test::PdfText pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R /Names << /Dests 5 0 R >> >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    pdf.add("<< /Type /Outlines /First " + std::to_string(firstItem) + " 0 R /Last " +
+            std::to_string(firstItem + leaves - 1) + " 0 R /Count " + std::to_string(leaves) + " >>");
+    std::string kids;
+    for (int leaf = 0; leaf < leaves; ++leaf) kids += std::to_string(firstLeaf + leaf) + " 0 R ";
+    pdf.add("<< /Kids [" + kids + "] >>");
+    for (int leaf = 0; leaf < leaves; ++leaf) {
+        std::string names;
+        for (int entry = 0; entry < kNamesOfALeaf; ++entry) names += nameOf(leaf, entry) + " [3 0 R /XYZ 0 200 0] ";
+        pdf.add("<< /Limits [" + nameOf(leaf, 0) + " " + nameOf(leaf, kNamesOfALeaf - 1) + "] /Names [" + names +
+                "] >>");
+    }
+    for (int item = 0; item < leaves; ++item) {
+        const int self = firstItem + item;
+        std::string links = " /Parent 4 0 R";
+        if (item > 0) links += " /Prev " + std::to_string(self - 1) + " 0 R";
+        if (item + 1 < leaves) links += " /Next " + std::to_string(self + 1) + " 0 R";
+        pdf.add("<< /Title (Item " + std::to_string(item) + ")" + links + " /Dest " +
+                (named ? nameOf(item, kNamesOfALeaf / 2) : std::string("[3 0 R /Fit]")) + " >>");
+    }
+    return pdf.text();
+}
+
+// The outline of a manual names its targets in a name tree of tens of thousands of names, which the look-ups read leaf
+// by leaf. Nothing else names them, so nothing of what they read is held once the outline is read: the document holds
+// as much as with an outline that gives each page itself.
+TEST_F(DocumentParser, HoldsNoneOfTheNameTreeThatItsOutlineWasLookedUpInOnceItIsRead) {
+    static constexpr int kLeaves = 200;
+    const auto heldAfterOpening = [this](bool named) {
+        const std::string path = dir / (named ? "named.pdf" : "explicit.pdf");
+        std::ofstream(path, std::ios::binary) << outlineBesideANameTree(kLeaves, named);
+        parser.reset();
+        const size_t before = liveHeapBytes();
+        woxPDFDocumentParser& opened = open(path);
+        const size_t held = liveHeapBytes() - before;
+        const auto& tags = theResources().getMetainfoTagList();
+        EXPECT_EQ(tags ? tags->getCount() : 0, kLeaves) << (named ? "named" : "explicit");
+        EXPECT_EQ(opened.getUnsupportedObjectCount(), 0);
+        return held;
+    };
+    const size_t explicitly = heldAfterOpening(false);
+    const size_t byName = heldAfterOpening(true);
+    // The leaves read take some megabytes: each name and its destination are a handful of the library's objects.
+    EXPECT_LT(byName, explicitly + (size_t{512} << 10)) << "explicit: " << explicitly << " bytes, named: " << byName;
 }
 
 /// A page and an outline of items nested `depth` deep, each leading to the page; the deepest item's /First is `last`.

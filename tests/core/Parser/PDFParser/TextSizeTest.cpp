@@ -152,16 +152,16 @@ TEST(TextSize, TurnsAndMirrorsGlyphsByTheSignsOfTheSizeAndTheScaling) {
     }
 }
 
-/// "Hello" at the size of a face that TeX scales, in the embedded Type 1 program of Times, whose /Widths give the
-/// program's widths in tenths of a unit, as TeX writes them; the width of `e` as given.
-std::string helloInScaledTimes(const std::string& widthOfE) {
+/// Text shown by `shown` at the size of a face that TeX scales, in the embedded Type 1 program of Times, whose /Widths
+/// give the program's widths of "Helo" in tenths of a unit, as TeX writes them; the width of `e` as given.
+std::string inScaledTimes(const std::string& shown, const std::string& widthOfE = "444.4") {
     const std::map<char, std::string> widths = {{'H', "722.2"}, {'e', widthOfE}, {'l', "277.8"}, {'o', "500.3"}};
     std::string widthArray;
     for (char code = 'H'; code <= 'o'; ++code) {
         const auto known = widths.find(code);
         widthArray += (known == widths.end() ? "0" : known->second) + " ";
     }
-    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 10.9091 Tf 72 700 Td (Hello) Tj ET");
+    test::PdfText pdf = test::PdfText::letterPage("/Font << /F1 5 0 R >>", "BT /F1 10.9091 Tf " + shown + " ET");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Times-Roman /FirstChar 72 /LastChar 111 /Widths [" +
             widthArray + "] /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
     pdf.add(
@@ -187,7 +187,8 @@ TEST(TextSize, KeepsTheSizeAndWidthsThatTheInputGivesSoThatGlyphsNeedNoCorrectio
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const test::Converter converter;
-        ASSERT_EQ(converter.convert(helloInScaledTimes(c.widthOfE), {"-PDF"}, "hello.pdf").status, 0);
+        ASSERT_EQ(converter.convert(inScaledTimes("72 700 Td (Hello) Tj", c.widthOfE), {"-PDF"}, "hello.pdf").status,
+                  0);
         const std::string output =
             test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
         EXPECT_THAT(output, testing::ContainsRegex("/F[0-9]+ 10\\.9091 Tf"));
@@ -195,6 +196,27 @@ TEST(TextSize, KeepsTheSizeAndWidthsThatTheInputGivesSoThatGlyphsNeedNoCorrectio
         for (const std::string& width : c.widths) {
             EXPECT_THAT(output, testing::ContainsRegex("\\s" + width + "\\s")) << width;
         }
+    }
+}
+
+// The words of a line that the input kerns by whole numbers, from a place between thousandths of a point, where
+// every matrix is rounded when it is written: the numbers were worked out from the rounded places and came out a
+// tenth off, 27.9 for 28.
+TEST(TextSize, KernsALineByTheWholeNumbersOfTheInputFromAPlaceBetweenThousandths) {
+    for (const char* road : {"-c", "-PDF", "-PDFA"}) {
+        SCOPED_TRACE(road);
+        const test::Converter converter;
+        ASSERT_EQ(converter
+                      .convert(inScaledTimes("90.1234 700 Td [(He) 28 (l) -333 (lo) 27 (Hello) -28 (o)] TJ"), {road},
+                               "kerned.pdf")
+                      .status,
+                  0);
+        const std::string output =
+            test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+        const size_t end = output.find("TJ\n");
+        ASSERT_NE(end, std::string::npos);
+        const size_t start = output.rfind('\n', end) + 1;
+        EXPECT_EQ(output.substr(start, end + 2 - start), "[(He)28(l)-333(lo)27(Hello)-28(o)]TJ");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +133,27 @@ TEST(RecentlyMade, MakesAValueOnceForEqualBytesWithinItsBound) {
         EXPECT_EQ(of(step.bytes), "made of " + step.bytes);
         EXPECT_EQ(made.size() > before, step.makes) << step.bytes;
     }
+}
+
+// A value that must hold its bytes, such as a face that a font library reads from them, is made of the bytes that
+// are kept: the program of a font is held once, however long the value outlives its place among those kept.
+TEST(RecentlyMade, GivesAValueThatTakesThemTheBytesItKeeps) {
+    using Bytes = std::shared_ptr<const std::string>;
+    woxRecentlyMade<Bytes> recent(8);
+    const auto held = [](const Bytes& bytes) { return bytes; };
+    const Bytes first = recent.of("abcd", held);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, "abcd");
+    // The value's bytes and the key's are one: held by the cache and by the value alone.
+    EXPECT_EQ(first.use_count(), 3);
+    EXPECT_EQ(recent.of(std::string("abcd"), held), first);
+    // Pushed out, the bytes stay with the value that holds them.
+    recent.of("123456", held);
+    recent.of("7890", held);
+    EXPECT_EQ(first.use_count(), 1);
+    EXPECT_EQ(*first, "abcd");
+    // Bytes beyond the bound are made into a value that holds them too.
+    EXPECT_EQ(*recent.of("123456789", held), "123456789");
 }
 
 TEST(TempFile, LeavesNothingBehindAndFollowsNoLink) {

@@ -287,6 +287,31 @@ TEST(PdfContent, ShowsTheWordsOfALineInOneArrayThatPutsEachGlyphWhereItsMatrixWo
     expectGlyphsWhereTheyWereMeant(operators, pieces, kSize);
 }
 
+// A line that the input kerned by whole numbers, from a place between thousandths of a point: the numbers were worked
+// out from where the matrices would have been rounded to, and came out a tenth off, such as 27.9 for 28.
+TEST(PdfContent, ShowsWordsThatTheInputKernedByWholeNumbersWithThoseNumbers) {
+    constexpr double kSize = 10.9091;
+    struct Word {
+        const char* codes;
+        double kern;  ///< the number of the input's array before the word
+    };
+    const Word words[] = {{"abc", 0}, {"de", 28}, {"f", -333}, {"ghij", 27}, {"ab", -334}, {"c", 28}};
+    std::vector<Piece> pieces;
+    Point at{90.1234, 733.948};
+    for (const Word& word : words) {
+        at.x -= word.kern / 1000 * kSize;
+        pieces.push_back({at, word.codes, {}});
+        at.x += widthOf(word.codes) / 1000 * kSize;
+    }
+    Content content;
+    content.setFont(Ref{4}, kSize);
+    for (const Piece& piece : pieces) show(content, piece);
+    const std::string operators(content.finish());
+    EXPECT_EQ(operators,
+              "BT\n/F4 10.9091 Tf\n1 0 0 1 90.123 733.948 Tm\n[(abc)28(de)-333(f)27(ghij)-334(ab)28(c)]TJ\nET\n");
+    expectGlyphsWhereTheyWereMeant(operators, pieces, kSize);
+}
+
 // Readers build words, lines and columns of what one array shows together and of how far apart texts stand, and
 // compare places that code and tables set in a grid to the last bit.
 TEST(PdfContent, JoinsNoTextToTheArrayOfTheOneBeforeAcrossAChangeOrAGap) {
