@@ -535,8 +535,8 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
     const bool remembered = !ini_.isDevTest() && !device_.logsInfo();
     const bool clipped = device_.clip_.hasBeginObject();
     // Strings of a run follow one another in one font: the same asking gives the answer it gave last.
-    const LastRunFont asked{
-        &font, *font.getID(), device_.formRefNum_, run.height, run.pointSize, run.space, run.color, clipped, {}};
+    const FontAsked fontAsked{&font, run.height, run.pointSize, run.space, run.color, clipped};
+    const LastRunFont asked{fontAsked, *font.getID(), device_.formRefNum_, {}};
     if (remembered && lastRunFont_ && lastRunFont_->asksAsWell(asked)) return lastRunFont_->result;
     const auto answer = [&](const RunFont& result) {
         if (remembered) {
@@ -546,17 +546,14 @@ woxIPSTextRuns::RunFont woxIPSTextRuns::fontOfRun(const Run& run) {
         return result;
     };
     const std::string& key = keyOf(&font);
-    const auto same = [&](const SetUpFont& last) {
-        return last.font == &font && last.height == run.height && last.pointSize == run.pointSize &&
-               last.space == run.space && last.color == run.color && last.clipped == clipped && last.key == key;
-    };
+    const auto same = [&](const SetUpFont& last) { return last.asked == fontAsked && last.key == key; };
     if (remembered) {
         const auto found = std::find_if(setUps_.rbegin(), setUps_.rend(), same);
         if (found != setUps_.rend() && (found == setUps_.rbegin() || font.getType() != fontType3)) {
             return answer(found->result);
         }
     }
-    SetUpFont setUp{&font, key, run.height, run.pointSize, run.space, run.color, clipped, {}};
+    SetUpFont setUp{fontAsked, key, {}};
     const RunFont result = setUpFontOfRun(run, setUp.key);
     if (!remembered) {
         setUps_.clear();

@@ -202,36 +202,35 @@ private:
     woxIPSType3Fonts& type3_;
     int lastPdfFontId_ = -1;
     GfxFont* lastFont_ = nullptr;
-    /// What the fonts of the runs on the page were set up with, and came to, the latest last. Runs switch among a few
-    /// fonts and sizes, a glyph each in some files, and setting a font up again gives the same; but the metrics of a
-    /// Type 3 font follow the size it was last set up at, so that one is set up again unless it was the last.
-    struct SetUpFont {
+    /// What a run asks of its font's set-up.
+    struct FontAsked {
         const GfxFont* font = nullptr;
-        std::string key;
         int height = 0;
         double pointSize = 0;
         woxColorSpace space = woxColorSpace::RGB;
         unsigned long color = 0;
         bool clipped = false;
+
+        bool operator==(const FontAsked&) const = default;
+    };
+    /// What the fonts of the runs on the page were set up with, and came to, the latest last. Runs switch among a few
+    /// fonts and sizes, a glyph each in some files, and setting a font up again gives the same; but the metrics of a
+    /// Type 3 font follow the size it was last set up at, so that one is set up again unless it was the last.
+    struct SetUpFont {
+        FontAsked asked;
+        std::string key;
         RunFont result;
     };
     std::vector<SetUpFont> setUps_;
     /// What the last run asked for its font, by the font's object and id and the form it is drawn in, and the answer.
     struct LastRunFont {
-        const GfxFont* font = nullptr;
+        FontAsked asked;
         Ref id{};
         int form = 0;
-        int height = 0;
-        double pointSize = 0;
-        woxColorSpace space = woxColorSpace::RGB;
-        unsigned long color = 0;
-        bool clipped = false;
         RunFont result;
 
         bool asksAsWell(const LastRunFont& other) const {
-            return font == other.font && id == other.id && form == other.form && height == other.height &&
-                   pointSize == other.pointSize && space == other.space && color == other.color &&
-                   clipped == other.clipped;
+            return asked == other.asked && id == other.id && form == other.form;
         }
     };
     std::optional<LastRunFont> lastRunFont_;

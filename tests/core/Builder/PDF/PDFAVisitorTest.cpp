@@ -2,12 +2,6 @@
 
 #include "core/Builder/PDF/woxPDFStandardFonts.h"
 
-#include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's count of the bytes its allocator hands out; GCC ships no header that declares it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +25,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/deplibs/wox/libioca/IocaSamples.h"
 #include "tests/support/Converter.h"
 #include "tests/support/GreyPage.h"
+#include "tests/support/LiveHeap.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/Road.h"
@@ -531,16 +526,6 @@ TEST(PDFStandardFonts, GiveTheWidthsOfTheFreeFaces) {
     EXPECT_EQ(woxPDFStandardFonts("/nowhere/").find("Helvetica"), nullptr);
 }
 
-/// What the process's allocator holds for it now.
-size_t liveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 // Most outputs only name a standard font and measure it by its metrics: the faces that they find hold none of the
 // programs, which are read where a font is embedded.
 TEST(PDFStandardFonts, HoldTheirProgramsOnlyWhereTheyAreEmbedded) {
@@ -550,10 +535,10 @@ TEST(PDFStandardFonts, HoldTheirProgramsOnlyWhereTheyAreEmbedded) {
     const test::TempDir folder;
     std::filesystem::copy(test::programPath("extfont"), folder.path());
     woxPDFStandardFonts fonts(folder.path());
-    const size_t before = liveHeapBytes();
+    const size_t before = test::liveHeapBytes();
     std::vector<const woxPDFStandardFonts::Face*> found;
     for (const char* name : kFaces) found.push_back(fonts.find(name));
-    const size_t held = liveHeapBytes() - before;
+    const size_t held = test::liveHeapBytes() - before;
     uintmax_t programBytes = 0;
     for (const auto* face : found) {
         ASSERT_NE(face, nullptr);

@@ -4,11 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <PDFDoc.h>
-#include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's count of the bytes its allocator hands out; GCC ships no header that declares it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "pdfext/woxPDFAction.h"
 #include "pdfext/xpdfLibrary.h"
 #include "tests/support/AnsweringScript.h"
+#include "tests/support/LiveHeap.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
@@ -394,16 +390,6 @@ TEST_F(DocumentParser, GivesEachOutlineItemThePageThatANameTreeOfSeveralLevelsNa
     }
 }
 
-/// What the process's allocator holds for it now.
-size_t liveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 /// A page, a name tree of destinations in `leaves` leaves of a hundred names each, as a manual names each target of
 /// its links, and an outline of an item for each leaf: to a name of the leaf where `named`, or else to the page.
 std::string outlineBesideANameTree(int leaves, bool named) {
@@ -449,9 +435,9 @@ TEST_F(DocumentParser, HoldsNoneOfTheNameTreeThatItsOutlineWasLookedUpInOnceItIs
         const std::string path = dir / (named ? "named.pdf" : "explicit.pdf");
         std::ofstream(path, std::ios::binary) << outlineBesideANameTree(kLeaves, named);
         parser.reset();
-        const size_t before = liveHeapBytes();
+        const size_t before = test::liveHeapBytes();
         woxPDFDocumentParser& opened = open(path);
-        const size_t held = liveHeapBytes() - before;
+        const size_t held = test::liveHeapBytes() - before;
         const auto& tags = theResources().getMetainfoTagList();
         EXPECT_EQ(tags ? tags->getCount() : 0, kLeaves) << (named ? "named" : "explicit");
         EXPECT_EQ(opened.getUnsupportedObjectCount(), 0);
