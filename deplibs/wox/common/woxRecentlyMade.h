@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -12,7 +13,8 @@
 
 /// What was made of the byte strings that came last, such as the font programs that the inputs of a run embed again
 /// and again, the latest used first, within a bound on the bytes kept: a value made of equal bytes is not made again.
-/// Bytes beyond the bound are not kept, nor is what is made of them. One thread uses it at a time.
+/// Bytes beyond the bound are not kept, nor is what is made of them; where what is made takes far more memory than its
+/// bytes, the values kept are bounded in number as well. One thread uses it at a time.
 ///
 /// The bytes are kept once, shared: a value that must hold them as long as it lives, such as a face that a font
 /// library reads from them, is made of the shared bytes where `make` takes them (`Bytes`), and holds no copy.
@@ -21,7 +23,8 @@ class woxRecentlyMade {
 public:
     using Bytes = std::shared_ptr<const std::string>;
 
-    explicit woxRecentlyMade(size_t mostBytes) : mostBytes_(mostBytes) {}
+    explicit woxRecentlyMade(size_t mostBytes, size_t mostValues = SIZE_MAX)
+        : mostBytes_(mostBytes), mostValues_(mostValues) {}
 
     /// What `make(bytes)` made of equal bytes before, or makes now. The value lasts until the next call.
     template <typename Make>
@@ -44,7 +47,7 @@ public:
         Value value = madeOf(make, shared);
         kept_.push_front({digest, std::move(shared), std::move(value)});
         keptBytes_ += bytes.size();
-        while (keptBytes_ > mostBytes_) {
+        while (keptBytes_ > mostBytes_ || kept_.size() > mostValues_) {
             keptBytes_ -= kept_.back().bytes->size();
             kept_.pop_back();
         }
@@ -71,6 +74,7 @@ private:
     }
 
     size_t mostBytes_;
+    size_t mostValues_;
     std::list<Kept> kept_;
     size_t keptBytes_ = 0;
     std::optional<Value> unkept_;

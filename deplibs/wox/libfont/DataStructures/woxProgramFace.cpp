@@ -6,8 +6,11 @@
 #include "deplibs/wox/common/woxText.h"
 
 std::shared_ptr<const woxProgramFace> woxProgramFace::of(woxByteSpan program) {
+    // A face takes many times the memory of its program: a document of hundreds of small programs would keep tens of
+    // megabytes in faces that no page draws again.
     constexpr size_t kMostKeptBytes = size_t{4} << 20;
-    thread_local woxRecentlyMade<std::shared_ptr<const woxProgramFace>> faces(kMostKeptBytes);
+    constexpr size_t kMostKeptFaces = 32;
+    thread_local woxRecentlyMade<std::shared_ptr<const woxProgramFace>> faces(kMostKeptBytes, kMostKeptFaces);
     // The faces kept share their bytes with the keys of those kept.
     return faces.of(asText(program), [](const std::shared_ptr<const std::string>& bytes) {
         return std::make_shared<const woxProgramFace>(bytes);

@@ -135,6 +135,24 @@ TEST(RecentlyMade, MakesAValueOnceForEqualBytesWithinItsBound) {
     }
 }
 
+// Values that take far more memory than their bytes are bounded in number too: the one used longest ago goes first.
+TEST(RecentlyMade, KeepsNoMoreValuesThanItsCount) {
+    woxRecentlyMade<std::string> recent(1024, 2);
+    int made = 0;
+    const auto of = [&](std::string_view bytes) {
+        recent.of(bytes, [&](std::string_view given) {
+            ++made;
+            return std::string(given);
+        });
+    };
+    for (const char* bytes : {"a", "b", "a", "c"}) of(bytes);
+    ASSERT_EQ(made, 3);
+    of("a");  // kept: "b" was used longest ago and went for "c"
+    EXPECT_EQ(made, 3);
+    of("b");
+    EXPECT_EQ(made, 4);
+}
+
 // A value that must hold its bytes, such as a face that a font library reads from them, is made of the bytes that
 // are kept: the program of a font is held once, however long the value outlives its place among those kept.
 TEST(RecentlyMade, GivesAValueThatTakesThemTheBytesItKeeps) {
