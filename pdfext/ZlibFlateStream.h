@@ -8,10 +8,10 @@
 // damage, without a message; in developer test mode every zlib call is reported as a warning and each refill is
 // written to "<temporary path><object id>_<refill>.dat".
 //
-// Where the reader tells how many bytes it is going to take, an image of up to 16 MiB inflated is inflated by
-// libdeflate in one call instead, which takes a fraction of zlib's time. Only a whole zlib stream that inflates within
-// the room those bytes need is delivered so; data that is damaged, cut short, longer than the reader said or checked
-// against a wrong sum goes to zlib after all, from its start, so that every stream delivers what zlib makes of it.
+// Where the reader tells how many bytes it is going to take, data that inflate to at most 16 MiB are inflated by
+// libdeflate in one call instead, in a fraction of zlib's time. Only a whole zlib stream that inflates within the
+// room those bytes need is delivered so; data that are damaged, cut short, longer than the reader said or checked
+// against a wrong sum go to zlib after all, from their start, so that every stream delivers what zlib makes of it.
 
 #include <zlib.h>
 
