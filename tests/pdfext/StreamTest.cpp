@@ -250,7 +250,8 @@ TEST_F(Streams, InflateLargeAndPredictedImagesLikeTheLibrary) {
         {"TIFF", 2, 700, 3, 700 * 3 * 400},
         {"PNG", 15, 600, 3, 600 * 3 * 500},
         {"PNG grey", 12, 333, 1, 333 * 2000},
-        // More rows, and so filter type bytes, than zlib's buffer has room for.
+        // Narrow rows, whose filter type bytes outnumber the spare room of one call, in more data than zlib inflates
+        // at a time.
         {"PNG tall", 11, 10, 3, 10 * 3 * 20000},
         // Every filter type of pixels of each width that is undone on a road of its own, and of one that is not.
         {"PNG two", 15, 301, 2, 301 * 2 * 40},
