@@ -179,6 +179,12 @@ Ref File::addStream(Dict entries, std::string_view data) {
     return addEncodedStream(std::move(entries), compressor_->compress(data));
 }
 
+Ref File::addStream(Dict entries, std::string_view data, std::string_view flate) {
+    if (!compressor_) return addEncodedStream(std::move(entries), data);
+    entries.setName("Filter", "FlateDecode");
+    return addEncodedStream(std::move(entries), flate);
+}
+
 Ref File::addEncodedStream(Dict entries, std::string_view data) {
     const Ref object = reserve();
     beginObject(object);
