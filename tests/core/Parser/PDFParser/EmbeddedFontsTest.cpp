@@ -376,6 +376,23 @@ TEST(EmbeddedFonts, AProgramStoredAsWholeFlateDataAloneKeepsThoseDataInTheOutput
     }
 }
 
+// A program that the output changes to embed it is not the one that the input's data inflate to: the output
+// compresses the program it embeds.
+TEST(EmbeddedFonts, AProgramStoredAsWholeFlateDataThatTheOutputRepairsIsCompressedAgain) {
+    const std::string original = streamedProgram(false).program;
+    // Of the same length, so that the stream's lengths still hold.
+    const std::string stored = replaced(original, "/FontName /NimbusRoman-Italic", "/FontName /Nimbus[oman-Italic");
+    const std::string flate = test::deflated(stored);
+    const test::Converter converter;
+    const ConvertedPage page = convertAndCompare(converter, pageStoring(false, "/Filter /FlateDecode", flate), "-c");
+    ASSERT_EQ(page.result.status, 0) << page.said;
+    EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+    EXPECT_EQ(test::readFile(converter.onlyOutput()).find(flate), std::string::npos);
+    const std::string decoded =
+        test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+    EXPECT_NE(decoded.find(replaced(stored, "/Nimbus[oman", "/Nimbus-oman")), std::string::npos);
+}
+
 /// The page in a TrueType font whose program is no font program at all.
 std::string pageWithUnusableProgram() {
     return pageWithProgram(
