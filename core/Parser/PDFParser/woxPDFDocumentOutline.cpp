@@ -30,6 +30,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFHeldObjects.h"
+#include "core/Parser/PDFParser/woxPDFObjectReader.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxPDFAction.h"
 
@@ -145,7 +146,7 @@ const GooString* stringAt(const Array& array, int index, Object& fetched, XRef* 
     const Object& entry = array.getNF(index);
     if (entry.isString()) return entry.getString();
     if (!entry.isRef()) return nullptr;
-    fetched = entry.fetch(xref);
+    fetched = fetchObject(*xref, entry);
     return fetched.isString() ? fetched.getString() : nullptr;
 }
 
@@ -155,7 +156,7 @@ bool limitsLeaveOut(const Object& node, const std::string& name, XRef* xref) {
     Object fetched;
     const Object* limits = &node.dictLookupNF("Limits");
     if (limits->isRef()) {
-        fetched = limits->fetch(xref);
+        fetched = fetchObject(*xref, *limits);
         limits = &fetched;
     }
     if (!limits->isArray() || limits->arrayGetLength() != 2) return false;
@@ -215,15 +216,16 @@ Object woxPDFDocumentParser::lookUpDestinationName(const GooString& name) const 
 Object woxPDFDocumentParser::lookUpName(const Object& node, const std::string& name,
                                         std::unordered_set<long long>& seen) const {
     if (!node.isDict()) return Object(objNull);
-    const Object names = node.dictLookup("Names");
+    XRef* xref = pdfDoc_->getXRef();
+    const Object names = fetchObject(*xref, node.dictLookupNF("Names"));
     if (names.isArray()) {
         const Array& entries = *names.getArray();
         for (int i = 0; i + 1 < entries.getLength(); i += 2) {
             const Object& key = entries.getNF(i);
-            if (key.isString() && key.getString()->toStr() == name) return entries.get(i + 1);
+            if (key.isString() && key.getString()->toStr() == name) return fetchObject(*xref, entries.getNF(i + 1));
         }
     }
-    const Object kids = node.dictLookup("Kids");
+    const Object kids = fetchObject(*xref, node.dictLookupNF("Kids"));
     if (!kids.isArray()) return Object(objNull);
     const Array& children = *kids.getArray();
     for (int i = 0; i < children.getLength(); ++i) {
@@ -231,7 +233,7 @@ Object woxPDFDocumentParser::lookUpName(const Object& node, const std::string& n
         const Object& reference = children.getNF(i);
         if (reference.isRef() && !seen.insert(refKey(reference.getRef())).second) continue;
         const Object kid = nameTreeKid(children, i);
-        if (!kid.isDict() || limitsLeaveOut(kid, name, pdfDoc_->getXRef())) continue;
+        if (!kid.isDict() || limitsLeaveOut(kid, name, xref)) continue;
         Object found = lookUpName(kid, name, seen);
         if (!found.isNull()) return found;
     }
@@ -243,7 +245,7 @@ Object woxPDFDocumentParser::nameTreeKid(const Array& kids, int index) const {
     if (!kid.isRef()) return kid.copy();
     const long long key = refKey(kid.getRef());
     if (const auto known = destNameNodes_.find(key); known != destNameNodes_.end()) return known->second.copy();
-    Object node = kid.fetch(pdfDoc_->getXRef());
+    Object node = fetchObject(*pdfDoc_->getXRef(), kid);
     const size_t bytes = heldBytes(node, kBytesOfDestinationNodes - destNameBytes_);
     if (destNameBytes_ + bytes <= kBytesOfDestinationNodes) {
         destNameBytes_ += bytes;
@@ -302,7 +304,7 @@ void woxPDFDocumentParser::numberPages() {
         }
         const Object& kidRef = kids.arrayGetNF(next++);
         if (!kidRef.isRef()) continue;
-        Object kid = kidRef.fetch(xref);
+        Object kid = fetchObject(*xref, kidRef);
         if (!kid.isDict()) continue;
         bool held = false;
         if (number < kPagesHeldForTheLibrary) {
@@ -347,15 +349,21 @@ int woxPDFDocumentParser::getOutlineItemDestination(const OutlineItem* item, std
     return 1;
 }
 
-woxPDFOutlineItem woxPDFOutlineItem::of(const Object& dict) {
+woxPDFOutlineItem woxPDFOutlineItem::of(const Object& dict, XRef& xref) {
     woxPDFOutlineItem item;
-    if (const Object title = dict.dictLookup("Title"); title.isString()) {
+    if (!dict.isDict()) return item;
+    if (const Object title = fetchObject(xref, dict.dictLookupNF("Title")); title.isString()) {
         Unicode* characters = nullptr;
         const int length = TextStringToUCS4(title.getString()->toStr(), &characters);
         const std::unique_ptr<Unicode, decltype(&gfree)> owned(characters, &gfree);
         if (characters && length > 0) item.title.assign(characters, characters + length);
     }
+    // The action is read through the library, which finds it held as read here.
+    const Object& actionRef = dict.dictLookupNF("A");
+    const Object action = actionRef.isRef() ? fetchObject(xref, actionRef) : Object(objNull);
+    const bool held = action.isDict() && holdObject(xref, actionRef.getRef(), action);
     item.action = woxPDFAction::ofOutlineDictionary(dict);
+    if (held) letGoOfObject(xref, actionRef.getRef(), action);
     return item;
 }
 
@@ -417,7 +425,7 @@ void woxPDFDocumentParser::processOutlineChildren(const Object& first, const Uni
             levels.pop_back();
             continue;
         }
-        const Object dict = level.next.fetch(xref);
+        const Object dict = fetchObject(*xref, level.next);
         if (!dict.isDict()) {
             levels.pop_back();
             continue;
@@ -427,7 +435,7 @@ void woxPDFDocumentParser::processOutlineChildren(const Object& first, const Uni
         const int depth = static_cast<int>(levels.size()) - 1;
 
         // Items without a tag are skipped with their children.
-        std::unique_ptr<ContentTag> tag = createAndFillTag(woxPDFOutlineItem::of(dict), map);
+        std::unique_ptr<ContentTag> tag = createAndFillTag(woxPDFOutlineItem::of(dict, *xref), map);
         checkLibraryError(depth == 0 ? "OutlineItem->open(1)" : "OutlineItem->open(2)");
         if (!tag) continue;
         ContentTag* added = nullptr;

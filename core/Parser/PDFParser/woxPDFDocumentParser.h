@@ -30,6 +30,7 @@ class OutlineItem;
 class PDFDoc;
 class Page;
 class UnicodeMap;
+class XRef;
 class XPDFErrorHandlerScope;
 class woxDocument;
 class woxPage;
@@ -51,7 +52,7 @@ class Tag;
 
 /// One item of a PDF outline, as its dictionary gives it.
 struct woxPDFOutlineItem {
-    static woxPDFOutlineItem of(const Object& dict);
+    static woxPDFOutlineItem of(const Object& dict, XRef& xref);
 
     std::vector<unsigned int> title;  ///< Unicode values.
     std::unique_ptr<woxPDFAction> action;
