@@ -463,10 +463,18 @@ void woxPDFDocumentParser::processOutlineChildren(const Object& first, const Uni
     }
 }
 
+// The library makes the items of the outline's first level, with their titles and actions, only to be read again
+// below: the outline's first item is looked up as the library looks it up, and read once.
 void woxPDFDocumentParser::processOutlines() {
-    Outline* outline = pdfDoc_ ? pdfDoc_->getOutline() : nullptr;
-    const std::vector<OutlineItem*>* items = outline ? outline->getItems() : nullptr;
-    if (!items || items->empty()) return;
+    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+    const Object* outline = catalog ? catalog->getOutline() : nullptr;
+    if (!outline || !outline->isDict()) return;
+    XRef* xref = pdfDoc_->getXRef();
+    const Object first = outline->dictLookupNF("First").copy();
+    if (!first.isRef() || first.getRefNum() < 0 || first.getRefNum() >= xref->getNumObjects() ||
+        !fetchObject(*xref, first).isDict()) {
+        return;
+    }
     outlineLogging_ = getLogStream() && getLogStream()->wants(LogFlag::PdfInfo);
 
     const UnicodeMap* map = globalParams ? globalParams->getUnicodeMap("Latin1") : nullptr;
@@ -480,8 +488,6 @@ void woxPDFDocumentParser::processOutlines() {
     auto tags = std::make_shared<woxGlobalRes::TagList>(true);
     theResources().setMetainfoTagList(tags);
     try {
-        // The library has read the first level already; the walk starts again at its first item.
-        const Object first = Object(items->front()->getRef());
         processOutlineChildren(first, map, *tags);
     } catch (woxException*) {
         throw;
