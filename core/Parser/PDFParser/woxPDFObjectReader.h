@@ -6,7 +6,7 @@
 // bytes at once, to the objects the library's parser makes of them. Whatever the library would read otherwise or tell
 // of is left to it: an encrypted document, an object of an object stream or a stream, a damaged or unusual header, a
 // token that its lexer warns of, what the library holds already. The library keeps no trace of what it fetches from
-// the file, so an object read here is what its own fetch would have given, and the library is none the wiser.
+// the file, so an object read here is what its own fetch would have given.
 
 #include <Object.h>
 
