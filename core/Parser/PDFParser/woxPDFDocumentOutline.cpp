@@ -316,7 +316,11 @@ void woxPDFDocumentParser::numberPages() {
             // A page that the tree names again keeps its first number.
             if (pagesNamed.insert(refKey(kidRef.getRef())).second) {
                 pageNumbers_.push_back({refKey(kidRef.getRef()), number + 1});
-                if (held) pagesHeldForTheLibrary_.push_back(HeldPage{number + 1, kidRef.getRef(), kid.copy()});
+                if (held) {
+                    pagesHeldForTheLibrary_.push_back(
+                        HeldPage{number + 1, kidRef.getRef(), kid.copy(), Ref::INVALID(), Object()});
+                    holdResources(*xref, pagesHeldForTheLibrary_.back(), bytesHeld);
+                }
             }
             ++number;
         } else if (nodesSeen.insert(kidRef.getRefNum()).second) {
@@ -327,11 +331,28 @@ void woxPDFDocumentParser::numberPages() {
     pageNumbers_.shrink_to_fit();
 }
 
+// The library reads a page's resources as it makes the page; those that the page names by reference are read here and
+// held for it too, within the budget of the held pages.
+void woxPDFDocumentParser::holdResources(XRef& xref, HeldPage& page, size_t& bytesHeld) const {
+    const Object& resources = page.dictionary.dictLookupNF("Resources");
+    if (!resources.isRef()) return;
+    Object read = fetchObject(xref, resources);
+    if (!read.isDict()) return;
+    const size_t bytes = heldBytes(read, kBytesHeldForTheLibrary - bytesHeld);
+    if (bytesHeld + bytes > kBytesHeldForTheLibrary || !holdObject(xref, resources.getRef(), read)) return;
+    bytesHeld += bytes;
+    page.resourcesRef = resources.getRef();
+    page.resources = std::move(read);
+}
+
 void woxPDFDocumentParser::letGoOfPagesMadeUpTo(long pageNumber) {
     XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
     while (!pagesHeldForTheLibrary_.empty() && pagesHeldForTheLibrary_.front().number <= pageNumber) {
         const HeldPage& page = pagesHeldForTheLibrary_.front();
-        if (xref) letGoOfObject(*xref, page.ref, page.dictionary);
+        if (xref) {
+            letGoOfObject(*xref, page.ref, page.dictionary);
+            if (page.resources.isDict()) letGoOfObject(*xref, page.resourcesRef, page.resources);
+        }
         pagesHeldForTheLibrary_.pop_front();
     }
 }
