@@ -7,11 +7,8 @@
 #include <OutputDev.h>
 #include <Parser.h>
 #include <Stream.h>
-#include <goo/GooString.h>
 
 #include <array>
-#include <climits>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
