@@ -42,7 +42,7 @@ constexpr size_t kKeptRoom = size_t{64} << 10;
 /// Deeper arrays and dictionaries are left to the library, which limits them its own way.
 constexpr int kDeepestNesting = 32;
 
-/// The library's parser of one object over the library's lexer, which reads the same tokens and makes the same
+/// The library's parser of one object, over a lexer that reads the same tokens as the library's and makes the same
 /// objects of them. The library's parser holds the two tokens after the one it is at, so that it tells `1 0 R` from
 /// two numbers and a dictionary from a stream's; this reads ahead as far where it needs to, and as far as the library
 /// does once the object is read. It fails, for the library to read the object, wherever the library would read
@@ -220,8 +220,8 @@ std::optional<Object> readObjectFromFile(XRef& xref, Ref ref) {
         readBytes(*stream, position, size, bytes);
         ObjectParser parser(bytes, &xref, decoded, values);
         Object object = parser.object(ref.num, ref.gen);
-        // The last token read may run on beyond the bytes read, or the file may end there, where the library's
-        // lexer stops otherwise: either way the object is read again.
+        // The last token read may run on beyond the bytes read: the object is read again with more of them, or, where
+        // the file ends there, left to the library, whose lexer stops there its own way.
         const bool ranOn = parser.offset() >= bytes.size();
         if (parser.ok() && !ranOn) result = std::move(object);
         if (!ranOn || bytes.size() < size) break;
