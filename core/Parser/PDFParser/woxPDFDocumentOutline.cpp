@@ -30,6 +30,7 @@
 #include "core/DataStructures/Resources/woxGlobalRes.h"
 #include "core/Parser/PDFParser/woxPDFDocumentParser.h"
 #include "core/Parser/PDFParser/woxPDFHeldObjects.h"
+#include "core/Parser/PDFParser/woxPDFObjectReader.h"
 #include "deplibs/wox/common/woxText.h"
 #include "pdfext/woxPDFAction.h"
 
@@ -145,7 +146,7 @@ const GooString* stringAt(const Array& array, int index, Object& fetched, XRef* 
     const Object& entry = array.getNF(index);
     if (entry.isString()) return entry.getString();
     if (!entry.isRef()) return nullptr;
-    fetched = entry.fetch(xref);
+    fetched = fetchObject(*xref, entry);
     return fetched.isString() ? fetched.getString() : nullptr;
 }
 
@@ -155,7 +156,7 @@ bool limitsLeaveOut(const Object& node, const std::string& name, XRef* xref) {
     Object fetched;
     const Object* limits = &node.dictLookupNF("Limits");
     if (limits->isRef()) {
-        fetched = limits->fetch(xref);
+        fetched = fetchObject(*xref, *limits);
         limits = &fetched;
     }
     if (!limits->isArray() || limits->arrayGetLength() != 2) return false;
@@ -215,15 +216,16 @@ Object woxPDFDocumentParser::lookUpDestinationName(const GooString& name) const 
 Object woxPDFDocumentParser::lookUpName(const Object& node, const std::string& name,
                                         std::unordered_set<long long>& seen) const {
     if (!node.isDict()) return Object(objNull);
-    const Object names = node.dictLookup("Names");
+    XRef* xref = pdfDoc_->getXRef();
+    const Object names = fetchObject(*xref, node.dictLookupNF("Names"));
     if (names.isArray()) {
         const Array& entries = *names.getArray();
         for (int i = 0; i + 1 < entries.getLength(); i += 2) {
             const Object& key = entries.getNF(i);
-            if (key.isString() && key.getString()->toStr() == name) return entries.get(i + 1);
+            if (key.isString() && key.getString()->toStr() == name) return fetchObject(*xref, entries.getNF(i + 1));
         }
     }
-    const Object kids = node.dictLookup("Kids");
+    const Object kids = fetchObject(*xref, node.dictLookupNF("Kids"));
     if (!kids.isArray()) return Object(objNull);
     const Array& children = *kids.getArray();
     for (int i = 0; i < children.getLength(); ++i) {
@@ -231,7 +233,7 @@ Object woxPDFDocumentParser::lookUpName(const Object& node, const std::string& n
         const Object& reference = children.getNF(i);
         if (reference.isRef() && !seen.insert(refKey(reference.getRef())).second) continue;
         const Object kid = nameTreeKid(children, i);
-        if (!kid.isDict() || limitsLeaveOut(kid, name, pdfDoc_->getXRef())) continue;
+        if (!kid.isDict() || limitsLeaveOut(kid, name, xref)) continue;
         Object found = lookUpName(kid, name, seen);
         if (!found.isNull()) return found;
     }
@@ -243,7 +245,7 @@ Object woxPDFDocumentParser::nameTreeKid(const Array& kids, int index) const {
     if (!kid.isRef()) return kid.copy();
     const long long key = refKey(kid.getRef());
     if (const auto known = destNameNodes_.find(key); known != destNameNodes_.end()) return known->second.copy();
-    Object node = kid.fetch(pdfDoc_->getXRef());
+    Object node = fetchObject(*pdfDoc_->getXRef(), kid);
     const size_t bytes = heldBytes(node, kBytesOfDestinationNodes - destNameBytes_);
     if (destNameBytes_ + bytes <= kBytesOfDestinationNodes) {
         destNameBytes_ += bytes;
@@ -302,7 +304,7 @@ void woxPDFDocumentParser::numberPages() {
         }
         const Object& kidRef = kids.arrayGetNF(next++);
         if (!kidRef.isRef()) continue;
-        Object kid = kidRef.fetch(xref);
+        Object kid = fetchObject(*xref, kidRef);
         if (!kid.isDict()) continue;
         bool held = false;
         if (number < kPagesHeldForTheLibrary) {
@@ -314,7 +316,11 @@ void woxPDFDocumentParser::numberPages() {
             // A page that the tree names again keeps its first number.
             if (pagesNamed.insert(refKey(kidRef.getRef())).second) {
                 pageNumbers_.push_back({refKey(kidRef.getRef()), number + 1});
-                if (held) pagesHeldForTheLibrary_.push_back(HeldPage{number + 1, kidRef.getRef(), kid.copy()});
+                if (held) {
+                    pagesHeldForTheLibrary_.push_back(
+                        HeldPage{number + 1, kidRef.getRef(), kid.copy(), Ref::INVALID(), Object()});
+                    holdResources(*xref, pagesHeldForTheLibrary_.back(), bytesHeld);
+                }
             }
             ++number;
         } else if (nodesSeen.insert(kidRef.getRefNum()).second) {
@@ -325,11 +331,28 @@ void woxPDFDocumentParser::numberPages() {
     pageNumbers_.shrink_to_fit();
 }
 
+// The library reads a page's resources as it makes the page; those that the page names by reference are read here and
+// held for it too, within the budget of the held pages.
+void woxPDFDocumentParser::holdResources(XRef& xref, HeldPage& page, size_t& bytesHeld) const {
+    const Object& resources = page.dictionary.dictLookupNF("Resources");
+    if (!resources.isRef()) return;
+    Object read = fetchObject(xref, resources);
+    if (!read.isDict()) return;
+    const size_t bytes = heldBytes(read, kBytesHeldForTheLibrary - bytesHeld);
+    if (bytesHeld + bytes > kBytesHeldForTheLibrary || !holdObject(xref, resources.getRef(), read)) return;
+    bytesHeld += bytes;
+    page.resourcesRef = resources.getRef();
+    page.resources = std::move(read);
+}
+
 void woxPDFDocumentParser::letGoOfPagesMadeUpTo(long pageNumber) {
     XRef* xref = pdfDoc_ ? pdfDoc_->getXRef() : nullptr;
     while (!pagesHeldForTheLibrary_.empty() && pagesHeldForTheLibrary_.front().number <= pageNumber) {
         const HeldPage& page = pagesHeldForTheLibrary_.front();
-        if (xref) letGoOfObject(*xref, page.ref, page.dictionary);
+        if (xref) {
+            letGoOfObject(*xref, page.ref, page.dictionary);
+            if (page.resources.isDict()) letGoOfObject(*xref, page.resourcesRef, page.resources);
+        }
         pagesHeldForTheLibrary_.pop_front();
     }
 }
@@ -347,15 +370,21 @@ int woxPDFDocumentParser::getOutlineItemDestination(const OutlineItem* item, std
     return 1;
 }
 
-woxPDFOutlineItem woxPDFOutlineItem::of(const Object& dict) {
+woxPDFOutlineItem woxPDFOutlineItem::of(const Object& dict, XRef& xref) {
     woxPDFOutlineItem item;
-    if (const Object title = dict.dictLookup("Title"); title.isString()) {
+    if (!dict.isDict()) return item;
+    if (const Object title = fetchObject(xref, dict.dictLookupNF("Title")); title.isString()) {
         Unicode* characters = nullptr;
         const int length = TextStringToUCS4(title.getString()->toStr(), &characters);
         const std::unique_ptr<Unicode, decltype(&gfree)> owned(characters, &gfree);
         if (characters && length > 0) item.title.assign(characters, characters + length);
     }
+    // The action is read through the library, which finds it held as read here.
+    const Object& actionRef = dict.dictLookupNF("A");
+    const Object action = actionRef.isRef() ? fetchObject(xref, actionRef) : Object(objNull);
+    const bool held = action.isDict() && holdObject(xref, actionRef.getRef(), action);
     item.action = woxPDFAction::ofOutlineDictionary(dict);
+    if (held) letGoOfObject(xref, actionRef.getRef(), action);
     return item;
 }
 
@@ -417,7 +446,7 @@ void woxPDFDocumentParser::processOutlineChildren(const Object& first, const Uni
             levels.pop_back();
             continue;
         }
-        const Object dict = level.next.fetch(xref);
+        const Object dict = fetchObject(*xref, level.next);
         if (!dict.isDict()) {
             levels.pop_back();
             continue;
@@ -427,7 +456,7 @@ void woxPDFDocumentParser::processOutlineChildren(const Object& first, const Uni
         const int depth = static_cast<int>(levels.size()) - 1;
 
         // Items without a tag are skipped with their children.
-        std::unique_ptr<ContentTag> tag = createAndFillTag(woxPDFOutlineItem::of(dict), map);
+        std::unique_ptr<ContentTag> tag = createAndFillTag(woxPDFOutlineItem::of(dict, *xref), map);
         checkLibraryError(depth == 0 ? "OutlineItem->open(1)" : "OutlineItem->open(2)");
         if (!tag) continue;
         ContentTag* added = nullptr;
@@ -455,10 +484,18 @@ void woxPDFDocumentParser::processOutlineChildren(const Object& first, const Uni
     }
 }
 
+// The library makes the items of the outline's first level, with their titles and actions, only to be read again
+// below: the outline's first item is looked up as the library looks it up, and read once.
 void woxPDFDocumentParser::processOutlines() {
-    Outline* outline = pdfDoc_ ? pdfDoc_->getOutline() : nullptr;
-    const std::vector<OutlineItem*>* items = outline ? outline->getItems() : nullptr;
-    if (!items || items->empty()) return;
+    Catalog* catalog = pdfDoc_ ? pdfDoc_->getCatalog() : nullptr;
+    const Object* outline = catalog ? catalog->getOutline() : nullptr;
+    if (!outline || !outline->isDict()) return;
+    XRef* xref = pdfDoc_->getXRef();
+    const Object first = outline->dictLookupNF("First").copy();
+    if (!first.isRef() || first.getRefNum() < 0 || first.getRefNum() >= xref->getNumObjects() ||
+        !fetchObject(*xref, first).isDict()) {
+        return;
+    }
     outlineLogging_ = getLogStream() && getLogStream()->wants(LogFlag::PdfInfo);
 
     const UnicodeMap* map = globalParams ? globalParams->getUnicodeMap("Latin1") : nullptr;
@@ -472,8 +509,6 @@ void woxPDFDocumentParser::processOutlines() {
     auto tags = std::make_shared<woxGlobalRes::TagList>(true);
     theResources().setMetainfoTagList(tags);
     try {
-        // The library has read the first level already; the walk starts again at its first item.
-        const Object first = Object(items->front()->getRef());
         processOutlineChildren(first, map, *tags);
     } catch (woxException*) {
         throw;

@@ -30,6 +30,7 @@ class OutlineItem;
 class PDFDoc;
 class Page;
 class UnicodeMap;
+class XRef;
 class XPDFErrorHandlerScope;
 class woxDocument;
 class woxPage;
@@ -51,7 +52,7 @@ class Tag;
 
 /// One item of a PDF outline, as its dictionary gives it.
 struct woxPDFOutlineItem {
-    static woxPDFOutlineItem of(const Object& dict);
+    static woxPDFOutlineItem of(const Object& dict, XRef& xref);
 
     std::vector<unsigned int> title;  ///< Unicode values.
     std::unique_ptr<woxPDFAction> action;
@@ -248,12 +249,17 @@ private:
     /// Sorted by reference, the first page of each; made on first need. A long document holds one for each of its
     /// pages to the end: they are kept in a flat array.
     std::vector<PageNumber> pageNumbers_;
-    /// A page dictionary held as read in the library's table, until the library makes the page.
+    /// A page dictionary held as read in the library's table, until the library makes the page, and its resources
+    /// where they are held with it.
     struct HeldPage {
         long number;
         Ref ref;
         Object dictionary;
+        Ref resourcesRef = Ref::INVALID();
+        Object resources;
     };
+    /// Holds the resources that the page names by reference, as read, counting what they take in `bytesHeld`.
+    void holdResources(XRef& xref, HeldPage& page, size_t& bytesHeld) const;
     /// In the order of the pages.
     std::deque<HeldPage> pagesHeldForTheLibrary_;
     /// The nodes of the catalog's name tree of destinations that look-ups have read, by reference, and about what

@@ -21,6 +21,7 @@
 #include "core/Parser/PDFParser/woxIPSPageContents.h"
 #include "core/Parser/PDFParser/woxPDFHeldObjects.h"
 #include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+#include "core/Parser/PDFParser/woxPDFObjectReader.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void woxPDFFontStore::holdObjectsOf(XRef* xref, const Object& font) {
         const auto visit = [&](const Object& value) {
             const Object* inner = &value;
             if (value.isRef()) {
-                Object fetched = value.fetch(xref);
+                Object fetched = fetchObject(*xref, value);
                 if (!fetched.isDict() && !fetched.isArray()) return;
                 if (!holdObject(*xref, value.getRef(), fetched)) return;
                 heldObjects_.emplace_back(value.getRef(), fetched.copy());

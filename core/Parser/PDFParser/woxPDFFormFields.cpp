@@ -13,6 +13,7 @@
 
 #include "core/Parser/PDFParser/woxPDFHeldObjects.h"
 #include "core/Parser/PDFParser/woxPDFLibraryMember.h"
+#include "core/Parser/PDFParser/woxPDFObjectReader.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ woxPDFFormFields::woxPDFFormFields(PDFDoc& document) : document_(document) {
     std::vector<Level> path;
     const auto enter = [&](const Object& ref) {
         if (!ref.isRef() || onPath.contains(ref.getRef().num)) return;
-        const Object field = ref.fetch(xref);
+        const Object field = fetchObject(*xref, ref);
         if (!field.isDict()) return;
         formClimb_ += static_cast<int64_t>(path.size()) + 1;
         Object kids = field.dictLookup("Kids");
@@ -121,7 +122,7 @@ int64_t woxPDFFormFields::depthOf(const Object& ref) {
             break;
         }
         if (!onWay.insert(at.num).second) break;
-        Object field = next.fetch(xref);
+        Object field = fetchObject(*xref, next);
         if (!field.isDict()) break;
         next = field.dictLookupNF("Parent").copy();
         way.emplace_back(at, std::move(field));
@@ -153,7 +154,7 @@ std::string woxPDFFormFields::prepare(Page& page) {
     int64_t pageWidgets = 0, pageClimb = 0;
     for (int i = 0; i < count; ++i) {
         const Object& entry = annotations.arrayGetNF(i);
-        const Object annotation = entry.fetch(xref);
+        const Object annotation = fetchObject(*xref, entry);
         // The library reads them next, as kept here: each is read from the file once.
         if (entry.isRef() && annotation.isDict() && holdObject(*xref, entry.getRef(), annotation))
             heldAnnotations_.emplace_back(entry.getRef(), annotation.copy());
