@@ -2,6 +2,7 @@
 
 #include <Error.h>
 #include <goo/GooString.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,23 @@ namespace {
 
 /// The stream end, and the state after damaged data: nothing more comes.
 constexpr int kEnded = Z_STREAM_END;
+
+/// The compressed bytes are read in blocks of this size for the call that inflates them whole.
+constexpr int kWholeReadBlock = 65536;
+/// Bytes that the data may inflate to beyond what the reader takes and still be inflated in one call.
+constexpr size_t kWholeSlack = 4096;
+
+constexpr int kFirstPNGPredictor = 10;
+
+/// Whether the two bytes open a zlib stream that zlib inflates: a checked header of the deflate method, a window of
+/// at most 32 KiB and no preset dictionary.
+bool isZlibHeader(uint8_t method, uint8_t flags) {
+    constexpr unsigned kDeflate = 8;
+    constexpr unsigned kLargestWindow = 7;
+    constexpr unsigned kPresetDictionary = 0x20;
+    return ((method << 8) | flags) % 31 == 0 && (method & 0x0F) == kDeflate && (method >> 4) <= kLargestWindow &&
+           !(flags & kPresetDictionary);
+}
 
 struct StatusName {
     int status;
@@ -42,6 +60,7 @@ ZlibFlateStream::ZlibFlateStream(Stream* below, int predictor, int columns, int 
     : woxFilterStream(below),
       input_(new uint8_t[kMaxInputChunk]),
       output_(new uint8_t[kMaxOutputSize]),
+      delivered_(output_.get()),
       inputChunkSize_(std::clamp(inputChunkSize, 1, kMaxInputChunk)),
       outputSize_(std::clamp(outputSize, 1, kMaxOutputSize)),
       objectId_(objectId) {
@@ -65,6 +84,11 @@ void ZlibFlateStream::reset() {
     status_ = Z_OK;
     outputPosition_ = 0;
     outputLength_ = 0;
+    whole_.reset();
+    delivered_ = output_.get();
+    held_.clear();
+    heldGiven_ = false;
+    wholeTried_ = false;
 }
 
 int ZlibFlateStream::getChar() {
@@ -74,12 +98,12 @@ int ZlibFlateStream::getChar() {
 int ZlibFlateStream::lookChar() {
     if (predictor_) return predictor_->lookChar();
     if (outputPosition_ >= outputLength_ && !fillBuffer()) return EOF;
-    return output_[outputPosition_];
+    return delivered_[outputPosition_];
 }
 
 int ZlibFlateStream::getRawChar() {
     if (outputPosition_ >= outputLength_ && !fillBuffer()) return EOF;
-    return output_[outputPosition_++];
+    return delivered_[outputPosition_++];
 }
 
 void ZlibFlateStream::getRawChars(int count, int* values) {
@@ -97,7 +121,7 @@ size_t ZlibFlateStream::readRaw(std::span<uint8_t> out) {
     while (done < out.size()) {
         if (outputPosition_ >= outputLength_ && !fillBuffer()) break;
         const size_t count = std::min(out.size() - done, static_cast<size_t>(outputLength_ - outputPosition_));
-        std::memcpy(out.data() + done, output_.get() + outputPosition_, count);
+        std::memcpy(out.data() + done, delivered_ + outputPosition_, count);
         outputPosition_ += static_cast<int>(count);
         done += count;
     }
@@ -107,6 +131,10 @@ size_t ZlibFlateStream::readRaw(std::span<uint8_t> out) {
 bool ZlibFlateStream::fillBuffer() {
     if (status_ == kEnded) return false;
     ++chunkCount_;
+    if (!wholeTried_) {
+        wholeTried_ = true;
+        if (inflateWhole()) return outputLength_ > 0;
+    }
     zlib_.next_out = output_.get();
     zlib_.avail_out = static_cast<uInt>(outputSize_);
     outputPosition_ = 0;
@@ -116,9 +144,59 @@ bool ZlibFlateStream::fillBuffer() {
     return outputLength_ > 0;
 }
 
+std::optional<size_t> ZlibFlateStream::wholeRoom() const {
+    if (!predictor_) return expected_ <= kMaxWholeSize ? std::optional(expected_ + kWholeSlack) : std::nullopt;
+    const auto rowData = static_cast<size_t>(predictor_->getBytesPerLine() - predictor_->getBytesPerPixel());
+    const size_t rows = expected_ / rowData + (expected_ % rowData != 0);
+    const size_t tags = predictor_->getPredictor() >= kFirstPNGPredictor ? 1 : 0;
+    if (rows > kMaxWholeSize / (rowData + tags)) return std::nullopt;
+    return rows * (rowData + tags) + kWholeSlack;
+}
+
+bool ZlibFlateStream::inflateWhole() {
+    // Developer tests follow each zlib call, and data of an embedded stream is taken only as far as zlib asks.
+    if (expected_ == 0 || inputChunkSize_ < kMaxInputChunk || devTest()) return false;
+    const std::optional<size_t> room = wholeRoom();
+    if (!room) return false;
+    // Deflate data never take more than a few bytes a block beyond what they inflate to. Longer data are left to
+    // zlib, which takes them as it needs them, after the bytes read here.
+    const size_t mostHeld = *room + *room / 1024 + kWholeSlack;
+    bool ended = false;
+    while (!ended && held_.size() <= mostHeld) {
+        const size_t at = held_.size();
+        held_.resize(at + kWholeReadBlock);
+        const int got = below_->doGetChars(kWholeReadBlock, held_.data() + at);
+        held_.resize(at + static_cast<size_t>(std::max(got, 0)));
+        ended = got <= 0;
+    }
+    if (!ended || held_.size() < 2 || !isZlibHeader(held_[0], held_[1])) return false;
+
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor) return false;
+    // Left uninitialised: the data overwrite what they fill, and the rest is never read.
+    std::unique_ptr<uint8_t[]> whole(new uint8_t[*room]);
+    size_t length = 0;
+    if (libdeflate_zlib_decompress(decompressor.get(), held_.data(), held_.size(), whole.get(), *room, &length) !=
+        LIBDEFLATE_SUCCESS) {
+        return false;
+    }
+    whole_ = std::move(whole);
+    delivered_ = whole_.get();
+    outputPosition_ = 0;
+    outputLength_ = static_cast<int>(length);
+    status_ = kEnded;
+    held_ = woxBytes();
+    return true;
+}
+
 void ZlibFlateStream::inflate() {
     for (;;) {
-        if (zlib_.avail_in == 0) {
+        if (zlib_.avail_in == 0 && !heldGiven_ && !held_.empty()) {
+            heldGiven_ = true;
+            zlib_.next_in = held_.data();
+            zlib_.avail_in = static_cast<uInt>(held_.size());
+        } else if (zlib_.avail_in == 0) {
             const int got = below_->doGetChars(inputChunkSize_, input_.get());
             zlib_.next_in = input_.get();
             zlib_.avail_in = static_cast<uInt>(std::max(got, 0));
@@ -163,7 +241,7 @@ void ZlibFlateStream::dumpRefill() {
               std::strerror(reason), reason);
         return;
     }
-    std::fwrite(output_.get(), 1, static_cast<size_t>(outputLength_), file.get());
+    std::fwrite(delivered_, 1, static_cast<size_t>(outputLength_), file.get());
 }
 
 GooString* ZlibFlateStream::getPSFilter(int psLevel, const char* indent) {

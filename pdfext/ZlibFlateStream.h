@@ -7,6 +7,11 @@
 // The stream below is the library's decoder chain. Damaged data ends the stream after the bytes inflated before the
 // damage, without a message; in developer test mode every zlib call is reported as a warning and each refill is
 // written to "<temporary path><object id>_<refill>.dat".
+//
+// Where the reader tells how many bytes it is going to take, data that inflate to at most 16 MiB are inflated by
+// libdeflate in one call instead, in a fraction of zlib's time. Only a whole zlib stream that inflates within the
+// room those bytes need is delivered so; data that are damaged, cut short, longer than the reader said or checked
+// against a wrong sum go to zlib after all, from their start, so that every stream delivers what zlib makes of it.
 
 #include <zlib.h>
 
@@ -14,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "deplibs/wox/common/woxBytes.h"
 #include "pdfext/woxFilterStream.h"
 #include "pdfext/woxStreamPredictor.h"
 
@@ -21,6 +27,8 @@ class ZlibFlateStream : public woxFilterStream {
 public:
     static constexpr int kMaxInputChunk = 4096;
     static constexpr int kMaxOutputSize = 0x80000;
+    /// The most inflated bytes that are inflated in one call.
+    static constexpr size_t kMaxWholeSize = size_t{16} << 20;
 
     /// The chunk size is kept within 1..4096 and the output size within 1..0x80000.
     ZlibFlateStream(Stream* below, int predictor, int columns, int colors, int bitsPerComponent,
@@ -35,6 +43,9 @@ public:
     void getRawChars(int count, int* values) override;
     GooString* getPSFilter(int psLevel, const char* indent) override;
 
+    /// The bytes, after the predictor, that the reader is going to take from the start, where it knows them.
+    void expectDecodedSize(size_t bytes) { expected_ = bytes; }
+
     int getObjectId() const { return objectId_; }
     /// Refills so far; `reset` does not start them again.
     int getChunkCount() const { return chunkCount_; }
@@ -47,6 +58,11 @@ private:
     /// Inflated bytes, without the predictor.
     size_t readRaw(std::span<uint8_t> out);
     bool fillBuffer();
+    /// Inflates the whole data in one call into a buffer of its own; false, with the compressed bytes read so far
+    /// held for zlib, where that does not give the bytes that zlib would.
+    bool inflateWhole();
+    /// The room for the inflated bytes of `expected_` decoded ones, before the predictor; nothing above the bound.
+    std::optional<size_t> wholeRoom() const;
     void inflate();
     void reportStatus(int status);
     void dumpRefill();
@@ -57,6 +73,15 @@ private:
     int chunkCount_ = 0;
     std::unique_ptr<uint8_t[]> input_;
     std::unique_ptr<uint8_t[]> output_;
+    /// The whole inflated data, where libdeflate made it.
+    std::unique_ptr<uint8_t[]> whole_;
+    /// The buffer that bytes are delivered from: `output_` or `whole_`.
+    const uint8_t* delivered_ = nullptr;
+    /// Compressed bytes read for the call that inflates them whole, which zlib takes before the rest.
+    woxBytes held_;
+    bool heldGiven_ = false;
+    bool wholeTried_ = false;
+    size_t expected_ = 0;
     int outputPosition_ = 0;
     int outputLength_ = 0;
     int inputChunkSize_;

@@ -5,7 +5,7 @@
 #include "pdfext/woxPDFStream.h"
 #include "pdfext/woxXPDFParams.h"
 
-std::unique_ptr<Stream> routeImageDecoder(Stream* decoder, bool inlineImage, int objectId) {
+std::unique_ptr<Stream> routeImageDecoder(Stream* decoder, bool inlineImage, int objectId, size_t decodedSize) {
     const woxXPDFParams* params = woxXPDFParams::current();
     if (!decoder || inlineImage || !params) return nullptr;
     Stream* below = decoder->getNextStream();
@@ -20,9 +20,11 @@ std::unique_ptr<Stream> routeImageDecoder(Stream* decoder, bool inlineImage, int
                                                    p.endOfBlock, p.blackIs1);
     }
     if (decoder->getKind() == strFlate && params->routes(CustomFilterStream::kFlate)) {
-        return std::make_unique<ZlibFlateStream>(below, p.predictor, p.columns, p.colors, p.bitsPerComponent,
-                                                 ZlibFlateStream::kMaxInputChunk, ZlibFlateStream::kMaxOutputSize,
-                                                 objectId);
+        auto flate = std::make_unique<ZlibFlateStream>(below, p.predictor, p.columns, p.colors, p.bitsPerComponent,
+                                                       ZlibFlateStream::kMaxInputChunk, ZlibFlateStream::kMaxOutputSize,
+                                                       objectId);
+        flate->expectDecodedSize(decodedSize);
+        return flate;
     }
     return nullptr;
 }

@@ -11,8 +11,10 @@
 #include <Object.h>
 #include <Stream.h>
 
+#include <cstddef>
 #include <memory>
 
 /// The system's decoder over the data below `decoder`, the outermost decoder of an image; null when the library's
-/// decoder stays. The answer reads through the streams below `decoder`, which must outlive it.
-std::unique_ptr<Stream> routeImageDecoder(Stream* decoder, bool inlineImage, int objectId);
+/// decoder stays. The answer reads through the streams below `decoder`, which must outlive it. `decodedSize` is the
+/// number of decoded bytes that the caller is going to read from the start, where it knows it, else 0.
+std::unique_ptr<Stream> routeImageDecoder(Stream* decoder, bool inlineImage, int objectId, size_t decodedSize = 0);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,69 @@ constexpr int kMaxComponents = 32;
 constexpr size_t kReadBlock = 65536;
 
 enum PNGFilter : int { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
+
+/// Sixteen bytes of a row, which the Sub and Up filters undo at once.
+using Block = uint8_t __attribute__((vector_size(16)));
+constexpr size_t kBlockBytes = sizeof(Block);
+constexpr auto kBlockIndexes = std::make_index_sequence<kBlockBytes>{};
+
+Block loadBlock(const uint8_t* from) {
+    Block block;
+    std::memcpy(&block, from, sizeof block);
+    return block;
+}
+
+void storeBlock(uint8_t* to, Block block) {
+    std::memcpy(to, &block, sizeof block);
+}
+
+/// The block moved `Shift` bytes towards its end, with zeros coming in.
+template <size_t Shift, size_t... I>
+Block shiftedUp(Block block, std::index_sequence<I...>) {
+    return __builtin_shufflevector(block, Block{}, (I < Shift ? kBlockBytes : I - Shift)...);
+}
+
+/// The block moved `Shift` bytes towards its start, with zeros coming in.
+template <size_t Shift, size_t... I>
+Block shiftedDown(Block block, std::index_sequence<I...>) {
+    return __builtin_shufflevector(block, Block{}, (I + Shift < kBlockBytes ? I + Shift : kBlockBytes)...);
+}
+
+/// The pixel of `Width` bytes that ends at byte `End` of the block, repeated over the block. Whole-block shifts only:
+/// a shuffle of single bytes takes a long road on processors without one.
+template <size_t Width, size_t End>
+Block repeatedPixel(Block block) {
+    Block repeated =
+        shiftedDown<kBlockBytes - Width>(shiftedUp<kBlockBytes - End>(block, kBlockIndexes), kBlockIndexes);
+    repeated |= shiftedUp<Width>(repeated, kBlockIndexes);
+    if constexpr (2 * Width < kBlockBytes) repeated |= shiftedUp<2 * Width>(repeated, kBlockIndexes);
+    if constexpr (4 * Width < kBlockBytes) repeated |= shiftedUp<4 * Width>(repeated, kBlockIndexes);
+    if constexpr (8 * Width < kBlockBytes) repeated |= shiftedUp<8 * Width>(repeated, kBlockIndexes);
+    return repeated;
+}
+
+/// Undoes the Sub filter of the row from byte `Width` in blocks of whole pixels, as long as a block of sixteen bytes
+/// lies before `end`; the byte where it stopped. Each byte of a block becomes the sum of its own and of the same byte
+/// of every pixel before it in the block, in steps of doubling distance, plus the last pixel of the block before.
+template <size_t Width>
+size_t undoSubInBlocks(uint8_t* row, const uint8_t* raw, size_t end) {
+    constexpr size_t kWhole = kBlockBytes / Width * Width;
+    size_t i = Width;
+    if (i + kBlockBytes > end) return i;
+    Block left = repeatedPixel<Width, Width>(loadBlock(row));
+    for (; i + kBlockBytes <= end; i += kWhole) {
+        Block sums = loadBlock(raw + i - Width);
+        sums += shiftedUp<Width>(sums, kBlockIndexes);
+        if constexpr (2 * Width < kWhole) sums += shiftedUp<2 * Width>(sums, kBlockIndexes);
+        if constexpr (4 * Width < kWhole) sums += shiftedUp<4 * Width>(sums, kBlockIndexes);
+        if constexpr (8 * Width < kWhole) sums += shiftedUp<8 * Width>(sums, kBlockIndexes);
+        sums += left;
+        // The bytes after the whole pixels are written again by the next block or the bytes that follow.
+        storeBlock(row + i, sums);
+        left = repeatedPixel<Width, kWhole>(sums);
+    }
+    return i;
+}
 
 uint8_t paeth(int left, int up, int upLeft) {
     const int estimate = left + up - upLeft;
@@ -162,15 +226,23 @@ void woxStreamPredictor::undoPNGOfWidth(int filterType, size_t end) {
     std::array<unsigned, Width> left{};
     std::array<unsigned, Width> upLeft{};
     switch (filterType) {
-    case Sub:
-        for (size_t i = Width; i < whole; i += Width) {
+    case Sub: {
+        const size_t from = undoSubInBlocks<Width>(row, raw, whole);
+        for (size_t k = 0; k < Width; ++k) left[k] = row[from - Width + k];
+        for (size_t i = from; i < whole; i += Width) {
 #pragma GCC unroll 8
             for (size_t k = 0; k < Width; ++k) row[i + k] = static_cast<uint8_t>(left[k] += raw[i + k - Width]);
         }
         break;
-    case Up:
-        for (size_t i = Width; i < end; ++i) row[i] = static_cast<uint8_t>(row[i] + raw[i - Width]);
+    }
+    case Up: {
+        size_t i = Width;
+        for (; i + kBlockBytes <= end; i += kBlockBytes) {
+            storeBlock(row + i, loadBlock(row + i) + loadBlock(raw + i - Width));
+        }
+        for (; i < end; ++i) row[i] = static_cast<uint8_t>(row[i] + raw[i - Width]);
         return;
+    }
     case Average:
         for (size_t i = Width; i < whole; i += Width) {
 #pragma GCC unroll 8

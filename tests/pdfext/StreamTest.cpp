@@ -250,6 +250,9 @@ TEST_F(Streams, InflateLargeAndPredictedImagesLikeTheLibrary) {
         {"TIFF", 2, 700, 3, 700 * 3 * 400},
         {"PNG", 15, 600, 3, 600 * 3 * 500},
         {"PNG grey", 12, 333, 1, 333 * 2000},
+        // Narrow rows, whose filter type bytes outnumber the spare room of one call, in more data than zlib inflates
+        // at a time.
+        {"PNG tall", 11, 10, 3, 10 * 3 * 20000},
         // Every filter type of pixels of each width that is undone on a road of its own, and of one that is not.
         {"PNG two", 15, 301, 2, 301 * 2 * 40},
         {"PNG four", 15, 257, 4, 257 * 4 * 40},
@@ -275,12 +278,81 @@ TEST_F(Streams, InflateLargeAndPredictedImagesLikeTheLibrary) {
         ASSERT_EQ(byLibrary, original);
 
         woxXPDFParams::current()->setCustomFilterStream({1, CustomFilterStream::kFlate});
-        const std::unique_ptr<Stream> ours = routeImageDecoder(library, false, image);
-        ASSERT_NE(ours, nullptr);
-        const std::string first = readAll(ours.get());
-        EXPECT_TRUE(first == original) << first.size() << " bytes of " << original.size();
-        EXPECT_TRUE(readAll(ours.get()) == original);
-        EXPECT_EQ(woxPDFStream(ours.get(), image).getIntProperty("predictor"), c.predictor == 1 ? -1 : c.predictor);
+        // Through zlib, and in one call where the reader tells the size.
+        for (const size_t told : {size_t{0}, original.size()}) {
+            SCOPED_TRACE(told);
+            const std::unique_ptr<Stream> ours = routeImageDecoder(library, false, image, told);
+            ASSERT_NE(ours, nullptr);
+            const std::string first = readAll(ours.get());
+            EXPECT_TRUE(first == original) << first.size() << " bytes of " << original.size();
+            if (told) {
+                EXPECT_EQ(dynamic_cast<ZlibFlateStream&>(*ours).getChunkCount(), 1);
+            }
+            EXPECT_TRUE(readAll(ours.get()) == original);
+            EXPECT_EQ(woxPDFStream(ours.get(), image).getIntProperty("predictor"), c.predictor == 1 ? -1 : c.predictor);
+        }
+    }
+    EXPECT_THAT(messages, ::testing::IsEmpty());
+}
+
+TEST_F(Streams, InflateAnImageOfAToldSizeInOneCallAndAnyOtherDataAsZlibDoes) {
+    constexpr int kColumns = 600;
+    constexpr size_t kRow = kColumns * 3;
+    // Rows enough for zlib to refill its buffer several times, even from half of the data.
+    const std::string original = pattern(kRow * 1000);
+    const std::string compressed = test::deflated(pngPredicted(original, kRow, 3));
+    std::string damaged = compressed;
+    for (size_t i = compressed.size() / 2; i < compressed.size(); i += 7) damaged[i] = static_cast<char>(~damaged[i]);
+    std::string wrongSum = compressed;
+    wrongSum.back() = static_cast<char>(~wrongSum.back());
+    // The header with the flag of a preset dictionary, and its check bits made good again.
+    std::string dictionary = compressed;
+    const unsigned flags = (static_cast<uint8_t>(compressed[1]) & 0xC0U) | 0x20U;
+    const unsigned header = (static_cast<uint8_t>(compressed[0]) << 8) | flags;
+    dictionary[1] = static_cast<char>(flags | (31 - header % 31) % 31);
+    struct Case {
+        const char* name;
+        std::string data;
+        size_t told;
+        /// Whether the data must be inflated in one call.
+        bool inOneCall;
+    };
+    const Case cases[] = {
+        {"as told", compressed, original.size(), true},
+        {"shorter than told", compressed, original.size() + 10 * kRow, true},
+        {"a row longer than told", compressed, original.size() - kRow, true},
+        {"half as long as told", compressed, original.size() / 2, false},
+        {"followed by other bytes", compressed + "\r\nendstream", original.size(), true},
+        {"without its check sum", compressed.substr(0, compressed.size() - 4), original.size(), false},
+        {"with a wrong check sum", wrongSum, original.size(), false},
+        {"cut in half", compressed.substr(0, compressed.size() / 2), original.size(), false},
+        {"damaged in its second half", damaged, original.size(), false},
+        {"asking for a preset dictionary", dictionary, original.size(), false},
+        {"beyond the bound of one call", compressed, ZlibFlateStream::kMaxWholeSize + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = static_cast<Goffset>(c.data.size());
+        MemStream forZlib(c.data.data(), 0, size, Object(objNull));
+        ZlibFlateStream zlib(&forZlib, 15, kColumns, 3, 8);
+        const std::string byZlib = readAll(&zlib);
+        if (c.inOneCall) {
+            EXPECT_TRUE(byZlib == original);
+        }
+
+        MemStream memory(c.data.data(), 0, size, Object(objNull));
+        ZlibFlateStream told(&memory, 15, kColumns, 3, 8);
+        told.expectDecodedSize(c.told);
+        const std::string got = readAll(&told);
+        EXPECT_TRUE(got == byZlib) << got.size() << " bytes, zlib " << byZlib.size();
+        if (c.inOneCall) {
+            EXPECT_EQ(told.getChunkCount(), 1);
+        }
+        // Byte by byte after a reset, the same.
+        told.reset();
+        std::string again;
+        for (int ch; (ch = told.getChar()) != EOF;) again += static_cast<char>(ch);
+        EXPECT_TRUE(again == byZlib);
     }
     EXPECT_THAT(messages, ::testing::IsEmpty());
 }

@@ -363,7 +363,9 @@ Decoded decodeRows(Stream* str, int objectId, GfxImageColorMap* colorMap, int wi
                    Bitmap& bitmap) {
     Decoded decoded;
     try {
-        std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
+        // Every layout reads all the image's rows of samples.
+        std::unique_ptr<Stream> routed =
+            routeImageDecoder(str, objectId < 0, objectId, pdfimage::sampleBytes(width, height, colorMap));
         Stream* source = routed ? routed.get() : str;
         source->reset();
         if (factor > 1) {

@@ -525,7 +525,8 @@ std::unique_ptr<woxImageObject> woxIPSImageConverter::createImageHavingSM(
     woxBytes maskLevels(devTest ? static_cast<size_t>(compositeWidth) * compositeHeight : 0);
     {
         MaskRows mask(maskStr, maskWidth, maskHeight, maskColorMap, compositeWidth, compositeHeight);
-        std::unique_ptr<Stream> routed = routeImageDecoder(str, objectId < 0, objectId);
+        std::unique_ptr<Stream> routed =
+            routeImageDecoder(str, objectId < 0, objectId, pdfimage::sampleBytes(width, height, colorMap));
         CountedStream samples(routed ? routed.get() : str);
         ImageStream image(&samples, width, colorMap->getNumPixelComps(), colorMap->getBits());
         image.reset();

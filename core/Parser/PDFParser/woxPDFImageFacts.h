@@ -151,6 +151,14 @@ inline uint64_t sampleRowBytes(int width, int bitsPerPixel) {
     return bytesPerRow(static_cast<uint64_t>(std::max(width, 0)), static_cast<uint64_t>(std::max(bitsPerPixel, 0)));
 }
 
+/// The samples of all `height` rows, which a decoder of the image is asked to deliver from its start; 0 where they
+/// would not fit a size.
+inline size_t sampleBytes(int width, int height, GfxImageColorMap* colorMap) {
+    const int bitsPerPixel = colorMap ? colorMap->getBits() * colorMap->getNumPixelComps() : 1;
+    const std::optional<size_t> bytes = checkedProduct<size_t>(sampleRowBytes(width, bitsPerPixel), height);
+    return bytes.value_or(0);
+}
+
 /// Whether the matrix turns the image a quarter and mirrors it, which places its rows along the page's columns: a
 /// quarter turn keeps the signs of b and c alike, device space running downwards, and mirrored they differ. The
 /// diagonal is left within half a pixel.
