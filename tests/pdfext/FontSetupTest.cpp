@@ -27,6 +27,7 @@
 #include "core/Parser/PDFParser/woxPDFPage.h"
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "tests/support/Converter.h"
+#include "tests/support/LiveHeap.h"
 #include "tests/support/Paths.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PoolTest.h"
@@ -385,6 +386,51 @@ TEST_F(FontSetup, GivesFontsThatShareAFaceFileTheGlyphsOfTheirOwnEncoding) {
     ASSERT_GT(lslash[0], 0);
     ASSERT_NE(letter[0], lslash[0]);
     EXPECT_THAT(glyphIdsOf({plain, polish}), ::testing::ElementsAre(letter[0], lslash[0]));
+}
+
+// A face file that stands in for fonts the input only names is read whole to find their glyphs; the input does not
+// keep it once the fonts of the page are set up. Each face of Helvetica has a file of its own.
+TEST_F(FontSetup, HoldsNoFaceFileOfStandInFontsOnceThePageIsSetUp) {
+    theIni().setMappingDefFileName("mapping.def");
+    theIni().setExtFontDir(test::programPath("extfont/").c_str());
+    theIni().setOutputFormat(OutputFormat::PDF);
+    ASSERT_TRUE(theMappingDef().load(theIni()));
+    const auto pageOf = [](const std::vector<std::string>& faces) {
+        std::string resources = "/Font <<", content = "BT 72 700 Td ";
+        for (size_t i = 0; i < faces.size(); ++i) {
+            resources += " /F" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R";
+            content += "/F" + std::to_string(i) + " 20 Tf (A) Tj ";
+        }
+        test::PdfText pdf = onePage(resources + " >>", content + "ET");
+        for (const std::string& face : faces) {
+            pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /" + face + " /Encoding /WinAnsiEncoding >>");
+        }
+        return pdf;
+    };
+    // What the input holds once its first page is set up, and the smallest face file its fonts were given.
+    const auto held = [&](const std::vector<std::string>& faces, size_t& smallestFace) {
+        const size_t before = test::liveHeapBytes();
+        const std::vector<woxTextObject*> texts = textsOf(parse(pageOf(faces)));
+        const size_t bytes = test::liveHeapBytes() - before;
+        EXPECT_EQ(texts.size(), faces.size());
+        for (const woxTextObject* text : texts) {
+            const char* file = text->getAfpFont() ? text->getAfpFont()->getFontProgramFile() : nullptr;
+            EXPECT_NE(file, nullptr);
+            if (file) smallestFace = std::min<size_t>(smallestFace, fs::file_size(file));
+        }
+        document.reset();
+        parser.reset();
+        theResources().deleteSpoolGlobalResList();
+        return bytes;
+    };
+    size_t smallestFace = SIZE_MAX;
+    held({"Helvetica"}, smallestFace);  // reads the code page and what else a first input reads once
+    const size_t one = held({"Helvetica"}, smallestFace);
+    const size_t four =
+        held({"Helvetica", "Helvetica-Oblique", "Helvetica-Bold", "Helvetica-BoldOblique"}, smallestFace);
+    EXPECT_GT(smallestFace, size_t{64} << 10);
+    // A font's model, encoding and code page take some tens of kilobytes.
+    EXPECT_LT((four - one) / 3, smallestFace / 2) << "one face: " << one << " bytes, four: " << four;
 }
 
 // The inputs of a run include the same programs again and again, and the glyph ids of a program read before are not

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/Base/woxColorSpace.h"
 #include "core/DataStructures/Metadata/Tag.h"
@@ -9,6 +10,8 @@
 namespace de::tarn::ips::metainfo {
 
 /// A bookmark from the outline of a PDF input or from a script. Its name is its title.
+///
+/// What an outline does not give (the look, the sizes and counts of an index) is kept apart, made when first set.
 class ContentTag : public Tag {
 public:
     enum class TargetType : uint8_t { Page = 0, PageGroup = 1, None = 2 };
@@ -19,47 +22,58 @@ public:
 
     /// For a page, its number in decimal.
     const char* getTargetName() const { return targetName_.get(); }
-    void setTargetName(const char* name) { targetName_ = name; }
+    void setTargetName(const char* name) { targetName_.assign(name); }
     TargetType getTargetType() const { return targetType_; }
     void setTargetType(TargetType type) { targetType_ = type; }
-    long getTargetSize() const { return targetSize_; }
-    void setTargetSize(long size) { targetSize_ = size; }
-    long getTargetOffset() const { return targetOffset_; }
-    void setTargetOffset(long offset) { targetOffset_ = offset; }
-    const char* getMediumFormatterName() const { return mediumFormatterName_.get(); }
-    void setMediumFormatterName(const char* name) { mediumFormatterName_ = name; }
-    int getRecordCount() const { return recordCount_; }
-    void setRecordCount(int count) { recordCount_ = count; }
-    int getObjectCount() const { return objectCount_; }
-    void setObjectCount(int count) { objectCount_ = count; }
+    long getTargetSize() const { return details_ ? details_->targetSize : 0; }
+    void setTargetSize(long size) { details().targetSize = size; }
+    long getTargetOffset() const { return details_ ? details_->targetOffset : 0; }
+    void setTargetOffset(long offset) { details().targetOffset = offset; }
+    const char* getMediumFormatterName() const { return details_ ? details_->mediumFormatterName.get() : nullptr; }
+    void setMediumFormatterName(const char* name) { details().mediumFormatterName = name; }
+    int getRecordCount() const { return details_ ? details_->recordCount : 0; }
+    void setRecordCount(int count) { details().recordCount = count; }
+    int getObjectCount() const { return details_ ? details_->objectCount : 0; }
+    void setObjectCount(int count) { details().objectCount = count; }
 
-    woxColorSpace getColorSpace() const { return colorSpace_; }
-    void setColorSpace(woxColorSpace space) { colorSpace_ = space; }
-    long getForeColor() const { return foreColor_; }
+    woxColorSpace getColorSpace() const { return details_ ? details_->colorSpace : kInitialColorSpace; }
+    void setColorSpace(woxColorSpace space) { details().colorSpace = space; }
+    long getForeColor() const { return details_ ? details_->foreColor : 0; }
     void setForeColor(woxColorSpace space, long color) {
-        colorSpace_ = space;
-        foreColor_ = color;
+        details().colorSpace = space;
+        details().foreColor = color;
     }
 
-    void setFontFlags(int flags) { fontFlags_ = flags; }
-    bool isBoldFont() const { return (fontFlags_ & kBold) != 0; }
+    void setFontFlags(int flags) { details().fontFlags = flags; }
+    bool isBoldFont() const { return (fontFlags() & kBold) != 0; }
     void setBoldFont(bool on) { setFontFlag(kBold, on); }
-    bool isItalicFont() const { return (fontFlags_ & kItalic) != 0; }
+    bool isItalicFont() const { return (fontFlags() & kItalic) != 0; }
     void setItalicFont(bool on) { setFontFlag(kItalic, on); }
 
 private:
-    void setFontFlag(FontFlag flag, bool on) { fontFlags_ = on ? fontFlags_ | flag : fontFlags_ & ~flag; }
+    static constexpr woxColorSpace kInitialColorSpace = woxColorSpace::RGB;
 
-    woxNullableText targetName_;
+    struct Details {
+        long targetSize = 0;
+        long targetOffset = 0;
+        woxNullableText mediumFormatterName;
+        int recordCount = 0;
+        int objectCount = 0;
+        long foreColor = 0;
+        woxColorSpace colorSpace = kInitialColorSpace;
+        int fontFlags = 0;
+    };
+
+    Details& details() {
+        if (!details_) details_ = std::make_unique<Details>();
+        return *details_;
+    }
+    int fontFlags() const { return details_ ? details_->fontFlags : 0; }
+    void setFontFlag(FontFlag flag, bool on) { setFontFlags(on ? fontFlags() | flag : fontFlags() & ~flag); }
+
+    TagText targetName_;
+    std::unique_ptr<Details> details_;
     TargetType targetType_ = TargetType::None;
-    long targetSize_ = 0;
-    long targetOffset_ = 0;
-    woxNullableText mediumFormatterName_;
-    int recordCount_ = 0;
-    int objectCount_ = 0;
-    long foreColor_ = 0;
-    woxColorSpace colorSpace_ = woxColorSpace::RGB;
-    int fontFlags_ = 0;
 };
 
 }  // namespace de::tarn::ips::metainfo

@@ -1,5 +1,9 @@
 #include "core/DataStructures/Metadata/Tag.h"
 
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -8,6 +12,113 @@
 #include "deplibs/wox/common/woxText.h"
 
 namespace de::tarn::ips::metainfo {
+
+void TagText::assign(const char* text) {
+    if (!text) {
+        text_.reset();
+        return;
+    }
+    const size_t size = std::strlen(text) + 1;
+    auto copy = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(copy.get(), text, size);
+    text_ = std::move(copy);
+}
+
+/// The targets of a tree between commas, ",3,12,". A tree of a few targets is searched in the text; a larger one
+/// also keeps where each name between two commas starts, in an open table of positions.
+class Tag::Targets {
+public:
+    explicit Targets(std::string text) : text_(std::move(text)) { indexFrom(0); }
+
+    const std::string& text() const { return text_; }
+
+    /// Whether `name`, which holds no comma, stands between two commas.
+    bool contains(std::string_view name) const {
+        if (slots_.empty()) return searchText(name);
+        for (size_t slot = firstSlot(name);; slot = nextSlot(slot)) {
+            if (slots_[slot] == kEmpty) return false;
+            if (nameAt(slots_[slot]) == name) return true;
+        }
+    }
+
+    /// Appends `name`, which holds no comma and is not there yet.
+    void add(std::string_view name) {
+        const size_t lastSeparator = text_.rfind(kSeparator);
+        text_.append(name).push_back(kSeparator);
+        indexFrom(lastSeparator);
+    }
+
+private:
+    static constexpr char kSeparator = ',';
+    static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+    static constexpr size_t kSearchedNames = 16;  // up to this many names, the text is searched
+
+    bool searchText(std::string_view name) const {
+        for (size_t open = text_.find(kSeparator); open != text_.npos; open = text_.find(kSeparator, open + 1)) {
+            if (text_.compare(open + 1, name.size(), name) == 0 && open + 1 + name.size() < text_.size() &&
+                text_[open + 1 + name.size()] == kSeparator) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string_view nameAt(uint32_t start) const {
+        const std::string_view rest = std::string_view(text_).substr(start);
+        return rest.substr(0, rest.find(kSeparator));
+    }
+    size_t firstSlot(std::string_view name) const { return std::hash<std::string_view>{}(name) & (slots_.size() - 1); }
+    size_t nextSlot(size_t slot) const { return (slot + 1) & (slots_.size() - 1); }
+
+    // Indexes, once there are enough, each name that a comma from `position` on opens and a comma closes.
+    void indexFrom(size_t position) {
+        if (text_.size() >= kEmpty) {
+            slots_ = {};  // positions would no longer fit: the text is searched
+            return;
+        }
+        for (size_t open = text_.find(kSeparator, position); open != text_.npos;) {
+            const size_t close = text_.find(kSeparator, open + 1);
+            if (close == text_.npos) break;
+            ++names_;
+            if (!slots_.empty()) {
+                place(open + 1, close - open - 1);
+            } else if (names_ > kSearchedNames) {
+                rebuild(std::bit_ceil(names_ * 2));
+            }
+            open = close;
+        }
+    }
+
+    void place(size_t start, size_t length) {
+        if (names_ * 2 > slots_.size()) {
+            rebuild(slots_.size() * 2);  // places every name, this one with them
+            return;
+        }
+        const std::string_view name = std::string_view(text_).substr(start, length);
+        size_t slot = firstSlot(name);
+        while (slots_[slot] != kEmpty && nameAt(slots_[slot]) != name) slot = nextSlot(slot);
+        slots_[slot] = static_cast<uint32_t>(start);
+    }
+
+    void rebuild(size_t slots) {
+        slots_.assign(slots, kEmpty);
+        for (size_t open = text_.find(kSeparator); open != text_.npos;) {
+            const size_t close = text_.find(kSeparator, open + 1);
+            if (close == text_.npos) break;
+            const std::string_view name = std::string_view(text_).substr(open + 1, close - open - 1);
+            size_t slot = firstSlot(name);
+            while (slots_[slot] != kEmpty && nameAt(slots_[slot]) != name) slot = nextSlot(slot);
+            slots_[slot] = static_cast<uint32_t>(open + 1);
+            open = close;
+        }
+    }
+
+    std::string text_;
+    std::vector<uint32_t> slots_;  // where a name starts, or `kEmpty`; a power of two, at most half full
+    size_t names_ = 0;             // the names between commas, each time one stands there
+};
+
+Tag::Tag() = default;
 
 Tag::~Tag() {
     woxScriptReferences::leave(this);
@@ -42,17 +153,36 @@ woxNullableText Tag::toString() const {
     text += formatText(", Level=%d", level_);
     text += formatText(", Children=%d", children_ ? children_->getCount() : 0);
     text += formatText(", Root=%s", root_ ? root_->name_.orElse("(null)") : "(null)");
-    text += allTargets_ ? formatText(", AllTargets==%s", allTargets_->c_str()) : ", AllTargets=None";
+    text += targets_ ? formatText(", AllTargets==%s", targets_->text().c_str()) : ", AllTargets=None";
     return text;
 }
 
+void Tag::setName(const char* name) {
+    // A Unicode name that reads as the name is kept apart again before the name changes.
+    if (unicodeIsName_ && !(name && name_ && std::strcmp(name, name_.get()) == 0)) {
+        unicodeName_ = std::exchange(name_, TagText());
+        unicodeIsName_ = false;
+    }
+    name_.assign(name);
+}
+
+void Tag::setUnicodeName(const char* name) {
+    unicodeIsName_ = name && name_ && std::strcmp(name, name_.get()) == 0;
+    unicodeName_.assign(unicodeIsName_ ? nullptr : name);
+}
+
+Tag::Owners& Tag::owners() {
+    if (!owners_) owners_ = std::make_unique<Owners>();
+    return *owners_;
+}
+
 void Tag::setDocumentParent(woxDocument* document) {
-    documentParent_ = document;
+    owners().document = document;
     parentType_ = ParentType::Document;
 }
 
 void Tag::setPageParent(woxIPSPage* page) {
-    pageParent_ = page;
+    owners().page = page;
     parentType_ = ParentType::Page;
 }
 
@@ -103,37 +233,24 @@ void Tag::addChildInfo(const Tag* tag) {
     const char* target = bookmark->getTargetName();
     if (isNullOrEmpty(target) || isTargetExist(target)) return;
 
-    if (!allTargets_) allTargets_.emplace(1, kSeparator);
-    const size_t lastSeparator = allTargets_->rfind(kSeparator);
-    allTargets_->append(target).push_back(kSeparator);
-    indexTargetsFrom(lastSeparator);
+    if (!targets_) targets_ = std::make_unique<Targets>(std::string(1, kSeparator));
+    targets_->add(target);
 }
 
 bool Tag::isTargetExist(const char* name) const {
-    if (!allTargets_ || level_ != 0 || isNullOrEmpty(name)) return false;
-    const std::string target = name;
-    if (target.find(kSeparator) == std::string::npos) return targetNames_.contains(target);
-    return allTargets_->find(kSeparator + target + kSeparator) != std::string::npos;
+    if (!targets_ || level_ != 0 || isNullOrEmpty(name)) return false;
+    const std::string_view target = name;
+    if (target.find(kSeparator) == target.npos) return targets_->contains(target);
+    return targets_->text().find(std::string(1, kSeparator).append(target).append(1, kSeparator)) != std::string::npos;
 }
 
 const char* Tag::getAllTargets() const {
-    return level_ == 0 && allTargets_ ? allTargets_->c_str() : nullptr;
+    return level_ == 0 && targets_ ? targets_->text().c_str() : nullptr;
 }
 
 void Tag::setAllTargets(const char* text) {
     if (level_ != 0) return;
-    allTargets_ = text ? std::optional<std::string>(text) : std::nullopt;
-    targetNames_.clear();
-    if (allTargets_) indexTargetsFrom(0);
-}
-
-void Tag::indexTargetsFrom(size_t position) {
-    const std::string_view text = *allTargets_;
-    for (size_t open = text.find(kSeparator, position); open != text.npos;) {
-        const size_t close = text.find(kSeparator, open + 1);
-        if (close != text.npos) targetNames_.emplace(text.substr(open + 1, close - open - 1));
-        open = close;
-    }
+    targets_ = text ? std::make_unique<Targets>(text) : nullptr;
 }
 
 }  // namespace de::tarn::ips::metainfo

@@ -212,8 +212,10 @@ void woxIPSFontSetup::chkFontsForRasterization(int pageNum) {
         return;
     }
     fontObjectList_.clear();
+    sharedTrueTypeFiles_.clear();  // one read while the last page was drawn
     setupFontsFromResDict(page, resources);
     fontObjectList_.clear();
+    sharedTrueTypeFiles_.clear();
     device_.formRefNum_ = 0;
     device_.contents_.fonts().letGoOfFontSetUp();
 }

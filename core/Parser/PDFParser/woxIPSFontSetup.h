@@ -126,8 +126,9 @@ private:
     woxPDFFontIdentity sameFonts_;
     woxFreeTypeFaces freeTypeFaces_;
     woxPDFFontFactsCache fontFacts_;
-    /// The shared TrueType files read so far, null for one that did not load. The fonts of every document of a
-    /// spool that "mapping.def" sends to one file would otherwise read and parse it each.
+    /// The shared TrueType files read for the fonts of the page being set up, null for one that did not load: the
+    /// fonts of a page that "mapping.def" sends to one file read and parse it once. A file is held whole, some
+    /// hundreds of kilobytes, so it is let go with the page's set-up, as the fonts of a page are set up together.
     std::map<std::string, std::unique_ptr<FoFiTrueType>, std::less<>> sharedTrueTypeFiles_;
     /// The temporary files of each embedded font program written in this input, by the program's object: the program
     /// and, where the input stored it as whole zlib data, those data.

@@ -5,6 +5,7 @@
 
 #include "core/DataStructures/Metadata/Comment.h"
 #include "core/DataStructures/Metadata/ContentTag.h"
+#include "tests/support/LiveHeap.h"
 
 namespace {
 
@@ -93,6 +94,86 @@ TEST(Bookmark, RootGathersEachTargetOfItsTreeOnce) {
     root->setAllTargets("5,6,7");
     EXPECT_TRUE(root->isTargetExist("6"));
     for (const char* name : {"3", "5", "7"}) EXPECT_FALSE(root->isTargetExist(name)) << name;
+}
+
+// A tree large enough that its targets are found through an index, as in the outline of a manual.
+TEST(Bookmark, RootFindsEachOfManyTargetsAndNoOther) {
+    const auto root = bookmark("Root", "1", 0);
+    root->addChildInfo(root.get());
+    std::string expected = ",1,";
+    for (int page = 2; page <= 500; ++page) {
+        Tag* child = root->addChild(bookmark("Child", std::to_string(page).c_str()));
+        child->addChild(bookmark("Again", std::to_string(page).c_str()));
+        expected += std::to_string(page) + ",";
+    }
+    EXPECT_EQ(root->getAllTargets(), expected);
+    for (int page = 1; page <= 500; ++page) EXPECT_TRUE(root->isTargetExist(std::to_string(page).c_str())) << page;
+    for (const char* name : {"0", "501", "5000", "", "49,50", "1,2"}) {
+        EXPECT_EQ(root->isTargetExist(name), std::string_view(name) == "49,50" || std::string_view(name) == "1,2")
+            << name;
+    }
+
+    std::string many;
+    for (int page = 0; page < 100; ++page) many += std::to_string(page % 40) + ",";
+    root->setAllTargets(many.c_str());  // no comma opens the first name
+    for (int page = 1; page < 40; ++page) EXPECT_TRUE(root->isTargetExist(std::to_string(page).c_str())) << page;
+    for (const char* name : {"40", "00"}) EXPECT_FALSE(root->isTargetExist(name)) << name;
+    root->addChild(bookmark("Late", "77"));
+    for (const char* name : {"77", "0", "19"}) EXPECT_TRUE(root->isTargetExist(name)) << name;
+}
+
+TEST(Bookmark, KeepsAUnicodeNameThatReadsAsTheNameUntilTheNameChanges) {
+    ContentTag tag;
+    tag.setName("Caf?");
+    tag.setUnicodeName("Caf\xC3\xA9");
+    EXPECT_STREQ(tag.getUnicodeName(), "Caf\xC3\xA9");
+    tag.setName("Tea");
+    tag.setUnicodeName("Tea");
+    tag.setName(tag.getUnicodeName());
+    EXPECT_STREQ(tag.getUnicodeName(), "Tea");
+    tag.setName("Coffee");
+    EXPECT_STREQ(tag.getName(), "Coffee");
+    EXPECT_STREQ(tag.getUnicodeName(), "Tea");
+    tag.setUnicodeName(nullptr);
+    EXPECT_STREQ(tag.getUnicodeName(), "Coffee");
+    tag.setUnicodeName("Coffee");
+    tag.setName(nullptr);
+    EXPECT_EQ(tag.getName(), nullptr);
+    EXPECT_STREQ(tag.getUnicodeName(), "Coffee");
+}
+
+// An outline of thousands of items is held for the whole run. Each of its tags holds its texts and its links; what
+// only a script or an index sets is not paid for by every one.
+TEST(Bookmark, AnItemOfALargeOutlineHoldsLittleBeyondItsTexts) {
+    static constexpr int kItems = 4000;
+    const auto fill = [](ContentTag& tag, int page) {
+        const std::string title = "Section " + std::to_string(page) + " of the manual";
+        tag.setName(title.c_str());
+        tag.setUnicodeName(title.c_str());
+        tag.setType(Tag::TagType::Content);
+        tag.setTargetName(std::to_string(page).c_str());
+        tag.setTargetType(ContentTag::TargetType::Page);
+    };
+    const size_t before = test::liveHeapBytes();
+    DLinkedList<Tag> outline(true);
+    for (int root = 0; root < kItems / 100; ++root) {
+        auto top = std::make_unique<ContentTag>();
+        fill(*top, root * 100 + 1);
+        top->addChildInfo(top.get());
+        ContentTag* parent = top.get();
+        outline.add(std::unique_ptr<Tag>(std::move(top)));
+        for (int item = 2; item <= 100; ++item) {
+            auto tag = std::make_unique<ContentTag>();
+            fill(*tag, root * 100 + item);
+            tag->setLevelNr(1);
+            tag->setTagParent(parent);
+            parent->addChild(std::move(tag));
+        }
+    }
+    const size_t perItem = (test::liveHeapBytes() - before) / kItems;
+    // The title alone takes some 48 bytes of the heap, the tag's record 128.
+    EXPECT_LT(perItem, 300U);
+    EXPECT_STREQ(outline.getLast()->getInfo()->getUnicodeName(), "Section 3901 of the manual");
 }
 
 TEST(Bookmark, WalkGoesOnAfterARemovalAndRestartsAfterItsEnd) {
