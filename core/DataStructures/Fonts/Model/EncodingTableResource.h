@@ -2,9 +2,10 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "deplibs/wox/common/woxNullableText.h"
@@ -12,8 +13,8 @@
 namespace de::tarn::ips {
 
 struct _EncTable {
+    std::string_view glyphName;  ///< held by the table
     uint32_t code = 0;
-    std::string glyphName;
     uint16_t glyphIndex = 0;
     bool custom = false;  ///< the font's own encoding defines the code
 };
@@ -41,12 +42,18 @@ public:
     int getEncondingTableLength() const { return length_; }
 
 private:
+    /// A copy of the name that lives as long as the table.
+    std::string_view keep(std::string_view name);
+
     woxNullableText name_;
     woxNullableText baseEncoding_;
     std::vector<std::optional<_EncTable>> entries_;
     /// The codes below 256 whose entries are custom, as `entries_` holds them.
     std::bitset<256> customBytes_;
     int length_;
+    /// The glyph names, packed in blocks that never move; most fonts fill one or two.
+    std::vector<std::unique_ptr<char[]>> nameBlocks_;
+    size_t blockRoom_ = 0;
 };
 
 }  // namespace de::tarn::ips

@@ -2,6 +2,7 @@
 
 #include "deplibs/wox/libfont/DataStructures/woxType3FontRepresentation.h"
 #include "tests/core/DataStructures/Text/TextTest.h"
+#include "tests/support/LiveHeap.h"
 
 namespace test {
 namespace {
@@ -95,6 +96,32 @@ TEST(EncodingTable, TellsTheBytesThatTheFontsOwnEncodingDefinesAsItsEntriesDo) {
     }
     table.setInfo(5, "five", 2, false);
     EXPECT_FALSE(table.hasCustomBytes());
+}
+
+// Every font of an input keeps its encoding to the end of the run, and a CID font's has an entry for each glyph.
+TEST(EncodingTable, KeepsEachEntryAndItsNameInLittleRoom) {
+    const auto held = [](int length, const char* prefix) {
+        const size_t before = liveHeapBytes();
+        auto table = std::make_unique<EncodingTableResource>(length);
+        for (int code = 0; code < length; ++code) {
+            const std::string name = prefix ? prefix + std::to_string(code) : std::string();
+            table->setInfo(static_cast<uint32_t>(code), prefix ? name.c_str() : nullptr,
+                           static_cast<uint16_t>(code + 1), false);
+        }
+        const size_t bytes = liveHeapBytes() - before;
+        for (const int code : {0, length / 2, length - 1}) {
+            const _EncTable* entry = table->getEntry(static_cast<uint32_t>(code));
+            EXPECT_TRUE(entry && entry->code == static_cast<uint32_t>(code) && entry->glyphIndex == code + 1) << code;
+            if (entry) {
+                EXPECT_EQ(entry->glyphName, prefix ? prefix + std::to_string(code) : "") << code;
+            }
+        }
+        return bytes;
+    };
+    // Names as simple fonts give them, one of them longer than a string holds in place.
+    EXPECT_LT(held(256, "g"), size_t{9} << 10);
+    EXPECT_LT(held(256, "uniE000.alternate"), size_t{14} << 10);
+    EXPECT_LT(held(4096, nullptr), size_t{40} * 4096);
 }
 
 TEST_F(AFPFont, TakesItsTemporaryFilesWithIt) {
