@@ -482,6 +482,31 @@ TEST_F(FontSetup, GivesEachEmbeddedType1FontTheGlyphsOfItsOwnProgramWhenPrograms
     }
 }
 
+// What a run keeps of an embedded program to read its glyph ids again, and to open it again when it is embedded in
+// the output, holds the program's bytes once.
+TEST_F(FontSetup, KeepsOneCopyOfAnEmbeddedType1ProgramForItsGlyphIdsAndItsFace) {
+    theIni().setTempPath((dir.path() + "/").c_str());
+    // A long comment after the program, which the face does not read, makes its bytes the most of what is kept.
+    const std::string program = test::readFile(test::programPath("extfont/NimbusMonoPS-Regular.t1")) + "%" +
+                                std::string(size_t{1} << 20, 'k') + "\n";
+    test::PdfText pdf = onePage("/Font << /F1 5 0 R >>", "BT /F1 20 Tf 72 700 Td (AB) Tj ET");
+    pdf.add(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Embedded /FirstChar 65 /LastChar 66 /Widths [600 600] "
+        "/FontDescriptor 6 0 R >>");
+    pdf.add(
+        "<< /Type /FontDescriptor /FontName /Embedded /Flags 32 /FontBBox [-200 -200 1000 900] /ItalicAngle 0 "
+        "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>");
+    pdf.addStream("/Length1 " + std::to_string(program.size()) + " /Length2 0 /Length3 0", program);
+    const size_t before = test::liveHeapBytes();
+    EXPECT_EQ(textsOf(parse(pdf)).size(), 1U);
+    document.reset();
+    parser.reset();
+    theResources().deleteSpoolGlobalResList();
+    const size_t kept = test::liveHeapBytes() - before;
+    EXPECT_GT(kept, program.size());
+    EXPECT_LT(kept, program.size() * 3 / 2);
+}
+
 TEST_F(FontSetup, DoesNotLookUpNamesThatHoldDirectoriesOrPatterns) {
     const fs::path fonts = dir / "fonts";
     fs::create_directories(fonts / "sub");

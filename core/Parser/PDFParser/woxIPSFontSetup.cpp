@@ -600,8 +600,9 @@ std::vector<int> woxIPSFontSetup::getGIDFromType1Font(GfxFont* font, const char*
     // include the same programs again and again.
     constexpr size_t kMostKeptBytes = size_t{4} << 20;
     thread_local woxRecentlyMade<ProgramGlyphIds> recent(kMostKeptBytes);
-    const ProgramGlyphIds& ids = recent.of(asText(*program), [&](std::string_view bytes) {
-        const FT_Face face = woxProgramFace::of(asBytes(bytes))->face();
+    // Both caches keep one copy of the bytes.
+    const ProgramGlyphIds& ids = recent.of(asText(*program), [&](const std::shared_ptr<const std::string>& bytes) {
+        const FT_Face face = woxProgramFace::of(bytes)->face();
         return face ? ProgramGlyphIds{true, glyphIdsByName(face)} : ProgramGlyphIds{};
     });
     if (!ids.opens) return {};

@@ -29,6 +29,23 @@ public:
     /// What `make(bytes)` made of equal bytes before, or makes now. The value lasts until the next call.
     template <typename Make>
     const Value& of(std::string_view bytes, Make make) {
+        return ofBytes(bytes, nullptr, make);
+    }
+    /// As `of`, keeping the bytes given, not a copy of them, when it keeps them.
+    template <typename Make>
+    const Value& of(const Bytes& bytes, Make make) {
+        return ofBytes(*bytes, &bytes, make);
+    }
+
+private:
+    struct Kept {
+        size_t digest;
+        Bytes bytes;
+        Value value;
+    };
+
+    template <typename Make>
+    const Value& ofBytes(std::string_view bytes, const Bytes* given, Make& make) {
         const size_t digest = std::hash<std::string_view>{}(bytes);
         const auto kept = std::ranges::find_if(
             kept_, [&](const Kept& entry) { return entry.digest == digest && *entry.bytes == bytes; });
@@ -36,14 +53,15 @@ public:
             kept_.splice(kept_.begin(), kept_, kept);
             return kept_.front().value;
         }
+        Bytes shared = given ? *given : nullptr;
         if (bytes.size() > mostBytes_) {
             if constexpr (kTakesBytes<Make>) {
-                return unkept_.emplace(make(std::make_shared<const std::string>(bytes)));
+                return unkept_.emplace(make(shared ? shared : std::make_shared<const std::string>(bytes)));
             } else {
                 return unkept_.emplace(make(bytes));
             }
         }
-        Bytes shared = std::make_shared<const std::string>(bytes);
+        if (!shared) shared = std::make_shared<const std::string>(bytes);
         Value value = madeOf(make, shared);
         kept_.push_front({digest, std::move(shared), std::move(value)});
         keptBytes_ += bytes.size();
@@ -53,13 +71,6 @@ public:
         }
         return kept_.front().value;
     }
-
-private:
-    struct Kept {
-        size_t digest;
-        Bytes bytes;
-        Value value;
-    };
 
     template <typename Make>
     static constexpr bool kTakesBytes = std::invocable<Make&, const Bytes&>;

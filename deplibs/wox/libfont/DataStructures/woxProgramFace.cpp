@@ -5,16 +5,32 @@
 #include "deplibs/wox/common/woxRecentlyMade.h"
 #include "deplibs/wox/common/woxText.h"
 
-std::shared_ptr<const woxProgramFace> woxProgramFace::of(woxByteSpan program) {
+namespace {
+
+using Faces = woxRecentlyMade<std::shared_ptr<const woxProgramFace>>;
+
+Faces& recentFaces() {
     // A face takes many times the memory of its program: a document of hundreds of small programs would keep tens of
     // megabytes in faces that no page draws again.
     constexpr size_t kMostKeptBytes = size_t{4} << 20;
     constexpr size_t kMostKeptFaces = 32;
-    thread_local woxRecentlyMade<std::shared_ptr<const woxProgramFace>> faces(kMostKeptBytes, kMostKeptFaces);
-    // The faces kept share their bytes with the keys of those kept.
-    return faces.of(asText(program), [](const std::shared_ptr<const std::string>& bytes) {
-        return std::make_shared<const woxProgramFace>(bytes);
-    });
+    thread_local Faces faces(kMostKeptBytes, kMostKeptFaces);
+    return faces;
+}
+
+// The faces kept share their bytes with the keys of those kept.
+std::shared_ptr<const woxProgramFace> faceOf(const Faces::Bytes& bytes) {
+    return std::make_shared<const woxProgramFace>(bytes);
+}
+
+}  // namespace
+
+std::shared_ptr<const woxProgramFace> woxProgramFace::of(woxByteSpan program) {
+    return recentFaces().of(asText(program), faceOf);
+}
+
+std::shared_ptr<const woxProgramFace> woxProgramFace::of(const std::shared_ptr<const std::string>& program) {
+    return recentFaces().of(program, faceOf);
 }
 
 woxProgramFace::woxProgramFace(std::shared_ptr<const std::string> program) : program_(std::move(program)) {

@@ -18,6 +18,8 @@ public:
     /// The face of a program that this thread opened lately, or a new one. A face serves one thread at a time: each
     /// keeps those that it opened last, up to a few megabytes of programs.
     static std::shared_ptr<const woxProgramFace> of(woxByteSpan program);
+    /// As `of`, sharing the bytes given where a new face is kept, with no copy of them.
+    static std::shared_ptr<const woxProgramFace> of(const std::shared_ptr<const std::string>& program);
 
     /// FreeType reads the bytes as long as the face lives: the face shares them with whoever keeps them beside it.
     explicit woxProgramFace(std::shared_ptr<const std::string> program);
