@@ -10,7 +10,8 @@ using ProgramKind = woxPDFFontProgram::Kind;
 
 woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name,
                                                    woxByteSpan program, ProgramKind kind,
-                                                   woxPDFInputFontMetrics metrics, const woxAFPFont& font)
+                                                   woxPDFInputFontMetrics metrics, const woxAFPFont& font,
+                                                   woxByteSpan flate)
     : woxPDFEmbeddedFont(object, std::move(name), std::move(metrics)), programWidths_(program) {
     font_.name = this->name();
     font_.winAnsiBase = false;
@@ -30,9 +31,10 @@ woxPDFEmbeddedSimpleFont::woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref o
     // Strict readers refuse the whole program for one number that they cannot read.
     const std::optional<woxBytes> repaired =
         kind == ProgramKind::CFF ? woxPDFCFFProgram::withReadableNumbers(program) : std::nullopt;
+    const zpdf::StoredProgram stored{program, flate};
     descriptor.program = zpdf::addFontProgram(
         file, kind == ProgramKind::Type1 ? zpdf::FontProgram::Kind::Type1 : zpdf::FontProgram::Kind::CFF,
-        repaired ? woxByteSpan(*repaired) : program);
+        repaired ? woxByteSpan(*repaired) : program, flate.empty() ? nullptr : &stored);
     font_.descriptor = descriptor;
 }
 
@@ -75,14 +77,17 @@ woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::Ref object, std::string name,
 }
 
 woxPDFEmbeddedCIDFont::woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths)
+                                             woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths,
+                                             woxByteSpan flate)
     : woxPDFEmbeddedCIDFont(object, std::move(name), std::move(metrics), font) {
     programWidths_ = programWidths;
     auto widths = std::make_unique<const woxPDFFontProgram::Widths>(program);
     if (!widths->opens()) throw zpdf::Error("the program is damaged");
     // Only PDF/A asks the program for its glyphs and widths once the font is made, so only it keeps the program's copy.
     if (programWidths) program_ = std::move(widths);
-    font_.descriptor.program = zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program);
+    const zpdf::StoredProgram stored{program, flate};
+    font_.descriptor.program =
+        zpdf::addFontProgram(file, zpdf::FontProgram::Kind::CIDKeyedCFF, program, flate.empty() ? nullptr : &stored);
 }
 
 double woxPDFEmbeddedCIDFont::encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) {

@@ -43,8 +43,10 @@ private:
 /// encoding gave it, with the input's width.
 class woxPDFEmbeddedSimpleFont : public woxPDFEmbeddedFont {
 public:
+    /// `flate` are the zlib data that the input stored and that inflate to exactly `program`; may be empty.
     woxPDFEmbeddedSimpleFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                             woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font);
+                             woxPDFFontProgram::Kind kind, woxPDFInputFontMetrics metrics, const woxAFPFont& font,
+                             woxByteSpan flate = {});
 
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;
     /// A code whose glyph name the program lacks, or that names .notdef, shows .notdef.
@@ -68,8 +70,10 @@ private:
 /// `programWidths` asks, as PDF/A does; the text keeps the input's advances.
 class woxPDFEmbeddedCIDFont : public woxPDFEmbeddedFont {
 public:
+    /// `flate` as for a simple font.
     woxPDFEmbeddedCIDFont(zpdf::File& file, zpdf::Ref object, std::string name, woxByteSpan program,
-                          woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths);
+                          woxPDFInputFontMetrics metrics, const woxAFPFont& font, bool programWidths,
+                          woxByteSpan flate = {});
 
     size_t codeSize() const override { return 2; }
     double encode(const woxPDFGlyph& glyph, double wanted, std::string& codes) override;

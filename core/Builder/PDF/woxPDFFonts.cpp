@@ -132,7 +132,7 @@ std::unique_ptr<woxPDFOutputFont> madeUnderReservedObject(zpdf::File& file, Make
 /// stands for, where the font's cmap may say otherwise; without its map of a font of one byte per code, the cmap
 /// must do.
 std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const woxTextObject& text, woxAFPFont& font,
-                                                      woxBytes program, bool quiet, bool pdfa) {
+                                                      woxBytes program, woxByteSpan flate, bool quiet, bool pdfa) {
     const char* path = font.getFontProgramFile();
     std::vector<uint16_t> glyphIds = glyphIdsOf(font);
     std::optional<woxPDFInputFontMetrics> input;
@@ -141,6 +141,7 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
     // find it.
     if (std::optional<woxBytes> repaired = woxPDFTrueTypeProgram::withReadableLocations(program)) {
         program = std::move(*repaired);
+        flate = {};
     }
     // PDF/A asks for the widths that the program gives.
     if (pdfa && woxPDFTrueTypeProgram::countsNoAdvances(program)) throw UnusableProgram{"its glyphs have no widths"};
@@ -149,7 +150,7 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
         if (!names) throw UnusableProgram{"its tables cannot be read"};
         return madeUnderReservedObject(file, [&](zpdf::Ref object) {
             return std::make_unique<woxPDFTrueTypeFont>(file, object, std::move(program), *names, std::move(glyphIds),
-                                                        orEmpty(font.getFontTypeFaceName()), std::move(input));
+                                                        orEmpty(font.getFontTypeFaceName()), std::move(input), flate);
         });
     } catch (woxException* caught) {
         const std::unique_ptr<woxException> error(caught);
@@ -162,7 +163,8 @@ std::unique_ptr<woxPDFOutputFont> trueTypeProgramFont(zpdf::File& file, const wo
 /// A Type 1 or CFF program that a PDF embedded, bare or in an OpenType file: its glyphs are named by the codes'
 /// glyph names, or by character ids. PDF/A takes only a program that strict readers read too.
 std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const woxTextObject& text, woxAFPFont& font,
-                                                     woxByteSpan program, ProgramKind programKind, bool pdfa) {
+                                                     woxByteSpan program, woxByteSpan flate, ProgramKind programKind,
+                                                     bool pdfa) {
     const bool cidKeyed = de::tarn::ips::isCIDKeyed(font.getFontType());
     if (cidKeyed && programKind == ProgramKind::Type1) throw UnusableProgram{"a CID-keyed Type 1 program"};
     if (pdfa && (programKind == ProgramKind::CFF || programKind == ProgramKind::Type1)) {
@@ -178,10 +180,10 @@ std::unique_ptr<woxPDFOutputFont> outlineProgramFont(zpdf::File& file, const wox
         return madeUnderReservedObject(file, [&](zpdf::Ref object) -> std::unique_ptr<woxPDFOutputFont> {
             if (cidKeyed) {
                 return std::make_unique<woxPDFEmbeddedCIDFont>(file, object, ownName, program, std::move(metrics), font,
-                                                               pdfa);
+                                                               pdfa, flate);
             }
             return std::make_unique<woxPDFEmbeddedSimpleFont>(file, object, ownName, program, programKind,
-                                                              std::move(metrics), font);
+                                                              std::move(metrics), font, flate);
         });
     } catch (const zpdf::Error& error) {
         throw UnusableProgram{error.what()};
@@ -528,17 +530,24 @@ woxPDFOutputFont* woxPDFFonts::embeddedFont(const woxTextObject& text, woxAFPFon
         errno = 0;
         std::optional<woxBytes> program = path ? woxUtils::readFile(path) : std::nullopt;
         if (!program) throw UnusableProgram{formatText("%s: %s", orEmpty(path), std::strerror(errno))};
+        // The input's own compressed data of the program can be copied where the output embeds it unchanged.
+        const char* flatePath = font.getFontProgramFlateFile();
+        std::optional<woxBytes> flate = flatePath ? woxUtils::readFile(flatePath) : std::nullopt;
         // Readers draw the first face of a collection, which a PDF may embed whole.
-        if (std::optional<woxBytes> face = woxPDFFontProgram::firstFaceOf(*program)) program = std::move(face);
+        if (std::optional<woxBytes> face = woxPDFFontProgram::firstFaceOf(*program)) {
+            program = std::move(face);
+            flate.reset();
+        }
+        const woxByteSpan stored = flate ? woxByteSpan(*flate) : woxByteSpan();
         const ProgramKind programKind = woxPDFFontProgram::kindOf(*program);
         if (programKind == ProgramKind::Unknown) {
             throw UnusableProgram{"it is no Type 1, CFF, TrueType or OpenType program"};
         }
         std::unique_ptr<woxPDFOutputFont> made =
             programKind == ProgramKind::TrueType
-                ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), settings_.isQuiet(),
+                ? trueTypeProgramFont(canvas_.file(), text, font, std::move(*program), stored, settings_.isQuiet(),
                                       canvas_.isPDFA())
-                : outlineProgramFont(canvas_.file(), text, font, *program, programKind, canvas_.isPDFA());
+                : outlineProgramFont(canvas_.file(), text, font, *program, stored, programKind, canvas_.isPDFA());
         kind = embeddedTypes_[key] = outputTypeOf(programKind, de::tarn::ips::isCIDKeyed(font.getFontType()));
         return remembered(&keep(key, std::move(made), true));
     } catch (const UnusableProgram& unusable) {

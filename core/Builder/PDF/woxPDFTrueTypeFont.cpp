@@ -70,7 +70,8 @@ woxTTFReader woxPDFTrueTypeGlyphs::table(const char* tag) const {
 
 woxPDFTrueTypeFont::woxPDFTrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data,
                                        const woxTTFRepresentation& names, std::vector<uint16_t> glyphIds,
-                                       const std::string& unnamed, std::optional<woxPDFInputFontMetrics> input)
+                                       const std::string& unnamed, std::optional<woxPDFInputFontMetrics> input,
+                                       woxByteSpan flate)
     : woxPDFOutputFont(object, nameOf(names, unnamed)),
       data_(std::move(data)),
       glyphs_(data_, name().c_str()),
@@ -92,8 +93,10 @@ woxPDFTrueTypeFont::woxPDFTrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBy
     descriptor.italic = names.isItalic();
     descriptor.bold = names.isBold();
     const bool openType = asText(woxByteSpan(data_).first(std::min<size_t>(4, data_.size()))) == "OTTO";
-    descriptor.program = zpdf::addFontProgram(
-        file, openType ? zpdf::FontProgram::Kind::CIDKeyedCFF : zpdf::FontProgram::Kind::TrueType, data_);
+    const zpdf::StoredProgram stored{data_, flate};
+    descriptor.program =
+        zpdf::addFontProgram(file, openType ? zpdf::FontProgram::Kind::CIDKeyedCFF : zpdf::FontProgram::Kind::TrueType,
+                             data_, flate.empty() ? nullptr : &stored);
 }
 
 double woxPDFTrueTypeFont::encode(const woxPDFGlyph& glyph, double /*wanted*/, std::string& codes) {

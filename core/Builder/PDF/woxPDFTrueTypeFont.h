@@ -57,10 +57,11 @@ class woxPDFTrueTypeFont : public woxPDFOutputFont {
 public:
     /// `unnamed` names a font whose file does not name it.
     /// A program that PDF input read comes with `input`: its glyph is the one that the input's code or character id
-    /// names through `glyphIds`, and it is laid out by the input's widths.
+    /// names through `glyphIds`, and it is laid out by the input's widths; with `flate`, the zlib data that the input
+    /// stored and that inflate to exactly `data`.
     woxPDFTrueTypeFont(zpdf::File& file, zpdf::Ref object, woxBytes data, const woxTTFRepresentation& names,
                        std::vector<uint16_t> glyphIds = {}, const std::string& unnamed = {},
-                       std::optional<woxPDFInputFontMetrics> input = std::nullopt);
+                       std::optional<woxPDFInputFontMetrics> input = std::nullopt, woxByteSpan flate = {});
 
     size_t codeSize() const override { return 2; }
     bool drawsByCode() const override { return glyphs_.isAddressedById(); }

@@ -242,6 +242,8 @@ public:
     uint32_t measuringContext(std::string_view context);
     /// The file of the font resource's glyphs, or null.
     const char* getFontProgramFile() const;
+    /// The zlib data that inflate to exactly that file, as the input stored them, or null.
+    const char* getFontProgramFlateFile() const;
     /// The program that the external font folder, its aliases or the default faces give for the font, or empty.
     /// Each text of the font asks, so the search runs once, unless the log follows every search. The settings name the
     /// folder, which the first search may settle in them.

@@ -56,12 +56,26 @@ uint32_t woxAFPFont::measuringContext(std::string_view context) {
     return static_cast<uint32_t>(measuringContexts_.size() - 1);
 }
 
-const char* woxAFPFont::getFontProgramFile() const {
-    if (!fontResource_) return nullptr;
+namespace {
+
+const FileGlyphCollection* fileGlyphsOf(const FontResource* resource) {
+    if (!resource) return nullptr;
     // Asked for each text run: the type is compared rather than searched for, as the class is final.
-    const GlyphCollection* glyphs = fontResource_->getGlyphCollection();
+    const GlyphCollection* glyphs = resource->getGlyphCollection();
     if (!glyphs || typeid(*glyphs) != typeid(FileGlyphCollection)) return nullptr;
-    return static_cast<const FileGlyphCollection*>(glyphs)->getFilename();
+    return static_cast<const FileGlyphCollection*>(glyphs);
+}
+
+}  // namespace
+
+const char* woxAFPFont::getFontProgramFile() const {
+    const FileGlyphCollection* glyphs = fileGlyphsOf(fontResource_.get());
+    return glyphs ? glyphs->getFilename() : nullptr;
+}
+
+const char* woxAFPFont::getFontProgramFlateFile() const {
+    const FileGlyphCollection* glyphs = fileGlyphsOf(fontResource_.get());
+    return glyphs ? glyphs->getFlateFilename() : nullptr;
 }
 
 bool woxAFPFont::hasIdentityEncoding() const {

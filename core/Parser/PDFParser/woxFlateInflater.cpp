@@ -31,6 +31,7 @@ bool woxFlateInflater::takes(Stream& stream) {
 }
 
 bool woxFlateInflater::inflate(Stream& stream, woxInflatedBytes& out, size_t largest) {
+    wholeStored_ = 0;
     if (!takes(stream)) return false;
     if (!decompressor_) decompressor_.reset(libdeflate_alloc_decompressor());
     if (!decompressor_) return false;
@@ -54,6 +55,7 @@ bool woxFlateInflater::inflate(Stream& stream, woxInflatedBytes& out, size_t lar
             decompressor_.get(), stored_.data(), static_cast<size_t>(read), out.data() + start, room, &used, &made);
         if (result == LIBDEFLATE_SUCCESS) {
             out.resize(start + made);
+            if (used == static_cast<size_t>(read) && read == storedLength) wholeStored_ = used;
             return true;
         }
         if (result != LIBDEFLATE_INSUFFICIENT_SPACE || start + room >= largest) {
@@ -65,6 +67,7 @@ bool woxFlateInflater::inflate(Stream& stream, woxInflatedBytes& out, size_t lar
 }
 
 void woxFlateInflater::trim() {
+    wholeStored_ = 0;
     if (stored_.capacity() > kKeptRoom) {
         stored_.clear();
         stored_.shrink_to_fit();

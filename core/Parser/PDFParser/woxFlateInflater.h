@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "deplibs/wox/common/woxBytes.h"
+
 class Stream;
 struct libdeflate_decompressor;
 
@@ -47,6 +49,10 @@ public:
     /// Appends the inflated bytes of the stream to `out`, which then holds at most `largest` bytes. False, with `out`
     /// as it was, for a stream that it does not take or that does not inflate whole within that.
     bool inflate(Stream& stream, woxInflatedBytes& out, size_t largest);
+    /// The stored bytes of the stream that `inflate` inflated last, where they are one whole zlib stream that inflated
+    /// without error to their very end; empty where they held more after it, or where the last call failed. They last
+    /// until the next call.
+    woxByteSpan wholeStoredBytes() const { return woxByteSpan(stored_).first(wholeStored_); }
     /// Gives back the room of the stored bytes beyond what a usual stream takes.
     void trim();
 
@@ -57,4 +63,5 @@ private:
 
     std::unique_ptr<libdeflate_decompressor, Deleter> decompressor_;
     std::vector<unsigned char> stored_;
+    size_t wholeStored_ = 0;
 };

@@ -112,10 +112,11 @@ struct ProgramGlyphIds {
 
 /// Creates the file exclusively and never through a link; a name that is taken, by another run perhaps, gets a
 /// number added. -1 when no file could be made.
-int createExclusively(const std::string& stem, std::string& path) {
+int createExclusively(const std::string& stem, std::string& path, std::string_view extension = ".fnt") {
     const woxUnfinished::Hold held;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        path = attempt == 0 ? stem + ".fnt" : stem + "_" + std::to_string(attempt) + ".fnt";
+        path = attempt == 0 ? stem : stem + "_" + std::to_string(attempt);
+        path.append(extension);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) woxUnfinished::add(path);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -131,6 +132,19 @@ bool writeAll(int fd, const unsigned char* bytes, size_t count) {
         done += static_cast<size_t>(wrote);
     }
     return true;
+}
+
+/// Writes the zlib data to a temporary file of their own; empty where no file could be made or written, as the data
+/// only spare an output compressing the program again.
+std::string writeFlateFile(const std::string& stem, woxByteSpan flate) {
+    if (flate.empty()) return {};
+    std::string path;
+    const int fd = createExclusively(stem, path, ".flate");
+    if (fd < 0) return {};
+    const bool written = writeAll(fd, flate.data(), flate.size());
+    if (::close(fd) == 0 && written) return path;
+    woxUtils::deleteFile(path.c_str());
+    return {};
 }
 
 bool copyStream(Stream* stream, int fd) {
@@ -331,13 +345,15 @@ void woxIPSFontSetup::setupFontFile(XRef* xref, GfxFont* font) {
 
 // ---- Font files
 
-void woxIPSFontSetup::createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile) {
+void woxIPSFontSetup::createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile,
+                                                 const std::string& flatePath) {
     // Widths read before may have made the resource already.
     if (!afpFont->getFontResource()) afpFont->setFontResource(std::make_unique<de::tarn::ips::FontResource>());
     de::tarn::ips::FontResource* resource = afpFont->getFontResource();
     if (!resource->getHeader()) resource->setHeader(std::make_unique<de::tarn::ips::FontHeader>());
     auto glyphs = std::make_unique<de::tarn::ips::FileGlyphCollection>();
     glyphs->setFilename(path.c_str());
+    if (!flatePath.empty()) glyphs->setFlateFilename(flatePath.c_str());
     glyphs->setDeleteFile(deleteFile);
     resource->setGlyphCollection(std::move(glyphs));
 }
@@ -362,14 +378,14 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     // A form that uses a font of the page, or of another form, has a model font of its own for it: the program is
     // written once and its glyph ids read once, whatever the number of forms.
     if (const auto written = programFiles_.find({embeddedId.num, embeddedId.gen}); written != programFiles_.end()) {
-        createFontResourceWithFile(afpFont, written->second, false);
+        createFontResourceWithFile(afpFont, written->second.program, false, written->second.flate);
         afpFont->setFontEmbeded(true);
-        readAndStoreGID(font, afpFont->getFontResource(), written->second.c_str(), font->getType());
+        readAndStoreGID(font, afpFont->getFontResource(), written->second.program.c_str(), font->getType());
         setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());
         return;
     }
     // The font store inflated the program as it built the font, as a rule.
-    const std::vector<char>* inflated = device_.contents_.fonts().inflatedProgram(embeddedId);
+    const woxPDFFontStore::InflatedProgram* inflated = device_.contents_.fonts().inflatedProgram(embeddedId);
     Object program = inflated ? Object() : xref->fetch(embeddedId);
     if (!inflated && !program.isStream()) {
         if (device_.logsInfo()) {
@@ -384,19 +400,22 @@ void woxIPSFontSetup::processEmbFontsForRasterization(XRef* xref, GfxFont* font,
     // Without its file the font could be drawn by no output, and would later fail for a reason that says nothing.
     if (fd < 0) throwMessage(ErrorId::FileOpenFailed, path, std::strerror(errno));
     program_.clear();
-    const bool written = inflated
-                             ? writeAll(fd, reinterpret_cast<const unsigned char*>(inflated->data()), inflated->size())
-                         : inflater_.inflate(*program.getStream(), program_, kLargestProgram)
-                             ? writeAll(fd, reinterpret_cast<const unsigned char*>(program_.data()), program_.size())
-                             : copyStream(program.getStream(), fd);
+    const bool inflatedHere = !inflated && inflater_.inflate(*program.getStream(), program_, kLargestProgram);
+    const bool written =
+        inflated ? writeAll(fd, reinterpret_cast<const unsigned char*>(inflated->bytes.data()), inflated->bytes.size())
+        : inflatedHere ? writeAll(fd, reinterpret_cast<const unsigned char*>(program_.data()), program_.size())
+                       : copyStream(program.getStream(), fd);
     const int writeError = errno;
     ::close(fd);
     if (!written) {
         woxUtils::deleteFile(path.c_str());
         throwMessage(ErrorId::StreamWriteFailed, path, std::strerror(writeError));
     }
-    createFontResourceWithFile(afpFont, path, !ini_.isDevTest());
-    programFiles_.emplace(std::pair{embeddedId.num, embeddedId.gen}, path);
+    const std::string flatePath = writeFlateFile(stem, inflated       ? woxByteSpan(inflated->stored)
+                                                       : inflatedHere ? inflater_.wholeStoredBytes()
+                                                                      : woxByteSpan());
+    createFontResourceWithFile(afpFont, path, !ini_.isDevTest(), flatePath);
+    programFiles_.emplace(std::pair{embeddedId.num, embeddedId.gen}, ProgramFiles{path, flatePath});
     afpFont->setFontEmbeded(true);
     readAndStoreGID(font, afpFont->getFontResource(), path.c_str(), font->getType());
     setFontTypeInIPSFont(afpFont->getFontResource(), font->getType());

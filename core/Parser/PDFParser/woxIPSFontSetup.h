@@ -87,7 +87,9 @@ private:
     void findExtFontFileForRasterization(GfxFont* font);
     /// The directory of temporary files, with its closing slash.
     std::string temporaryDirectory() const;
-    static void createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile);
+    /// `flatePath` names the zlib data, as the input stored them, that inflate to exactly the file, if any.
+    static void createFontResourceWithFile(woxAFPFont* afpFont, const std::string& path, bool deleteFile,
+                                           const std::string& flatePath = {});
     /// A header that carries widths already keeps its type, which tells how they are looked up.
     static void setFontTypeInIPSFont(de::tarn::ips::FontResource* resource, GfxFontType type);
 
@@ -127,8 +129,13 @@ private:
     /// The shared TrueType files read so far, null for one that did not load. The fonts of every document of a
     /// spool that "mapping.def" sends to one file would otherwise read and parse it each.
     std::map<std::string, std::unique_ptr<FoFiTrueType>, std::less<>> sharedTrueTypeFiles_;
-    /// The temporary file of each embedded font program written in this input, by the program's object.
-    std::map<std::pair<int, int>, std::string> programFiles_;
+    /// The temporary files of each embedded font program written in this input, by the program's object: the program
+    /// and, where the input stored it as whole zlib data, those data.
+    struct ProgramFiles {
+        std::string program;
+        std::string flate;
+    };
+    std::map<std::pair<int, int>, ProgramFiles> programFiles_;
     /// Inflates the embedded programs, whose bytes are written out from `program_`.
     woxFlateInflater inflater_;
     woxInflatedBytes program_;

@@ -101,9 +101,10 @@ std::vector<std::pair<Ref, Object>> woxPDFFontStore::holdInflatedPrograms(XRef* 
         dict->remove("Filter");
         dict->set("Length", Object(static_cast<int>(program_.size())));
         std::vector<char> bytes(program_.begin(), program_.end());
-        if (programBytes_ + bytes.size() <= kMostKeptProgramBytes && !inflatedProgram(named.getRef())) {
-            programBytes_ += bytes.size();
-            programs_.emplace_back(named.getRef(), bytes);
+        const woxByteSpan flate = inflater_.wholeStoredBytes();
+        if (programBytes_ + bytes.size() + flate.size() <= kMostKeptProgramBytes && !inflatedProgram(named.getRef())) {
+            programBytes_ += bytes.size() + flate.size();
+            programs_.emplace_back(named.getRef(), InflatedProgram{bytes, woxBytes(flate.begin(), flate.end())});
         }
         Object inflated(static_cast<Stream*>(new OwnedMemStream(std::move(bytes), Object(dict))));
         if (holdObject(*xref, named.getRef(), inflated)) held.emplace_back(named.getRef(), std::move(inflated));
@@ -164,7 +165,7 @@ void woxPDFFontStore::holdObjectsOf(XRef* xref, const Object& font) {
     }
 }
 
-const std::vector<char>* woxPDFFontStore::inflatedProgram(Ref ref) const {
+const woxPDFFontStore::InflatedProgram* woxPDFFontStore::inflatedProgram(Ref ref) const {
     const auto kept = std::ranges::find_if(programs_, [&](const auto& program) { return program.first == ref; });
     return kept == programs_.end() ? nullptr : &kept->second;
 }

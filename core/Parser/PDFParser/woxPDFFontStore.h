@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Parser/PDFParser/woxFlateInflater.h"
+#include "deplibs/wox/common/woxBytes.h"
 
 class Gfx;
 class GfxFont;
@@ -56,9 +57,16 @@ public:
     std::unique_ptr<Gfx> createGfx(Page& page, OutputDev& device, const woxPageSliceRequest& request, XRef* xref);
 
     size_t size() const { return lru_.size(); }
-    /// The inflated bytes of an embedded program that the store inflated to build a font since `letGoOfFontSetUp`, so
-    /// that whoever writes the program out need not inflate it again; null where it has none of the object.
-    const std::vector<char>* inflatedProgram(Ref ref) const;
+    /// An embedded program that the store inflated to build a font.
+    struct InflatedProgram {
+        std::vector<char> bytes;
+        /// The Flate data that the file stores for it, where they are one whole zlib stream that inflated to exactly
+        /// these bytes and nothing after it; else empty.
+        woxBytes stored;
+    };
+    /// The program of the object that the store inflated to build a font since `letGoOfFontSetUp`, so that whoever
+    /// writes the program out need not inflate it again; null where it has none of the object.
+    const InflatedProgram* inflatedProgram(Ref ref) const;
     /// Lets go of the inflated programs and the objects of fonts kept since the last call: the fonts of the page are
     /// set up.
     void letGoOfFontSetUp();
@@ -92,7 +100,7 @@ private:
     woxFlateInflater inflater_;
     woxInflatedBytes program_;
     /// The programs inflated since the store last let go of them, with what they take together.
-    std::vector<std::pair<Ref, std::vector<char>>> programs_;
+    std::vector<std::pair<Ref, InflatedProgram>> programs_;
     size_t programBytes_ = 0;
     /// Holds the dictionaries and arrays that a font refers to, as read, in the library's table until the page's fonts
     /// are set up: the library reads them to build the font, and the set-up reads them again for the font's facts and

@@ -96,6 +96,17 @@ public:
         return data.size() < kShortStream ? compressShort(data) : compressLong(data);
     }
 
+    /// Whether zlib data of the data were compressed at least as hard as `compress` would, as their header tells:
+    /// data compressed faster would most often come out smaller compressed again.
+    static bool compressedAsHard(std::string_view data, std::string_view flate) {
+        // The level that a zlib header gives is 0 to 3, from the fastest to the slowest: zlib's levels 2 to 5 say 1,
+        // its level 6 and libdeflate's say 2.
+        constexpr int kLevelShift = 6, kShortLevelClass = 1, kLongLevelClass = 2;
+        if (flate.size() < 2) return false;
+        const int level = static_cast<uint8_t>(flate[1]) >> kLevelShift;
+        return level >= (data.size() < kShortStream ? kShortLevelClass : kLongLevelClass);
+    }
+
 private:
     // Level 6 of libdeflate makes the long streams of a page, its description and its images, a fifth smaller than
     // level 3 for a quarter of a millisecond a page; level 7 takes twice that again, and higher ones many times. zlib
@@ -177,6 +188,12 @@ Ref File::addStream(Dict entries, std::string_view data) {
     if (!compressor_) return addEncodedStream(std::move(entries), data);
     entries.setName("Filter", "FlateDecode");
     return addEncodedStream(std::move(entries), compressor_->compress(data));
+}
+
+Ref File::addStream(Dict entries, std::string_view data, std::string_view flate) {
+    if (!compressor_ || !Compressor::compressedAsHard(data, flate)) return addStream(std::move(entries), data);
+    entries.setName("Filter", "FlateDecode");
+    return addEncodedStream(std::move(entries), flate);
 }
 
 Ref File::addEncodedStream(Dict entries, std::string_view data) {

@@ -36,6 +36,9 @@ public:
     Ref add(const Value& value);
     /// Compresses the data when the options say so.
     Ref addStream(Dict entries, std::string_view data);
+    /// As `addStream`, with `flate`, one whole zlib stream that inflates to exactly the data, taken as their compressed
+    /// form unless their header says that they were compressed faster than the file compresses.
+    Ref addStream(Dict entries, std::string_view data, std::string_view flate);
     /// Takes the data as it is; the entries name its filter, if any.
     Ref addEncodedStream(Dict entries, std::string_view data);
     void addComment(std::string_view text);

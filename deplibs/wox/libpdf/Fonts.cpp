@@ -77,15 +77,23 @@ void dropEmptyGlyphNames(std::string& clear) {
     }
 }
 
-Ref addType1Program(File& file, woxByteSpan data) {
+/// The program's stream, whose bytes are the stored data where they decode to it.
+Ref addProgramStream(File& file, Dict entries, std::string_view program, const StoredProgram* stored) {
+    if (stored && asText(stored->decoded) == program) {
+        return file.addStream(std::move(entries), program, asText(stored->flate));
+    }
+    return file.addStream(std::move(entries), program);
+}
+
+Ref addType1Program(File& file, woxByteSpan data, const StoredProgram* stored) {
     const bool segmented = !data.empty() && data[0] == kSegmentMarker;
     auto [clear, encrypted, trailer] = segmented ? joinSegments(data) : splitPlainProgram(asText(data));
     makeFontNameReadable(clear);
     dropEmptyGlyphNames(clear);
     if (clear.empty() || encrypted.empty()) throw Error("A Type 1 font program is damaged");
-    return file.addStream(
-        Dict().set("Length1", clear.size()).set("Length2", encrypted.size()).set("Length3", trailer.size()),
-        clear + encrypted + trailer);
+    return addProgramStream(
+        file, Dict().set("Length1", clear.size()).set("Length2", encrypted.size()).set("Length3", trailer.size()),
+        clear + encrypted + trailer, stored);
 }
 
 /// The bare table can be embedded in every PDF version and in PDF/A-1; the OpenType file around it cannot.
@@ -186,13 +194,13 @@ Ref addGlyphMap(File& file, const Characters& characters) {
 
 }  // namespace
 
-FontProgram addFontProgram(File& file, FontProgram::Kind kind, woxByteSpan data) {
-    if (kind == FontProgram::Kind::Type1) return {kind, addType1Program(file, data)};
+FontProgram addFontProgram(File& file, FontProgram::Kind kind, woxByteSpan data, const StoredProgram* stored) {
+    if (kind == FontProgram::Kind::Type1) return {kind, addType1Program(file, data, stored)};
     if (kind == FontProgram::Kind::TrueType) {
-        return {kind, file.addStream(Dict().set("Length1", data.size()), asText(data))};
+        return {kind, addProgramStream(file, Dict().set("Length1", data.size()), asText(data), stored)};
     }
     const char* subtype = kind == FontProgram::Kind::CFF ? "Type1C" : "CIDFontType0C";
-    return {kind, file.addStream(Dict().setName("Subtype", subtype), asText(compactFontTable(data)))};
+    return {kind, addProgramStream(file, Dict().setName("Subtype", subtype), asText(compactFontTable(data)), stored)};
 }
 
 void writeFont(File& file, Ref object, const SimpleFont& font) {

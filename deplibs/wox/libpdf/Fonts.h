@@ -34,8 +34,16 @@ struct FontProgram {
     Ref stream;
 };
 
-/// Type 1 data may be in PFB segments or plain. The CFF kinds take the bare table or a whole OpenType file.
-FontProgram addFontProgram(File& file, FontProgram::Kind kind, woxByteSpan data);
+/// A program as a PDF stored it: one whole zlib stream that inflates to exactly `decoded`.
+struct StoredProgram {
+    woxByteSpan decoded;
+    woxByteSpan flate;
+};
+
+/// Type 1 data may be in PFB segments or plain. The CFF kinds take the bare table or a whole OpenType file. Where the
+/// file compresses its streams and embeds the program as `stored` decodes it, byte for byte, it takes the stored data
+/// as they are rather than compressing the program again.
+FontProgram addFontProgram(File& file, FontProgram::Kind kind, woxByteSpan data, const StoredProgram* stored = nullptr);
 
 struct FontDescriptor {
     Rect boundingBox{0, -200, 1000, 900};

@@ -50,7 +50,9 @@ void GlyphCollection::addGlyph(const char* name, const char* postScriptName, uin
 }
 
 FileGlyphCollection::~FileGlyphCollection() {
-    if (deleteFile_ && fileName_) woxUtils::deleteFile(fileName_.get());
+    if (!deleteFile_) return;
+    if (fileName_) woxUtils::deleteFile(fileName_.get());
+    if (flateFileName_) woxUtils::deleteFile(flateFileName_.get());
 }
 
 }  // namespace de::tarn::ips

@@ -31,12 +31,17 @@ public:
 
     const char* getFilename() const { return fileName_.get(); }
     void setFilename(const char* path) { fileName_ = path; }
-    /// Whether the file is a temporary one, which goes with the collection.
+    /// Whether the file is a temporary one, which goes with the collection, as its Flate file does.
     bool isDeleteFile() const { return deleteFile_; }
     void setDeleteFile(bool deleteFile) { deleteFile_ = deleteFile; }
+    /// A file of zlib data that inflate to exactly the program's file, as the input stored the program, so that an
+    /// output that compresses the program the same way can copy them instead; null where there is none.
+    const char* getFlateFilename() const { return flateFileName_.get(); }
+    void setFlateFilename(const char* path) { flateFileName_ = path; }
 
 private:
     woxNullableText fileName_;
+    woxNullableText flateFileName_;
     bool deleteFile_ = false;
 };
 

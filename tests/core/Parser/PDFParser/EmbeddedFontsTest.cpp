@@ -295,6 +295,104 @@ TEST(EmbeddedFonts, ATrueTypeProgramStoredWithFlateIsEmbeddedAgainEvenWithAWrong
     }
 }
 
+/// A program and the entries of its stream, as a PDF embeds it.
+struct StreamedProgram {
+    std::string program;
+    std::string entries;  ///< Of its lengths, which the data's filters do not change.
+};
+
+/// The serif face's Type 1 program with the lengths of its three sections, or its TrueType program.
+StreamedProgram streamedProgram(bool trueType) {
+    if (trueType) {
+        const std::string program = extFont("LiberationSerif-Italic.ttf");
+        return {program, "/Length1 " + std::to_string(program.size())};
+    }
+    const std::string stream = test::type1Stream(extFont("NimbusRoman-Italic.t1"));
+    const size_t data = stream.find(">>\nstream\n") + std::string_view(">>\nstream\n").size();
+    return {stream.substr(data, stream.rfind("\nendstream") - data), stream.substr(3, stream.find(" /Length ") - 3)};
+}
+
+/// The page of `pageWithProgram` in the face, whose program is stored as `data` with the filter entries.
+std::string pageStoring(bool trueType, const std::string& filters, const std::string& data) {
+    return pageWithProgram(
+        trueType ? "TrueType" : "Type1", trueType ? "FontFile2" : "FontFile",
+        [&](test::PdfPageFile& pdf) {
+            return std::to_string(pdf.addStream(filters + " " + streamedProgram(trueType).entries, data));
+        },
+        afmWidths(extFont("NimbusRoman-Italic.afm")), trueType ? "/Encoding /WinAnsiEncoding" : "");
+}
+
+std::string hexOf(const std::string& bytes) {
+    std::string hex;
+    for (const unsigned char c : bytes) hex += formatText("%02X", c);
+    return hex + ">";
+}
+
+// Compressing the program again would give it other bytes of about the same size: the program that the output
+// embeds unchanged keeps the input's own Flate data. Only whole zlib data with no other filter, no parameters and no
+// encryption, which inflate to the very end of the stream, are copied; the output of any other embeds the program
+// that the library reads, compressed anew.
+TEST(EmbeddedFonts, AProgramStoredAsWholeFlateDataAloneKeepsThoseDataInTheOutput) {
+    for (const bool trueType : {false, true}) {
+        const std::string program = streamedProgram(trueType).program;
+        const std::string flate = test::deflated(program);
+        std::string wrongChecksum = flate;
+        wrongChecksum.back() = static_cast<char>(wrongChecksum.back() ^ 0x55);
+        const test::TempDir dir;
+        const std::string encrypted = dir.write("encrypted.pdf", "");
+        test::outputOf({"qpdf", "--encrypt", "", "owner", "256", "--",
+                        dir.write("plain.pdf", pageStoring(trueType, "/Filter /FlateDecode", flate)), encrypted});
+        const struct {
+            const char* name;
+            std::string input;
+            bool copied;
+        } cases[] = {
+            {"whole Flate data", pageStoring(trueType, "/Filter /FlateDecode", flate), true},
+            {"decode parameters", pageStoring(trueType, "/Filter /FlateDecode /DecodeParms << /Predictor 1 >>", flate),
+             false},
+            {"another filter", pageStoring(trueType, "/Filter [/ASCIIHexDecode /FlateDecode]", hexOf(flate)), false},
+            {"a wrong checksum", pageStoring(trueType, "/Filter /FlateDecode", wrongChecksum), false},
+            {"bytes after the data", pageStoring(trueType, "/Filter /FlateDecode", flate + "\r\n\r\n"), false},
+            {"an encrypted input", test::readFile(encrypted), false},
+        };
+        for (const auto& c : cases) {
+            const std::vector<const char*> roads =
+                c.copied ? std::vector(std::begin(kPDFRoads), std::end(kPDFRoads)) : std::vector{"-c"};
+            for (const char* road : roads) {
+                SCOPED_TRACE(std::string(trueType ? "TrueType, " : "Type 1, ") + c.name + ", " + road);
+                const test::Converter converter;
+                const ConvertedPage page = convertAndCompare(converter, c.input, road);
+                ASSERT_EQ(page.result.status, 0) << page.said;
+                EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+                EXPECT_LT(page.differing, 60);
+                EXPECT_EQ(page.pdfaFindings, "");
+                const std::string output = test::readFile(converter.onlyOutput());
+                EXPECT_EQ(output.find(flate) != std::string::npos, c.copied);
+                const std::string decoded =
+                    test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+                EXPECT_NE(decoded.find(program), std::string::npos) << "the program embedded as the input has it";
+            }
+        }
+    }
+}
+
+// A program that the output changes to embed it is not the one that the input's data inflate to: the output
+// compresses the program it embeds.
+TEST(EmbeddedFonts, AProgramStoredAsWholeFlateDataThatTheOutputRepairsIsCompressedAgain) {
+    const std::string original = streamedProgram(false).program;
+    // Of the same length, so that the stream's lengths still hold.
+    const std::string stored = replaced(original, "/FontName /NimbusRoman-Italic", "/FontName /Nimbus[oman-Italic");
+    const std::string flate = test::deflated(stored);
+    const test::Converter converter;
+    const ConvertedPage page = convertAndCompare(converter, pageStoring(false, "/Filter /FlateDecode", flate), "-c");
+    ASSERT_EQ(page.result.status, 0) << page.said;
+    EXPECT_THAT(page.text, AllOf(HasSubstr("Paid 12"), HasSubstr("Quill")));
+    EXPECT_EQ(test::readFile(converter.onlyOutput()).find(flate), std::string::npos);
+    const std::string decoded =
+        test::outputOf({"qpdf", "--qdf", "--object-streams=disable", converter.onlyOutput(), "-"});
+    EXPECT_NE(decoded.find(replaced(stored, "/Nimbus[oman", "/Nimbus-oman")), std::string::npos);
+}
+
 /// The page in a TrueType font whose program is no font program at all.
 std::string pageWithUnusableProgram() {
     return pageWithProgram(

@@ -213,10 +213,11 @@ TEST_F(FontStore, BuildsAFontFromItsEmbeddedProgramAsStoredAndHoldsNoProgramAfte
         ASSERT_TRUE(read.has_value());
         EXPECT_TRUE(std::string(read->begin(), read->end()) == program);
 
-        const std::vector<char>* kept = store.inflatedProgram(embedded);
+        const woxPDFFontStore::InflatedProgram* kept = store.inflatedProgram(embedded);
         ASSERT_EQ(kept != nullptr, stored.inflated);
         if (kept) {
-            EXPECT_TRUE(std::string(kept->begin(), kept->end()) == program);
+            EXPECT_TRUE(std::string(kept->bytes.begin(), kept->bytes.end()) == program);
+            EXPECT_TRUE(std::string(kept->stored.begin(), kept->stored.end()) == test::deflated(program));
         }
         EXPECT_EQ(store.inflatedProgram(Ref{5, 0}), nullptr);
         EXPECT_TRUE(document->getXRef()->getEntry(5)->obj.isDict("FontDescriptor"));

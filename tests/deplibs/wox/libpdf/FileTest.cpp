@@ -49,5 +49,53 @@ TEST(PdfFile, CompressesAStreamThatFilesRepeatOnceAndKeepsEachFilesOwn) {
     }
 }
 
+/// zlib data of the data at the level.
+std::string deflatedAt(const std::string& data, int level) {
+    uLongf size = compressBound(data.size());
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()), data.size(),
+                  level) != Z_OK) {
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+// Zlib data that another program compressed are taken as they are where their header says they were compressed at
+// least as hard as the file compresses; data compressed faster, which would come out larger than compressing anew, are
+// compressed again. A file that compresses nothing holds the data themselves.
+TEST(PdfFile, TakesFlateDataOfAStreamCompressedAtLeastAsHardAsItCompresses) {
+    const std::string longData = longStream('c');
+    const std::string shortData = longData.substr(0, 3000);
+    const struct {
+        const char* name;
+        const std::string& data;
+        int level;
+        bool compress;
+        bool taken;
+    } cases[] = {
+        {"long, fastest", longData, 1, true, false},   {"long, fast", longData, 4, true, false},
+        {"long, default", longData, 6, true, true},    {"long, slowest", longData, 9, true, true},
+        {"short, fastest", shortData, 1, true, false}, {"short, fast", shortData, 2, true, true},
+        {"not compressed", longData, 9, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string flate = deflatedAt(c.data, c.level);
+        ASSERT_FALSE(flate.empty());
+        std::string bytes;
+        FileOptions options;
+        options.compress = c.compress;
+        File file(std::make_unique<MemoryOutput>(bytes), options, Version::v1_4);
+        const Ref stream = file.addStream(Dict(), c.data, flate);
+        file.finish(file.add(Dict().setName("Type", "Catalog").set("Stream", stream)), file.add(Dict()));
+        EXPECT_EQ(bytes.find(flate) != std::string::npos, c.taken);
+        EXPECT_EQ(bytes.find("/FlateDecode") != std::string::npos, c.compress);
+        if (!c.compress) {
+            EXPECT_NE(bytes.find(c.data), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zpdf
