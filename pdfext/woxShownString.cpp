@@ -74,11 +74,18 @@ struct Spacing {
     }
 };
 
+/// Out of line, since a record used for string after string seldom grows: the check alone stays in the caller.
+template <typename T>
+[[gnu::noinline]] void growTo(std::vector<T>& values, size_t count) {
+    values.resize(count);
+}
+
 /// Room for `count` values at the front of `values`, which keeps what lies beyond: a record used for string after
 /// string then sizes an array only for a longer string than any before.
 template <typename T>
 T* roomFor(std::vector<T>& values, size_t count) {
-    if (values.size() < count) values.resize(count);
+    if (values.size() < count) [[unlikely]]
+        growTo(values, count);
     return values.data();
 }
 

@@ -521,16 +521,32 @@ void woxIPSOutputDev::getColorInfo(GfxState* state, woxGraphicObject::woxColorSp
     // The model has no transparency: a translucent colour is drawn as it shows over white paper.
     const double opacity = std::clamp(fill ? state->getFillOpacity() : state->getStrokeOpacity(), 0.0, 1.0);
     // A space that converts its colour through a CMYK alternate gives the alternate's components as they come.
+    // What a device colour came to is kept unless the log must show it again.
+    const int components = mode == csDeviceGray ? 1 : mode == csDeviceRGB ? 3 : mode == csDeviceCMYK ? 4 : 0;
+    std::optional<DeviceColor>& last = lastDeviceColors_[fill ? 0 : 1];
+    const auto sameAsLast = [&] {
+        if (last->mode != mode || last->opacity != opacity) return false;
+        for (int i = 0; i < components; ++i) {
+            if (last->components[static_cast<size_t>(i)] != drawn.color.c[i]) return false;
+        }
+        return true;
+    };
+    if (components > 0 && !drawn.log && last && sameAsLast()) {
+        *space = last->space;
+        *value = last->value;
+        return;
+    }
     const GfxColorSpace* alternate = alternateOf(*colorSpace);
     if (mode == csDeviceCMYK || (alternate && alternate->getMode() == csDeviceCMYK)) {
         *space = woxColorSpace::CMYK;
         *value = overWhitePaper(packedCMYK(drawn), 4, 0x00, opacity);
-        return;
-    }
-    for (const auto& [rgbMode, label] : kRGBLabels) {
-        if (mode != rgbMode) continue;
+    } else {
+        const auto* known = std::ranges::find(kRGBLabels, mode, &std::pair<GfxColorSpaceMode, const char*>::first);
+        if (known == std::end(kRGBLabels)) return;
         *space = woxColorSpace::RGB;
-        *value = overWhitePaper(packedRGB(drawn, label), 3, 0xFF, opacity);
-        return;
+        *value = overWhitePaper(packedRGB(drawn, known->second), 3, 0xFF, opacity);
     }
+    if (components == 0) return;
+    last = DeviceColor{.mode = mode, .opacity = opacity, .space = *space, .value = *value};
+    std::copy(drawn.color.c, drawn.color.c + components, last->components.begin());
 }

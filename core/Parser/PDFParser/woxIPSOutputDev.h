@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -281,6 +282,18 @@ private:
 
     /// The resource dictionaries of the page and of the forms being drawn, innermost last; null for a form without.
     std::vector<Object> resourceStack_;
+
+    /// The last colour of a device space that `getColorInfo` gave, for fill and for stroke: a device space converts
+    /// by its kind alone, so the same components at the same opacity give the same answer. Text asks it for every
+    /// string, most often in the colour of the string before.
+    struct DeviceColor {
+        GfxColorSpaceMode mode = csDeviceGray;
+        std::array<GfxColorComp, 4> components{};
+        double opacity = 1;
+        woxGraphicObject::woxColorSpace space{};
+        unsigned long value = 0;
+    };
+    std::array<std::optional<DeviceColor>, 2> lastDeviceColors_;
 
     // ---- Fonts, Type 3 fonts and text runs, drawn by helpers. They take the device's documents, log and page, the
     // form being drawn, the resources and clip in force, and count on it what they leave out.

@@ -113,6 +113,34 @@ TEST_F(Opacity, ATranslucentColourIsDrawnAsItShowsOverWhitePaper) {
     }
 }
 
+TEST_F(Opacity, EachTextTakesTheColourOfItsOwnStateWhereTheTextBeforeItHadAnother) {
+    // Each text differs from the one before in one thing only: a component, the space, the opacity.
+    struct Case {
+        const char* before;
+        woxGraphicObject::woxColorSpace space;
+        unsigned long value;
+    };
+    using enum woxGraphicObject::woxColorSpace;
+    const Case cases[] = {
+        {"", RGB, 0x000000},         {"0.5 g", RGB, 0x808080},        {"0.5 0 0 rg", RGB, 0x000080},
+        {"/Half gs", RGB, 0x8080C0}, {"/Opaque gs", RGB, 0x000080},   {"0.5 0 0.5 rg", RGB, 0x800080},
+        {"0 0 0 0.5 k", CMYK, 0x80}, {"0 0 0.5 0.5 k", CMYK, 0x8080}, {"0.5 0 0 0.5 k", CMYK, 0x80000080},
+        {"0.5 g", RGB, 0x808080},
+    };
+    std::string content = "BT /F1 12 Tf";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        content += " " + std::string(cases[i].before) + " 1 0 0 1 20 " + std::to_string(20 + 14 * i) + " Tm (Paid) Tj";
+    }
+    ASSERT_TRUE(parseContent(content + " ET"));
+    const std::vector<woxGraphicObject*> drawn = objects();
+    ASSERT_EQ(drawn.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].before);
+        EXPECT_EQ(drawn[i]->getFGColorSpace(), cases[i].space);
+        EXPECT_EQ(static_cast<unsigned long>(drawn[i]->getForeColor()), cases[i].value);
+    }
+}
+
 TEST_F(Opacity, AWhollyTransparentMarkIsLeftOutAndItsTextKeptUnseen) {
     for (const char* content :
          {"/None gs 10 10 80 80 re f", "/None gs 10 10 m 100 10 l S", "/None gs q 50 0 0 50 20 20 cm /Img Do Q"}) {
