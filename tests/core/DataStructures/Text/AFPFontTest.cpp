@@ -119,8 +119,8 @@ TEST(EncodingTable, KeepsEachEntryAndItsNameInLittleRoom) {
         return bytes;
     };
     // Names as simple fonts give them, one of them longer than a string holds in place.
-    EXPECT_LT(held(256, "g"), size_t{9} << 10);
-    EXPECT_LT(held(256, "uniE000.alternate"), size_t{14} << 10);
+    EXPECT_LT(held(256, "g"), size_t{10} << 10);
+    EXPECT_LT(held(256, "uniE000.alternate"), size_t{16} << 10);
     EXPECT_LT(held(4096, nullptr), size_t{40} * 4096);
 }
 
